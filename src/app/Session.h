@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "platform/engine/AppServices.h"
+#include "platform/engine/Time.h"
+
+namespace dp {
+
+// One run of the game as the app starts it (splash scene first), headless: the scenario runner, the
+// autoplay demo and the test harness all drive the game through it.
+class Session {
+public:
+    struct Options {
+        std::string dataDir;      // persistent-data folder; a fresh temporary one when empty
+        std::string contentDir;   // content/ folder; the build's when empty
+        std::string now;          // device local date and time at start, "YYYY-MM-DDTHH:MM:SS"
+        std::optional<uint64_t> seed;
+        bool realClock = false;   // pace frames with the real clock instead of fixed 1/60 s steps
+    };
+    using Output = std::function<void(const std::string& line)>;
+
+    // Every engine log line and every answer goes to `out`, one line at a time (no newline).
+    Session(Options options, Output out);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Opens the data folder and loads the first scene. False with `error` when it cannot start.
+    bool Start(std::string& error);
+
+    void Frame();
+    void RunFrames(int64_t frames);
+    void RunSeconds(double seconds);
+    bool Quitting() const { return quitting; }
+
+    // Runs one scenario line. False with `error` for a bad line (the runner stops there).
+    bool Execute(const std::string& line, std::string& error);
+    // Runs a whole scenario; returns the exit status (0, or 2 after writing "scenario:LINE: REASON" to `err`).
+    int RunScenario(std::istream& in, const std::function<void(const std::string&)>& err);
+
+    HeadlessAppServices& Services() { return *services; }
+    const std::string& DataDir() const { return options.dataDir; }
+
+    // Splits a scenario line into words; double quotes keep spaces, '#' outside quotes starts a comment.
+    static bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error);
+
+private:
+    bool Print(const std::vector<std::string>& w, std::string& error);
+    void Answer(const std::string& value) { out("= " + value); }
+    void QuitNow();
+
+    Options options;
+    Output out;
+    HeadlessAppServices* services = nullptr;
+    std::unique_ptr<Clock> clock;
+    int logListener = 0;
+    bool quitting = false;
+};
+
+} // namespace dp

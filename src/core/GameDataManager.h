@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include "core/GameData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+
+namespace dp {
+
+// Owns the saved game record for the whole run: loads "gamedata.json" at start, saves it when the app goes to
+// the background or quits.
+class GameDataManager : public Component {
+public:
+    static inline Ref<GameDataManager> instance;
+    std::string filePath;
+    GameData gameData{};
+
+    GameData& GetGameData() { return gameData; }
+    void SetUsername(const std::string& name);
+    void AddCoins(int32_t value);
+    void AddGems(int32_t value);
+    void AddUnlockedWeapon(const std::string& name);
+    void DisplayScoreValue();
+    void SaveGameData();
+    void LoadGameData();
+    void initialData();
+    static void Describe(TypeInfo<GameDataManager>& t);
+
+protected:
+    void OnCreate() override;
+    void OnAppPause(bool paused) override;
+    void OnAppQuit() override;
+};
+
+} // namespace dp

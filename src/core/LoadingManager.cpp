@@ -1,0 +1,47 @@
+#include "core/LoadingManager.h"
+#include <algorithm>
+#include <cmath>
+#include "core/SplashManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+namespace dp {
+
+void LoadingManager::OnCreate() { instance = Ref<LoadingManager>(this); }
+
+void LoadingManager::LoadScene(const std::string& name) {
+    if (SplashManager::instance) SplashManager::instance->ShowLoadingPanel();
+    StartRoutine(LoadingRoutine(name));
+}
+
+Routine LoadingManager::LoadingRoutine(std::string name) {
+    auto op = Engine::Get().LoadSceneAsync(name);
+    op->allowSceneActivation = false;
+    float shown = 0.0f;
+    while (!op->isDone) {
+        LoadingUi& ui = uiManager->loadingUi;
+        const float target = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
+        const float step = fillSpeed * Time::deltaTime;
+        shown = shown < target ? std::min(shown + step, target) : std::max(shown - step, target);
+        if (ui.fillImage) ui.fillImage->fillAmount = shown;
+        if (ui.loadingPanelLoadingPercent)
+            ui.loadingPanelLoadingPercent->text = "Loading assets | " + std::to_string(std::lround(shown * 100.0f)) + "%";
+        if (op->progress >= 0.9f && shown >= 1.0f) break;
+        co_await NextFrame();
+    }
+    co_await WaitSeconds(0.5);
+    op->allowSceneActivation = true;
+    while (!op->isDone) co_await NextFrame();
+    // Reached only if this loader survived the activation (the old scene is gone otherwise).
+    co_await WaitSeconds(1);
+    SetPanel(uiManager->loadingUi.loadingPanel, false);
+}
+
+void LoadingManager::Describe(TypeInfo<LoadingManager>& t) {
+    t.Field("uiManager", &LoadingManager::uiManager);
+    t.Method("LoadScene", &LoadingManager::LoadScene);
+}
+
+DP_COMPONENT(LoadingManager);
+
+} // namespace dp

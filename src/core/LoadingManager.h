@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include "core/UI.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+
+namespace dp {
+
+// Every scene change goes through here: the current scene's panels give way to the loading panel, and the
+// next scene loads behind a bar that fills at a fixed speed.
+class LoadingManager : public Component {
+public:
+    static inline Ref<LoadingManager> instance;
+    Ref<UI> uiManager;
+
+    void LoadScene(const std::string& name);
+    static void Describe(TypeInfo<LoadingManager>& t);
+
+    static constexpr float fillSpeed = 0.2f; // progress per second of game time
+
+protected:
+    void OnCreate() override;
+
+private:
+    Routine LoadingRoutine(std::string name);
+};
+
+} // namespace dp

@@ -1,0 +1,78 @@
+#include "core/SplashManager.h"
+#include "core/LoadingManager.h"
+#include "platform/engine/AppServices.h"
+#include "platform/engine/Prefs.h"
+
+namespace dp {
+
+void SplashManager::OnStart() {
+    instance = Ref<SplashManager>(this);
+    AppServices::Get().targetFrameRate = 60;
+    Prefs::SetInt("ShowModeSelectionPanel", 0);
+    StartRoutine(SplashRoutine());
+}
+
+Routine SplashManager::SplashRoutine() {
+    SplashSceneUi& ui = uiManager->splashUi;
+    ui.companyPanel->SetActive(true);
+    co_await WaitSeconds(comapanyScreenTime);
+    ui.companyPanel->SetActive(false);
+    ui.splashPanel->SetActive(true);
+    if (Prefs::HasKey("privacyAccepted")) {
+        StartRoutine(NextSceneRoutine());
+    } else {
+        ui.splashPanel->SetActive(false);
+        ui.privacyPanel->SetActive(true);
+    }
+}
+
+void SplashManager::AcceptPrivacy() {
+    // The panel stays up for half a second after a tap; a second tap must not start a second scene load.
+    if (accepted) return;
+    accepted = true;
+    Prefs::SetInt("privacyAccepted", 1);
+    Prefs::SetInt("vibration", 1);
+    Prefs::SetInt("totalCash", 0);
+    Prefs::SetFloat("soundVolume", 0.4f);
+    Prefs::SetFloat("musicVolume", 0.5f);
+    Prefs::SetFloat("sensitivity", 2.5f);
+    StartRoutine(NextSceneRoutine());
+}
+
+void SplashManager::CloseApp() { AppServices::Get().Quit(); }
+
+Routine SplashManager::NextSceneRoutine() {
+    can_loadMainMenu = true;
+    co_await WaitSeconds(0.5);
+    SplashSceneUi& ui = uiManager->splashUi;
+    ui.companyPanel->SetActive(false);
+    ui.splashPanel->SetActive(false);
+    ui.privacyPanel->SetActive(false);
+    LoadingManager::instance->LoadScene("home");
+    Prefs::SetInt("ShowModeSelectionPanel", 0);
+}
+
+void SplashManager::ShowLoadingPanel() {
+    SplashSceneUi& ui = uiManager->splashUi;
+    SetPanel(ui.companyPanel, false);
+    SetPanel(ui.splashPanel, false);
+    SetPanel(ui.privacyPanel, false);
+    SetPanel(ui.dummyLoadingPanel, false);
+    SetPanel(uiManager->loadingUi.loadingPanel, true);
+}
+
+void SplashManager::Describe(TypeInfo<SplashManager>& t) {
+    t.Field("uiManager", &SplashManager::uiManager);
+    t.Field("comapanyScreenTime", &SplashManager::comapanyScreenTime);
+    t.Field("splashScreenTime", &SplashManager::splashScreenTime);
+    t.Field("sceneLoadingDelay", &SplashManager::sceneLoadingDelay);
+    t.Field("dummyLoadingTime", &SplashManager::dummyLoadingTime);
+    t.Field("can_loadMainMenu", &SplashManager::can_loadMainMenu);
+    t.Method("AcceptPrivacy", &SplashManager::AcceptPrivacy);
+    t.Method("CloseApp", &SplashManager::CloseApp);
+    t.Method("ShowLoadingPanel", &SplashManager::ShowLoadingPanel);
+}
+
+DP_COMPONENT(SplashManager);
+
+} // namespace dp

@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dp {
+
+enum class Reachability { NotReachable, ViaCarrierData, ViaLocalAreaNetwork };
+
+// What the game asks of the device. The desktop build answers from SDL and the OS; headless runs use
+// HeadlessAppServices, which records what was asked and lets tests and the runner script the answers.
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+    virtual std::string PersistentDataPath() const = 0;
+    virtual void OpenURL(const std::string& address) = 0;
+    virtual void Quit() = 0;
+    virtual Reachability InternetReachability() const = 0;
+    virtual std::string Platform() const = 0;
+
+    std::string Version() const;         // from the build
+    std::string ProductName() const;     // "Drop Point"
+    std::string Identifier() const;      // reverse-domain application identifier
+
+    int targetFrameRate = -1;
+    int qualityLevel = 2;
+    bool quitRequested = false;
+
+    static AppServices& Get();
+    static void Install(std::unique_ptr<AppServices> services);
+};
+
+class HeadlessAppServices : public AppServices {
+public:
+    explicit HeadlessAppServices(std::string dataPath);
+    std::string PersistentDataPath() const override { return dataPath; }
+    void OpenURL(const std::string& address) override;
+    void Quit() override;
+    Reachability InternetReachability() const override { return reachability; }
+    std::string Platform() const override { return "headless"; }
+
+    std::string dataPath;
+    Reachability reachability = Reachability::ViaLocalAreaNetwork;
+    std::vector<std::string> openedURLs;
+    // When set, each opened address is printed as "open: ADDRESS" and a quit as "quit" on standard output.
+    bool echoToStdout = false;
+    // When set, takes those lines instead of standard output (the test harness collects them).
+    std::function<void(const std::string&)> echo;
+};
+
+} // namespace dp

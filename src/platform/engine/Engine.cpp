@@ -1,0 +1,452 @@
+#include "platform/engine/Engine.h"
+#include <algorithm>
+#include "platform/engine/EngineInternal.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Reflect.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace dp {
+
+namespace {
+void LogCallError(Component* c, const char* call, const char* what) {
+    std::string who = c && c->gameObject() ? c->gameObject()->Path() + " " + c->TypeName() : "component";
+    Log::Error(std::string(call) + " of " + who + " failed: " + what);
+}
+
+// Runs one engine call on a component, turning an exception into an error line.
+template <class F>
+void Call(Component* c, const char* name, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogCallError(c, name, e.what());
+    }
+}
+} // namespace
+
+Object::Object() : life(std::make_shared<Life>(Life{this})) {}
+Object::~Object() { life->target = nullptr; }
+
+Engine& Engine::Get() {
+    static Engine engine;
+    return engine;
+}
+
+Engine::Engine() : impl(std::make_unique<Internal>()), contentRoot(DP_CONTENT_DIR) {
+    kept = std::make_unique<Scene>();
+    kept->name = "KeptAcrossScenes";
+    kept->activated = true;
+    kept->kept = true;
+}
+
+Engine::~Engine() = default;
+
+void Engine::Guard(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " failed: " + e.what());
+    }
+}
+
+void Engine::Reset() {
+    auto& in = *impl;
+    in.loads.clear();
+    in.destroyQueue.clear();
+    for (auto& s : scenes)
+        for (GameObject* root : std::vector<GameObject*>(s->roots)) in.DestroyObjectTree(root);
+    for (GameObject* root : std::vector<GameObject*>(kept->roots)) in.DestroyObjectTree(root);
+    scenes.clear();
+    for (auto& e : in.routines)
+        if (e.handle) e.handle.destroy();
+    in.routines.clear();
+    in.routineStack.clear();
+    in.running.clear();
+    in.startQueue.clear();
+    in.objects.clear();
+    in.physicsAccumulator = 0;
+    kept->roots.clear();
+    Time::Reset();
+    Input::Reset();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::SetContentRoot(const std::string& folder) { contentRoot = folder; }
+
+std::string Engine::SceneFile(const std::string& name) const { return contentRoot + "/scenes/" + name + ".json"; }
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes) out.push_back(s.get());
+    return out;
+}
+
+Scene* Engine::ActiveScene() const { return scenes.empty() ? nullptr : scenes.front().get(); }
+
+Scene* Engine::CreateScene(const std::string& name) {
+    auto s = std::make_unique<Scene>();
+    s->name = name;
+    s->activated = true;
+    scenes.push_back(std::move(s));
+    return scenes.back().get();
+}
+
+namespace {
+struct StagedScene {
+    std::unique_ptr<Scene> scene;
+    std::string file;
+    std::shared_ptr<void> document;
+};
+} // namespace
+
+bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
+    auto scene = std::make_unique<Scene>();
+    scene->name = name;
+    scene->file = SceneFile(name);
+    std::string err;
+    auto doc = ReadSceneDocument(scene->file, err);
+    if (!doc || !BuildScene(doc, *scene, err)) {
+        Log::Error(err);
+        if (error) *error = err;
+        return false;
+    }
+    for (auto& s : scenes)
+        for (GameObject* root : std::vector<GameObject*>(s->roots)) impl->DestroyObjectTree(root);
+    scenes.clear();
+    scenes.push_back(std::move(scene));
+    Scene& s = *scenes.back();
+    impl->SetActivated(s);
+    for (GameObject* root : std::vector<GameObject*>(s.roots)) impl->ActivateTree(root);
+    for (auto* sys : std::vector<EngineSystem*>(impl->systems)) sys->SceneActivated(s);
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    impl->loads.push_back(op);
+    return op;
+}
+
+// Each frame moves every pending load one stage on: read the file, build the objects (held inactive), then,
+// once allowed, replace the current scenes.
+void Engine::AdvanceLoad(AsyncOperation& op) {
+    Engine& engine = *this;
+    auto& in = *impl;
+    std::shared_ptr<void>& staged = op.staged;
+    auto fail = [&](const std::string& message) {
+        Log::Error(message);
+        op.error = message;
+        op.isDone = true;
+        staged.reset();
+    };
+    if (op.stage == 0) {
+        auto st = std::make_shared<StagedScene>();
+        st->file = engine.SceneFile(op.sceneName);
+        std::string err;
+        st->document = ReadSceneDocument(st->file, err);
+        if (!st->document) return fail(err);
+        staged = st;
+        op.stage = 1;
+        op.progress = 0.5f;
+    } else if (op.stage == 1) {
+        auto st = std::static_pointer_cast<StagedScene>(staged);
+        st->scene = std::make_unique<Scene>();
+        st->scene->name = op.sceneName;
+        st->scene->file = st->file;
+        std::string err;
+        if (!BuildScene(st->document, *st->scene, err)) {
+            for (GameObject* root : std::vector<GameObject*>(st->scene->Roots())) in.DestroyObjectTree(root);
+            return fail(err);
+        }
+        st->document.reset();
+        op.stage = 2;
+        op.progress = 0.9f;
+    } else if (op.stage == 2 && op.allowSceneActivation) {
+        auto st = std::static_pointer_cast<StagedScene>(staged);
+        for (auto& s : scenes)
+            for (GameObject* root : std::vector<GameObject*>(s->Roots())) in.DestroyObjectTree(root);
+        scenes.clear();
+        scenes.push_back(std::move(st->scene));
+        staged.reset();
+        Scene& s = *scenes.back();
+        in.SetActivated(s);
+        for (GameObject* root : std::vector<GameObject*>(s.Roots())) in.ActivateTree(root);
+        for (auto* sys : std::vector<EngineSystem*>(in.systems)) sys->SceneActivated(s);
+        op.progress = 1.0f;
+        op.isDone = true;
+        op.stage = 3;
+    }
+}
+
+GameObject* Engine::FindPath(const std::string& path) const {
+    for (auto& s : scenes)
+        if (GameObject* go = s->Find(path)) return go;
+    return kept->Find(path);
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* go) {
+        fn(*go);
+        for (Transform* c : go->transform.children()) walk(c->gameObject());
+    };
+    for (auto& s : scenes)
+        for (GameObject* root : s->roots) walk(root);
+    for (GameObject* root : kept->roots) walk(root);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(const std::string& name, Scene* scene) {
+    if (!scene) scene = ActiveScene();
+    if (!scene) scene = CreateScene("scene");
+    auto owned = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* go = owned.get();
+    go->name = name;
+    go->transform.owner = go;
+    go->scene_ = scene;
+    scene->roots.push_back(go);
+    impl->objects.emplace(go, std::move(owned));
+    return go;
+}
+
+void Engine::Destroy(Object* target, double delay) {
+    if (!target || !target->IsAlive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(target); go && delay <= 0) go->destroyPending = true;
+    impl->destroyQueue.push_back({target->LifeBlock(), Time::time + std::max(0.0, delay)});
+}
+
+void Engine::DestroyImmediate(Object* target) {
+    if (target && target->IsAlive()) impl->DestroyNow(target);
+}
+
+void Engine::KeepAcrossScenes(GameObject* go) {
+    if (!go || !go->IsAlive()) return;
+    if (go->transform.parent()) {
+        Log::Warning("KeepAcrossScenes only works for root objects: " + go->Path());
+        return;
+    }
+    Scene* from = go->scene_;
+    if (from == kept.get()) return;
+    if (from) std::erase(from->roots, go);
+    kept->roots.push_back(go);
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->scene_ = kept.get();
+        for (Transform* c : o->transform.children()) mark(c->gameObject());
+    };
+    mark(go);
+}
+
+void Engine::SendAppPause(bool paused) {
+    for (auto& r : FindAll<Component>())
+        if (Ref<Component> c(r); c) Call(r, "OnAppPause", [&] { c->OnAppPause(paused); });
+}
+
+void Engine::SendAppFocus(bool focused) {
+    for (auto& r : FindAll<Component>())
+        if (Ref<Component> c(r); c) Call(r, "OnAppFocus", [&] { c->OnAppFocus(focused); });
+}
+
+void Engine::SendAppQuit() {
+    std::vector<Ref<Component>> all;
+    for (auto* c : FindAll<Component>()) all.emplace_back(c);
+    for (auto& c : all)
+        if (c) Call(c.get(), "OnAppQuit", [&] { c->OnAppQuit(); });
+}
+
+void Engine::AddSystem(EngineSystem* system) { impl->systems.push_back(system); }
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(impl->systems, system); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::Internal::AddRunning(Component* c) {
+    c->listIndex = static_cast<int32_t>(running.size());
+    running.push_back(c);
+    c->passes = Component::kAllPasses;
+    if (!c->started) startQueue.emplace_back(c);
+}
+
+void Engine::Internal::RemoveRunning(Component* c) {
+    if (c->listIndex >= 0 && c->listIndex < static_cast<int32_t>(running.size()) && running[c->listIndex] == c) {
+        running[c->listIndex] = nullptr;
+        runningHasHoles = true;
+    }
+    c->listIndex = -1;
+}
+
+void Engine::Internal::CompactRunning() {
+    if (!runningHasHoles || iterating) return;
+    size_t w = 0;
+    for (size_t r = 0; r < running.size(); ++r)
+        if (running[r]) {
+            running[w] = running[r];
+            running[w]->listIndex = static_cast<int32_t>(w);
+            ++w;
+        }
+    running.resize(w);
+    runningHasHoles = false;
+}
+
+void Engine::Internal::AwakeAndEnable(Component* c) {
+    Ref<Component> ref(c);
+    if (!c->created) {
+        c->created = true;
+        Call(c, "OnCreate", [&] { c->OnCreate(); });
+    }
+    if (!ref || !c->enabled_ || c->enabledState || !c->owner->activeInHierarchy() || c->owner->destroyPending)
+        return;
+    c->enabledState = true;
+    AddRunning(c);
+    Call(c, "OnEnable", [&] { c->OnEnable(); });
+}
+
+void Engine::Internal::Disable(Component* c) {
+    if (!c->enabledState) return;
+    c->enabledState = false;
+    RemoveRunning(c);
+    Call(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void Engine::Internal::ActivateTree(GameObject* go) {
+    Ref<GameObject> self(go);
+    for (size_t i = 0; i < go->components.size(); ++i) {
+        if (!self || !go->activeInHierarchy()) return;
+        AwakeAndEnable(go->components[i].get());
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : go->transform.children()) children.emplace_back(t->gameObject());
+    for (auto& child : children)
+        if (child && child->activeInHierarchy()) ActivateTree(child.get());
+}
+
+void Engine::Internal::DeactivateTree(GameObject* go) {
+    Ref<GameObject> self(go);
+    for (size_t i = 0; i < go->components.size() && self; ++i) {
+        Component* c = go->components[i].get();
+        StopOwnedBy(c);
+        Disable(c);
+    }
+    if (!self) return;
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : go->transform.children()) children.emplace_back(t->gameObject());
+    for (auto& child : children)
+        if (child && child->activeSelf()) DeactivateTree(child.get());
+}
+
+void Engine::Internal::DestroyObjectTree(GameObject* go) {
+    go->destroyPending = true;
+    for (Transform* t : std::vector<Transform*>(go->transform.children())) DestroyObjectTree(t->gameObject());
+    for (auto& c : go->components) {
+        StopOwnedBy(c.get());
+        Disable(c.get());
+    }
+    for (auto& c : go->components)
+        if (c->created) {
+            c->created = false;
+            Call(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    // Children were freed above; detach this object from its parent or scene and free it.
+    if (Transform* p = go->transform.parent_) std::erase(p->children_, &go->transform);
+    else if (go->scene_) std::erase(go->scene_->roots, go);
+    go->transform.parent_ = nullptr;
+    for (auto& c : go->components) c->MarkDead();
+    go->MarkDead();
+    objects.erase(go);
+}
+
+void Engine::Internal::DestroyNow(Object* target) {
+    if (auto* go = dynamic_cast<GameObject*>(target)) return DestroyObjectTree(go);
+    auto* c = dynamic_cast<Component*>(target);
+    if (!c) return;
+    StopOwnedBy(c);
+    Disable(c);
+    if (c->created) {
+        c->created = false;
+        Call(c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    c->MarkDead();
+    auto& list = c->owner->components;
+    std::erase_if(list, [c](auto& p) { return p.get() == c; });
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Frame(double realDelta) {
+    auto& in = *impl;
+    Time::frameCount++;
+    Time::unscaledDeltaTime = static_cast<float>(realDelta);
+    Time::realtimeSinceStartup += realDelta;
+    Time::deltaTime = static_cast<float>(std::min<double>(realDelta, Time::maximumDeltaTime) * Time::timeScale);
+    Time::time += Time::deltaTime;
+
+    Input::BeginFrame();
+
+    for (size_t i = 0; i < in.loads.size(); ++i) {
+        auto op = in.loads[i];
+        AdvanceLoad(*op);
+    }
+    std::erase_if(in.loads, [](auto& op) { return op->isDone; });
+
+    for (int rounds = 0; rounds < 8 && !in.startQueue.empty(); ++rounds) {
+        auto queue = std::move(in.startQueue);
+        in.startQueue.clear();
+        for (auto& ref : queue) {
+            Component* c = ref.get();
+            if (!c || c->started || !c->enabledState) continue;
+            c->started = true;
+            Call(c, "OnStart", [&] { c->OnStart(); });
+        }
+    }
+
+    auto pass = [&](uint8_t bit, const char* name, auto call) {
+        ++in.iterating;
+        const size_t n = in.running.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = in.running[i];
+            if (!c || !c->started || !(c->passes & bit)) continue;
+            try {
+                call(c);
+            } catch (const std::exception& e) {
+                LogCallError(c, name, e.what());
+            }
+        }
+        --in.iterating;
+    };
+
+    in.physicsAccumulator += Time::deltaTime;
+    const float frameDelta = Time::deltaTime;
+    while (Time::fixedDeltaTime > 0 && in.physicsAccumulator + 1e-7 >= Time::fixedDeltaTime) {
+        in.physicsAccumulator -= Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::inPhysicsStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        pass(Component::kPhysicsPass, "OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
+        for (auto* sys : std::vector<EngineSystem*>(in.systems)) sys->PhysicsStep(Time::fixedDeltaTime);
+        Time::inPhysicsStep = false;
+    }
+    Time::deltaTime = frameDelta;
+
+    pass(Component::kUpdatePass, "OnUpdate", [](Component* c) { c->OnUpdate(); });
+    in.ResumePass(false);
+    pass(Component::kLatePass, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
+    for (auto* sys : std::vector<EngineSystem*>(in.systems)) sys->Render();
+    in.ResumePass(true);
+
+    // Deferred destroys whose time has come, in the order they were asked for.
+    if (!in.destroyQueue.empty()) {
+        std::vector<Internal::PendingDestroy> due;
+        std::erase_if(in.destroyQueue, [&](auto& d) {
+            if (d.at > Time::time + 1e-7) return false;
+            due.push_back(d);
+            return true;
+        });
+        for (auto& d : due)
+            if (d.life->target) in.DestroyNow(d.life->target);
+    }
+    in.CompactRunning();
+    in.CompactRoutines();
+}
+
+} // namespace dp

@@ -1,0 +1,106 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+
+namespace dp {
+
+// A subsystem stepped by the frame loop (physics world, renderer).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PhysicsStep(float) {}
+    virtual void Render() {}
+    virtual void SceneActivated(Scene&) {}
+};
+
+// The one engine: scenes, objects, the frame loop, routines and deferred destruction.
+class Engine {
+public:
+    static Engine& Get();
+
+    // Destroys every scene and object and resets time and input: a fresh start for tests and runs.
+    void Reset();
+    // Runs one frame of `realDelta` seconds of real time.
+    void Frame(double realDelta);
+
+    // Scenes. Scene files live at content/scenes/NAME.json.
+    void SetContentRoot(const std::string& folder);
+    const std::string& ContentRoot() const { return contentRoot; }
+    std::string SceneFile(const std::string& name) const;
+    // Loads synchronously, replacing every current scene. False with `error` set when the file is bad.
+    bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
+    // Loads over the coming frames; activation replaces every current scene (kept objects stay).
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Scenes currently loaded, in load order; the kept scene is not among them.
+    std::vector<Scene*> LoadedScenes() const;
+    Scene* ActiveScene() const;
+    Scene* KeptScene() const { return kept.get(); }
+    Scene* CreateScene(const std::string& name); // an empty, activated scene (tests, tools)
+
+    // Object lookup across all loaded scenes, kept objects included.
+    GameObject* FindPath(const std::string& path) const;
+    // Every object in load order, depth first (kept scene last).
+    void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](GameObject& go) {
+            if (!includeInactive && !go.activeInHierarchy()) return;
+            for (auto& c : go.Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        });
+        return out;
+    }
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        auto all = FindAll<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // Objects.
+    GameObject* CreateObject(const std::string& name, Scene* scene);
+    // Takes effect at the end of the frame, after `delay` seconds of game time.
+    void Destroy(Object* target, double delay = 0);
+    void DestroyImmediate(Object* target);
+    void KeepAcrossScenes(GameObject* go);
+
+    // App notifications, sent to the components of every active object.
+    void SendAppPause(bool paused);
+    void SendAppFocus(bool focused);
+    void SendAppQuit();
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Runs a callback, turning an exception into an error line so one faulty component cannot stop the game.
+    static void Guard(const char* what, const std::function<void()>& fn);
+
+    // Internal: used by GameObject, Component and the scene loader.
+    struct Internal;
+    Internal& internal() { return *impl; }
+
+    Engine();
+    ~Engine();
+
+private:
+    void AdvanceLoad(AsyncOperation& op);
+    std::unique_ptr<Internal> impl;
+    std::unique_ptr<Scene> kept;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    std::string contentRoot;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+};
+
+// Shorthands as game code writes them.
+inline void Destroy(Object* target, double delay = 0) { Engine::Get().Destroy(target, delay); }
+inline void KeepAcrossScenes(GameObject* go) { Engine::Get().KeepAcrossScenes(go); }
+
+} // namespace dp

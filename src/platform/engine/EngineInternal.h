@@ -1,0 +1,64 @@
+#pragma once
+// Engine bookkeeping shared by the engine's own .cpp files; game code never includes this.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+#include "platform/engine/Engine.h"
+#include "platform/engine/Routine.h"
+
+namespace dp {
+
+struct RoutineEntry {
+    uint64_t id = 0;
+    uint64_t parent = 0;
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::shared_ptr<Life> ownerLife;
+    bool finished = false;
+    bool running = false;
+};
+
+struct Engine::Internal {
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> running; // components between OnEnable and OnDisable; holes are null
+    bool runningHasHoles = false;
+    int iterating = 0;
+    std::vector<Ref<Component>> startQueue;
+
+    std::vector<RoutineEntry> routines;
+    uint64_t nextRoutineId = 1;
+    std::vector<uint64_t> routineStack; // routines being resumed, innermost last
+    bool routinesHaveFinished = false;
+
+    struct PendingDestroy {
+        std::shared_ptr<Life> life;
+        double at;
+    };
+    std::vector<PendingDestroy> destroyQueue;
+    std::vector<EngineSystem*> systems;
+    double physicsAccumulator = 0;
+    std::vector<std::shared_ptr<AsyncOperation>> loads;
+
+    // Lifecycle steps.
+    static void SetActivated(Scene& s) { s.activated = true; }
+    void AwakeAndEnable(Component* c);
+    void Disable(Component* c);
+    void ActivateTree(GameObject* go);
+    void DeactivateTree(GameObject* go);
+    void DestroyNow(Object* target);
+    void DestroyObjectTree(GameObject* go);
+    void AddRunning(Component* c);
+    void RemoveRunning(Component* c);
+    void CompactRunning();
+
+    // Routines.
+    uint64_t Start(Routine::Handle h, Component* owner, uint64_t parent);
+    void Resume(size_t index);
+    void ResumePass(bool endOfFrame);
+    void StopRoutine(uint64_t id);
+    void StopOwnedBy(Component* owner);
+    void Finish(RoutineEntry& e);
+    void CompactRoutines();
+};
+
+} // namespace dp

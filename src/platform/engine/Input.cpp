@@ -1,0 +1,134 @@
+#include "platform/engine/Input.h"
+#include <algorithm>
+#include <set>
+
+namespace dp {
+
+namespace {
+struct Pending {
+    int delay; // frames to wait before applying
+    enum Kind { KeyDown, KeyUp, TouchEvent, Pointer } kind;
+    std::string key;
+    Touch touch;
+    bool down = false;
+};
+
+struct State {
+    std::set<std::string> held, down, up;
+    std::vector<Touch> touches;
+    glm::vec2 pointer{0.0f};
+    bool pointerHeld = false, pointerDown = false, pointerUp = false;
+    glm::vec2 screen{1920.0f, 1080.0f};
+    std::vector<Pending> queue;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+void Apply(State& s, const Pending& p) {
+    switch (p.kind) {
+    case Pending::KeyDown:
+        if (s.held.insert(p.key).second) s.down.insert(p.key);
+        break;
+    case Pending::KeyUp:
+        if (s.held.erase(p.key)) s.up.insert(p.key);
+        break;
+    case Pending::TouchEvent: {
+        auto it = std::find_if(s.touches.begin(), s.touches.end(),
+                               [&](const Touch& t) { return t.fingerId == p.touch.fingerId; });
+        if (it == s.touches.end()) s.touches.push_back(p.touch);
+        else *it = p.touch;
+        // The first finger is also the pointer, as on a phone.
+        if (p.touch.fingerId == 0) {
+            s.pointer = p.touch.position;
+            if (p.touch.phase == TouchPhase::Began) s.pointerDown = s.pointerHeld = true;
+            if (p.touch.phase == TouchPhase::Ended || p.touch.phase == TouchPhase::Canceled) {
+                s.pointerUp = s.pointerHeld;
+                s.pointerHeld = false;
+            }
+        }
+        break;
+    }
+    case Pending::Pointer:
+        s.pointer = p.touch.position;
+        if (p.down && !s.pointerHeld) s.pointerDown = true;
+        if (!p.down && s.pointerHeld) s.pointerUp = true;
+        s.pointerHeld = p.down;
+        break;
+    }
+}
+} // namespace
+
+bool Input::GetKey(const std::string& key) { return S().held.count(key) > 0; }
+bool Input::GetKeyDown(const std::string& key) { return S().down.count(key) > 0; }
+bool Input::GetKeyUp(const std::string& key) { return S().up.count(key) > 0; }
+
+float Input::GetAxis(const std::string& axis) {
+    auto k = [](const char* a, const char* b) { return GetKey(a) || GetKey(b); };
+    if (axis == "Horizontal") return (k("right", "d") ? 1.0f : 0.0f) - (k("left", "a") ? 1.0f : 0.0f);
+    if (axis == "Vertical") return (k("up", "w") ? 1.0f : 0.0f) - (k("down", "s") ? 1.0f : 0.0f);
+    return 0.0f;
+}
+
+const std::vector<Touch>& Input::Touches() { return S().touches; }
+glm::vec2 Input::PointerPosition() { return S().pointer; }
+bool Input::PointerDown() { return S().pointerDown; }
+bool Input::PointerHeld() { return S().pointerHeld; }
+bool Input::PointerUp() { return S().pointerUp; }
+glm::vec2 Input::ScreenSize() { return S().screen; }
+void Input::SetScreenSize(glm::vec2 size) { S().screen = size; }
+
+void Input::QueueKeyDown(const std::string& key) { S().queue.push_back({0, Pending::KeyDown, key, {}, false}); }
+void Input::QueueKeyUp(const std::string& key) { S().queue.push_back({0, Pending::KeyUp, key, {}, false}); }
+void Input::QueueKeyTap(const std::string& key) {
+    S().queue.push_back({0, Pending::KeyDown, key, {}, false});
+    S().queue.push_back({1, Pending::KeyUp, key, {}, false});
+}
+void Input::QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
+    S().queue.push_back({0, Pending::TouchEvent, {}, Touch{fingerId, position, phase}, false});
+}
+void Input::QueueTap(glm::vec2 position) {
+    S().queue.push_back({0, Pending::TouchEvent, {}, Touch{0, position, TouchPhase::Began}, false});
+    S().queue.push_back({1, Pending::TouchEvent, {}, Touch{0, position, TouchPhase::Ended}, false});
+}
+void Input::QueuePointer(glm::vec2 position, bool down) {
+    S().queue.push_back({0, Pending::Pointer, {}, Touch{0, position, TouchPhase::Moved}, down});
+}
+
+void Input::BeginFrame() {
+    State& s = S();
+    s.down.clear();
+    s.up.clear();
+    s.pointerDown = s.pointerUp = false;
+    // Ended touches are reported for one frame; the rest carry on as stationary.
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : s.touches) t.phase = TouchPhase::Stationary;
+    std::vector<Pending> later;
+    // Events that would undo one another in the same frame wait a frame, so each is seen.
+    std::set<std::string> touchedKeys;
+    bool fingerZeroSeen = false;
+    for (Pending& p : s.queue) {
+        bool defer = p.delay > 0;
+        if (!defer && (p.kind == Pending::KeyDown || p.kind == Pending::KeyUp)) defer = !touchedKeys.insert(p.key).second;
+        if (!defer && p.kind == Pending::TouchEvent && p.touch.fingerId == 0) {
+            defer = fingerZeroSeen;
+            fingerZeroSeen = true;
+        }
+        if (defer) {
+            if (p.delay > 0) p.delay--;
+            later.push_back(p);
+        } else {
+            Apply(s, p);
+        }
+    }
+    s.queue = std::move(later);
+}
+
+void Input::Reset() {
+    glm::vec2 screen = S().screen;
+    S() = State{};
+    S().screen = screen;
+}
+
+} // namespace dp

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <vector>
+#include <glm/glm.hpp>
+
+namespace dp {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f}; // screen pixels, origin bottom left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// The input model for one frame. The window and the scenario runner queue events; the engine applies them
+// at the start of the next frame, so a key pressed "now" is down during the coming frame only.
+class Input {
+public:
+    static bool GetKey(const std::string& key);
+    static bool GetKeyDown(const std::string& key);
+    static bool GetKeyUp(const std::string& key);
+    static float GetAxis(const std::string& axis); // "Horizontal", "Vertical": -1..1 from arrows and WASD
+    static const std::vector<Touch>& Touches();
+    static glm::vec2 PointerPosition();
+    static bool PointerDown();     // pressed this frame
+    static bool PointerHeld();
+    static bool PointerUp();       // released this frame
+    static glm::vec2 ScreenSize(); // pixels
+
+    // Producers (window, runner, tests).
+    static void QueueKeyDown(const std::string& key);
+    static void QueueKeyUp(const std::string& key);
+    static void QueueKeyTap(const std::string& key); // down next frame, up the frame after
+    static void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
+    static void QueueTap(glm::vec2 position);        // a touch that begins next frame and ends the frame after
+    static void QueuePointer(glm::vec2 position, bool down);
+    static void SetScreenSize(glm::vec2 size);
+
+    // Engine: applies queued events to this frame's state.
+    static void BeginFrame();
+    static void Reset();
+};
+
+} // namespace dp

@@ -1,0 +1,240 @@
+#include "platform/engine/Prefs.h"
+
+#include <limits>
+#include <optional>
+
+#include <spdlog/fmt/fmt.h>
+#include <sqlite3.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SaveFile.h"
+
+namespace dp {
+
+namespace {
+
+// Stored in the `kind` column; the values are on disk, so never renumber them.
+enum class Kind : int { Int = 1, Float = 2, Text = 3 };
+
+struct Row {
+    Kind kind = Kind::Int;
+    int valueType = SQLITE_NULL; // SQLite's storage class of `value`
+    sqlite3_int64 i = 0;
+    double d = 0.0;
+    std::string s;
+};
+
+struct Store {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+
+    ~Store() { Shut(); }
+
+    void Shut() {
+        for (sqlite3_stmt** stmt : {&set, &get, &remove, &removeAll}) {
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+        }
+        if (db) sqlite3_close(db);
+        db = nullptr;
+    }
+
+    // On failure the store is left closed and `error` holds SQLite's message.
+    bool Connect(const std::string& path, std::string& error) {
+        Shut();
+        const int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            Shut();
+            return false;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        // A file that is not a database only shows up here, at the first statement, not at open.
+        const char* setup = "PRAGMA journal_mode=WAL;"
+                            "PRAGMA synchronous=NORMAL;"
+                            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                            "kind INTEGER NOT NULL, value);";
+        bool ok = sqlite3_exec(db, setup, nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &set);
+        ok = ok && Prepare("SELECT kind, value FROM prefs WHERE key = ?1", &get);
+        ok = ok && Prepare("DELETE FROM prefs WHERE key = ?1", &remove);
+        ok = ok && Prepare("DELETE FROM prefs", &removeAll);
+        if (!ok) {
+            error = sqlite3_errmsg(db);
+            Shut();
+        }
+        return ok;
+    }
+
+    bool Prepare(const char* sql, sqlite3_stmt** out) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+    }
+
+    // Anything used before Open (or after Close) still has somewhere to go.
+    bool Ready() {
+        if (db) return true;
+        std::string error;
+        if (!Connect(":memory:", error)) {
+            Log::Error("Prefs: cannot create an in-memory store: " + error);
+            return false;
+        }
+        return true;
+    }
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Runs a statement that returns no rows, then readies it for reuse. Returns SQLite's message on failure.
+std::optional<std::string> Run(sqlite3_stmt* stmt) {
+    std::optional<std::string> error;
+    if (sqlite3_step(stmt) != SQLITE_DONE) error = sqlite3_errmsg(sqlite3_db_handle(stmt));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return error;
+}
+
+template <typename BindValue>
+void Put(const std::string& key, Kind kind, BindValue bindValue) {
+    Store& store = TheStore();
+    if (!store.Ready()) return;
+    BindKey(store.set, key);
+    sqlite3_bind_int(store.set, 2, static_cast<int>(kind));
+    bindValue(store.set);
+    if (auto error = Run(store.set)) Log::Error("Prefs: saving \"" + key + "\" failed: " + *error);
+}
+
+std::optional<Row> Fetch(const std::string& key) {
+    Store& store = TheStore();
+    if (!store.Ready()) return std::nullopt;
+    sqlite3_stmt* stmt = store.get;
+    BindKey(stmt, key);
+    std::optional<Row> row;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        row.emplace();
+        row->kind = static_cast<Kind>(sqlite3_column_int(stmt, 0));
+        row->valueType = sqlite3_column_type(stmt, 1);
+        switch (row->valueType) {
+        case SQLITE_INTEGER:
+            row->i = sqlite3_column_int64(stmt, 1);
+            break;
+        case SQLITE_FLOAT:
+            row->d = sqlite3_column_double(stmt, 1);
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            if (text) row->s.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (rc != SQLITE_DONE) {
+        Log::Error("Prefs: reading \"" + key + "\" failed: " + sqlite3_errmsg(store.db));
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return row;
+}
+
+std::optional<int32_t> AsInt(const std::optional<Row>& row) {
+    if (!row || row->kind != Kind::Int || row->valueType != SQLITE_INTEGER) return std::nullopt;
+    if (row->i < std::numeric_limits<int32_t>::min() || row->i > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(row->i);
+}
+
+std::optional<float> AsFloat(const std::optional<Row>& row) {
+    if (!row || row->kind != Kind::Float) return std::nullopt;
+    // SQLite turns a bound NaN into NULL.
+    if (row->valueType == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    if (row->valueType != SQLITE_FLOAT) return std::nullopt;
+    // Every float is exactly representable as a double, so this narrowing gives back the written bits.
+    return static_cast<float>(row->d);
+}
+
+std::optional<std::string> AsText(const std::optional<Row>& row) {
+    if (!row || row->kind != Kind::Text || row->valueType != SQLITE_TEXT) return std::nullopt;
+    return row->s;
+}
+
+} // namespace
+
+bool Prefs::Open(const std::string& folder) {
+    const std::string path = JoinPath(folder, "prefs.sqlite");
+    Store& store = TheStore();
+    std::string error;
+    if (store.Connect(path, error)) return true;
+    Log::Error("Prefs: cannot open " + path + ": " + error + "; preferences are kept in memory only");
+    store.Ready();
+    return false;
+}
+
+void Prefs::Close() {
+    TheStore().Shut();
+}
+
+void Prefs::SetInt(const std::string& key, int32_t value) {
+    Put(key, Kind::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
+}
+
+int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) {
+    return AsInt(Fetch(key)).value_or(defaultValue);
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+    Put(key, Kind::Float,
+        [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, static_cast<double>(value)); });
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    return AsFloat(Fetch(key)).value_or(defaultValue);
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Put(key, Kind::Text, [&value](sqlite3_stmt* stmt) {
+        sqlite3_bind_text(stmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return AsText(Fetch(key)).value_or(defaultValue);
+}
+
+bool Prefs::HasKey(const std::string& key) {
+    return Fetch(key).has_value();
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    Store& store = TheStore();
+    if (!store.Ready()) return;
+    BindKey(store.remove, key);
+    if (auto error = Run(store.remove)) Log::Error("Prefs: deleting \"" + key + "\" failed: " + *error);
+}
+
+void Prefs::DeleteAll() {
+    Store& store = TheStore();
+    if (!store.Ready()) return;
+    if (auto error = Run(store.removeAll)) Log::Error("Prefs: deleting all preferences failed: " + *error);
+}
+
+std::string Prefs::Describe(const std::string& key) {
+    const std::optional<Row> row = Fetch(key);
+    if (auto i = AsInt(row)) return std::to_string(*i);
+    if (auto f = AsFloat(row)) return fmt::format("{}", *f);
+    if (auto s = AsText(row)) return *s;
+    return "absent";
+}
+
+} // namespace dp

@@ -1,0 +1,371 @@
+#include "platform/engine/SceneLoader.h"
+#include <fstream>
+#include <set>
+#include <sstream>
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineInternal.h"
+#include "platform/engine/Hook.h"
+#include "platform/engine/JsonFields.h"
+
+namespace dp {
+
+namespace {
+
+struct Document {
+    std::string file;
+    Json json;
+};
+
+std::shared_ptr<Document> ReadDocument(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file;
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = std::make_shared<Document>();
+    doc->file = file;
+    try {
+        doc->json = Json::parse(ss.str());
+    } catch (const std::exception& e) {
+        error = file + ": not valid JSON: " + e.what();
+        return nullptr;
+    }
+    return doc;
+}
+
+struct PendingRef {
+    void* ref;
+    const FieldType* type;
+    std::string path;
+    GameObject* prefabRoot; // "~/..." paths are relative to it
+    std::string where;
+};
+
+struct PendingHook {
+    HookBase* hook;
+    Json listeners;
+    GameObject* prefabRoot;
+    std::string where;
+};
+
+// Builds the objects of one file, and of the prefabs it names, into a scene that is not activated yet.
+class Builder {
+public:
+    Builder(Scene& s) : scene(s) {}
+
+    bool BuildRoots(const Document& doc, std::string& error) {
+        const Json& objects = doc.json.contains("objects") ? doc.json["objects"] : Json();
+        if (!doc.json.is_object() || !objects.is_array()) {
+            error = doc.file + ": expected an object with an \"objects\" array";
+            return false;
+        }
+        for (const Json& o : objects)
+            if (!BuildObject(doc.file, o, nullptr, nullptr, error)) return false;
+        return true;
+    }
+
+    bool Resolve(std::string& error) {
+        for (auto& p : refs)
+            if (!ResolveRef(p, error)) return false;
+        for (auto& h : hooks)
+            if (!WireHook(h, error)) return false;
+        return true;
+    }
+
+    GameObject* BuildPrefabInstance(const std::string& name, const Json& instance, GameObject* parent,
+                                    const std::string& where, std::string& error) {
+        if (!prefabStack.insert(name).second) {
+            error = where + ": prefab '" + name + "' contains itself";
+            return nullptr;
+        }
+        std::string file = Engine::Get().ContentRoot() + "/prefabs/" + name + ".json";
+        auto doc = ReadDocument(file, error);
+        GameObject* root = nullptr;
+        if (doc) {
+            if (!doc->json.is_object()) error = file + ": a prefab is one object";
+            else root = BuildObjectInner(file, doc->json, parent, nullptr, &instance, error);
+        }
+        prefabStack.erase(name);
+        if (!root && error.find(file) == std::string::npos) error = where + ": " + error;
+        return root;
+    }
+
+private:
+    static std::string Context(const std::string& file, GameObject* go) {
+        return file + ": object '" + (go ? go->Path() : std::string("?")) + "'";
+    }
+
+    bool BuildObject(const std::string& file, const Json& o, GameObject* parent, GameObject* prefabRoot,
+                     std::string& error) {
+        if (!o.is_object()) {
+            error = file + ": every entry of \"objects\" and \"children\" must be an object";
+            return false;
+        }
+        if (o.contains("prefab")) {
+            if (!o["prefab"].is_string()) {
+                error = file + ": \"prefab\" must name a file under prefabs/";
+                return false;
+            }
+            std::string where = file + ": prefab instance '" + o.value("name", o["prefab"].get<std::string>()) + "'";
+            return BuildPrefabInstance(o["prefab"].get<std::string>(), o, parent, where, error) != nullptr;
+        }
+        return BuildObjectInner(file, o, parent, prefabRoot, nullptr, error) != nullptr;
+    }
+
+    // `instance` is the prefab-instance entry whose values override the prefab's own (name, placement, ...).
+    GameObject* BuildObjectInner(const std::string& file, const Json& o, GameObject* parent, GameObject* prefabRoot,
+                                 const Json* instance, std::string& error) {
+        static const std::set<std::string> known = {"name",     "tag",        "layer",    "active",   "position",
+                                                    "rotation", "scale",      "components", "children", "prefab",
+                                                    "overrides", "comment"};
+        auto get = [&](const char* key) -> const Json* {
+            if (instance && instance->contains(key)) return &(*instance)[key];
+            return o.contains(key) ? &o[key] : nullptr;
+        };
+        const Json* name = get("name");
+        if (!name || !name->is_string()) {
+            error = file + ": an object " + (parent ? "under '" + parent->Path() + "' " : "") + "has no \"name\"";
+            return nullptr;
+        }
+        GameObject* go = Engine::Get().CreateObject(name->get<std::string>(), &scene);
+        if (parent) go->transform.SetParent(&parent->transform, false);
+        if (!prefabRoot && instance) prefabRoot = go;
+        if (instance && prefabRoot != go) prefabRoot = go; // nested prefabs resolve "~/" from their own root
+        const std::string ctx = Context(file, go);
+        for (const Json* j : {&o, instance}) {
+            if (!j) continue;
+            for (auto it = j->begin(); it != j->end(); ++it)
+                if (!known.count(it.key())) {
+                    error = ctx + ": unknown key \"" + it.key() + "\"";
+                    return nullptr;
+                }
+        }
+        auto vec = [&](const char* key, glm::vec3& out) {
+            const Json* j = get(key);
+            if (!j) return true;
+            if (!j->is_array() || j->size() != 3 || !(*j)[0].is_number() || !(*j)[1].is_number() || !(*j)[2].is_number()) {
+                error = ctx + ": \"" + key + "\" must be an array of 3 numbers";
+                return false;
+            }
+            out = glm::vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
+            return true;
+        };
+        glm::vec3 euler(0.0f);
+        if (!vec("position", go->transform.localPosition) || !vec("rotation", euler) || !vec("scale", go->transform.localScale))
+            return nullptr;
+        go->transform.localRotation = glm::quat(glm::radians(euler));
+        if (const Json* t = get("tag")) {
+            if (!t->is_string()) return error = ctx + ": \"tag\" must be a string", nullptr;
+            go->tag = t->get<std::string>();
+        }
+        if (const Json* l = get("layer")) {
+            if (!l->is_number_integer()) return error = ctx + ": \"layer\" must be an integer", nullptr;
+            go->layer = l->get<int>();
+        }
+        if (const Json* a = get("active")) {
+            if (!a->is_boolean()) return error = ctx + ": \"active\" must be true or false", nullptr;
+            go->SetActive(a->get<bool>());
+        }
+        if (o.contains("components") && !AddComponents(file, o["components"], go, prefabRoot, error)) return nullptr;
+        if (o.contains("children")) {
+            if (!o["children"].is_array()) return error = ctx + ": \"children\" must be an array", nullptr;
+            for (const Json& c : o["children"])
+                if (!BuildObject(file, c, go, prefabRoot, error)) return nullptr;
+        }
+        if (instance) {
+            // The instance adds its own children and components, then overrides fields inside the prefab.
+            if (instance->contains("components") && !AddComponents(file, (*instance)["components"], go, prefabRoot, error))
+                return nullptr;
+            if (instance->contains("children")) {
+                if (!(*instance)["children"].is_array()) return error = ctx + ": \"children\" must be an array", nullptr;
+                for (const Json& c : (*instance)["children"])
+                    if (!BuildObject(file, c, go, nullptr, error)) return nullptr;
+            }
+            if (instance->contains("overrides") && !ApplyOverrides(file, (*instance)["overrides"], go, error)) return nullptr;
+        }
+        return go;
+    }
+
+    bool AddComponents(const std::string& file, const Json& list, GameObject* go, GameObject* prefabRoot,
+                       std::string& error) {
+        const std::string ctx = Context(file, go);
+        if (!list.is_array()) {
+            error = ctx + ": \"components\" must be an array";
+            return false;
+        }
+        for (const Json& cj : list) {
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                error = ctx + ": every component needs a \"type\"";
+                return false;
+            }
+            const std::string type = cj["type"].get<std::string>();
+            const ComponentDesc* desc = Registry::Find(type);
+            if (!desc) {
+                error = ctx + ": unknown component type '" + type + "'";
+                return false;
+            }
+            Component* c = go->AddComponent(desc->create());
+            if (!ApplyFields(ctx + ", component " + type, cj, *c, prefabRoot, error)) return false;
+        }
+        return true;
+    }
+
+    bool ApplyFields(const std::string& ctx, const Json& fields, Component& c, GameObject* prefabRoot,
+                     std::string& error) {
+        JsonReadContext rc;
+        rc.onRef = [&](void* ref, const FieldType& t, const std::string& path, std::string&) {
+            refs.push_back({ref, &t, path, prefabRoot, ctx});
+            return true;
+        };
+        rc.onHook = [&](HookBase& hook, const Json& value, std::string&) {
+            hooks.push_back({&hook, value, prefabRoot, ctx});
+            return true;
+        };
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            if (it.key() == "type" || it.key() == "comment") continue;
+            if (it.key() == "enabled") {
+                if (!it->is_boolean()) return error = ctx + ": \"enabled\" must be true or false", false;
+                c.SetEnabled(it->get<bool>());
+                continue;
+            }
+            std::string err;
+            if (!ReadComponentField(c, it.key(), *it, rc, err)) {
+                error = ctx + ", " + err;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // "overrides": { "Child/Path": { "Component": { "field": value } } }, "." for the instance root.
+    bool ApplyOverrides(const std::string& file, const Json& overrides, GameObject* root, std::string& error) {
+        const std::string ctx = Context(file, root);
+        if (!overrides.is_object()) return error = ctx + ": \"overrides\" must be an object", false;
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            GameObject* target = it.key() == "." ? root : nullptr;
+            if (!target)
+                if (Transform* t = root->transform.Find(it.key())) target = t->gameObject();
+            if (!target) return error = ctx + ": override names no child '" + it.key() + "'", false;
+            if (!it->is_object()) return error = ctx + ": override of '" + it.key() + "' must be an object", false;
+            for (auto ct = it->begin(); ct != it->end(); ++ct) {
+                if (ct.key() == "active") {
+                    if (!ct->is_boolean()) return error = Context(file, target) + ": \"active\" must be true or false", false;
+                    target->SetActive(ct->get<bool>());
+                    continue;
+                }
+                Component* c = nullptr;
+                for (auto& comp : target->Components())
+                    if (comp->TypeName() == ct.key()) {
+                        c = comp.get();
+                        break;
+                    }
+                if (!c) return error = Context(file, target) + ": no component " + ct.key() + " to override", false;
+                if (!ct->is_object()) return error = Context(file, target) + ": override must be an object", false;
+                if (!ApplyFields(Context(file, target) + ", component " + ct.key(), *ct, *c, root, error)) return false;
+            }
+        }
+        return true;
+    }
+
+    GameObject* Lookup(const std::string& path, GameObject* prefabRoot) const {
+        if (path.rfind("~/", 0) == 0 && prefabRoot) {
+            Transform* t = prefabRoot->transform.Find(path.substr(2));
+            return t ? t->gameObject() : nullptr;
+        }
+        if (path == "~" && prefabRoot) return prefabRoot;
+        return scene.Find(path);
+    }
+
+    bool ResolveRef(const PendingRef& p, std::string& error) {
+        GameObject* go = Lookup(p.path, p.prefabRoot);
+        Object* target = go ? p.type->pick(go) : nullptr;
+        if (!target) {
+            error = p.where + ": " + (go ? "object '" + p.path + "' has no component of the kind the reference needs"
+                                         : "reference to a missing object '" + p.path + "'");
+            return false;
+        }
+        p.type->setRef(p.ref, target);
+        return true;
+    }
+
+    bool WireHook(const PendingHook& h, std::string& error) {
+        for (const Json& l : h.listeners) {
+            if (!l.is_object() || !l.contains("target") || !l["target"].is_string() || !l.contains("method") ||
+                !l["method"].is_string() || !l.contains("component") || !l["component"].is_string()) {
+                error = h.where + ": a listener needs \"target\", \"component\" and \"method\" strings";
+                return false;
+            }
+            PersistentCall call;
+            const std::string path = l["target"].get<std::string>();
+            GameObject* go = Lookup(path, h.prefabRoot);
+            if (!go) return error = h.where + ": listener target '" + path + "' does not exist", false;
+            call.target = Ref<GameObject>(go);
+            call.component = l["component"].get<std::string>();
+            call.method = l["method"].get<std::string>();
+            ArgKind param = ArgKind::None;
+            if (call.component == "GameObject") {
+                if (call.method != "SetActive")
+                    return error = h.where + ": GameObject has no bindable method " + call.method, false;
+                param = ArgKind::Bool;
+            } else {
+                const ComponentDesc* d = Registry::Find(call.component);
+                if (!d) return error = h.where + ": listener names unknown component " + call.component, false;
+                const MethodDesc* m = d->FindMethod(call.method);
+                if (!m) return error = h.where + ": " + call.component + " has no bindable method " + call.method, false;
+                param = m->param;
+            }
+            if (l.contains("arg")) {
+                Arg raw;
+                if (!JsonToArg(l["arg"], raw) || !ConvertArg(raw, param, call.arg))
+                    return error = h.where + ": listener " + call.component + "." + call.method +
+                                   " has an argument of the wrong kind",
+                           false;
+                call.hasArg = true;
+            }
+            h.hook->persistent.push_back(std::move(call));
+        }
+        return true;
+    }
+
+    Scene& scene;
+    std::vector<PendingRef> refs;
+    std::vector<PendingHook> hooks;
+    std::set<std::string> prefabStack;
+};
+
+} // namespace
+
+std::shared_ptr<void> ReadSceneDocument(const std::string& file, std::string& error) {
+    return ReadDocument(file, error);
+}
+
+bool BuildScene(const std::shared_ptr<void>& document, Scene& scene, std::string& error) {
+    auto doc = std::static_pointer_cast<Document>(document);
+    Builder b(scene);
+    return b.BuildRoots(*doc, error) && b.Resolve(error);
+}
+
+GameObject* InstantiatePrefab(const std::string& prefab, Scene* scene, std::string& error) {
+    Engine& engine = Engine::Get();
+    if (!scene) scene = engine.ActiveScene();
+    if (!scene) scene = engine.CreateScene("scene");
+    // Build into a staging scene so nothing wakes before its references are set.
+    Scene staging;
+    Builder b(staging);
+    GameObject* root = b.BuildPrefabInstance(prefab, Json::object(), nullptr, "prefab " + prefab, error);
+    if (root && !b.Resolve(error)) root = nullptr;
+    if (!root) {
+        for (GameObject* r : std::vector<GameObject*>(staging.Roots())) engine.DestroyImmediate(r);
+        return nullptr;
+    }
+    // Move to the target scene; SetParent(null) keeps it a root and marks the subtree's scene.
+    GameObject* holder = engine.CreateObject("holder", scene);
+    root->transform.SetParent(&holder->transform, false);
+    root->transform.SetParent(nullptr, false);
+    engine.DestroyImmediate(holder);
+    return root;
+}
+
+} // namespace dp

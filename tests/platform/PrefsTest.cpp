@@ -1,0 +1,240 @@
+#include "platform/engine/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SaveFile.h"
+
+using dp::Prefs;
+
+namespace {
+
+class PrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dp-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(Prefs::Open(dir));
+    }
+    void TearDown() override {
+        Prefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+    void Reopen() {
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(dir));
+    }
+    std::string DbPath() const { return dir + "/prefs.sqlite"; }
+
+    std::string dir;
+};
+
+using PrefsDeathTest = PrefsTest;
+
+} // namespace
+
+TEST_F(PrefsTest, IntsRoundTrip) {
+    const std::vector<int32_t> values{
+        0, 1, -1, -123456, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    for (int32_t v : values) {
+        Prefs::SetInt("n", v);
+        EXPECT_EQ(Prefs::GetInt("n", 77), v);
+    }
+}
+
+TEST_F(PrefsTest, FloatsReadBackBitIdentical) {
+    const std::vector<float> values{0.1f,
+                                    -0.0f,
+                                    1.0f / 3.0f,
+                                    -2.5e-7f,
+                                    16777217.0f,
+                                    std::numeric_limits<float>::denorm_min(),
+                                    std::numeric_limits<float>::min(),
+                                    std::numeric_limits<float>::max(),
+                                    -std::numeric_limits<float>::max(),
+                                    std::numeric_limits<float>::infinity(),
+                                    -std::numeric_limits<float>::infinity()};
+    for (float v : values) {
+        Prefs::SetFloat("f", v);
+        EXPECT_EQ(std::bit_cast<uint32_t>(Prefs::GetFloat("f", 42.0f)), std::bit_cast<uint32_t>(v)) << v;
+    }
+    Prefs::SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("f", 1.0f)));
+}
+
+TEST_F(PrefsTest, StringsRoundTrip) {
+    const std::vector<std::string> values{"", "plain", "\xC3\xBC\xC3\xB1\xC3\xAF \xF0\x9F\x9A\x97",
+                                          std::string("nul\0inside", 10), std::string(100000, 'z')};
+    for (const std::string& v : values) {
+        Prefs::SetString("s", v);
+        EXPECT_EQ(Prefs::GetString("s", "default"), v);
+        EXPECT_TRUE(Prefs::HasKey("s"));
+    }
+}
+
+TEST_F(PrefsTest, MissingAndWrongTypedKeysReadAsDefault) {
+    EXPECT_EQ(Prefs::GetInt("missing", -5), -5);
+    EXPECT_EQ(Prefs::GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(Prefs::GetString("missing", "dflt"), "dflt");
+    EXPECT_EQ(Prefs::GetInt("missing"), 0);
+    EXPECT_EQ(Prefs::GetString("missing"), "");
+
+    Prefs::SetInt("i", 3);
+    Prefs::SetFloat("f", 3.0f);
+    Prefs::SetString("s", "3");
+    EXPECT_EQ(Prefs::GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(Prefs::GetString("i", "d"), "d");
+    EXPECT_EQ(Prefs::GetInt("f", -1), -1);
+    EXPECT_EQ(Prefs::GetString("f", "d"), "d");
+    EXPECT_EQ(Prefs::GetInt("s", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("s", -1.0f), -1.0f);
+
+    // A later write of another type replaces the old value and its type.
+    Prefs::SetString("i", "now text");
+    EXPECT_EQ(Prefs::GetInt("i", -1), -1);
+    EXPECT_EQ(Prefs::GetString("i"), "now text");
+}
+
+TEST_F(PrefsTest, ValuesPersistAcrossReopen) {
+    Prefs::SetInt("coins", -250);
+    Prefs::SetFloat("volume", 0.7f);
+    Prefs::SetString("name", "Courier");
+    Prefs::SetInt("gone", 1);
+    Prefs::DeleteKey("gone");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("coins"), -250);
+    EXPECT_EQ(std::bit_cast<uint32_t>(Prefs::GetFloat("volume")), std::bit_cast<uint32_t>(0.7f));
+    EXPECT_EQ(Prefs::GetString("name"), "Courier");
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+
+    // Open without Close in between switches stores cleanly too.
+    ASSERT_TRUE(Prefs::Open(dir));
+    EXPECT_EQ(Prefs::GetInt("coins"), -250);
+}
+
+TEST_F(PrefsDeathTest, WritesSurviveAProcessKilledWithoutClose) {
+    Prefs::Close(); // the child must not inherit an open connection
+    EXPECT_EXIT(
+        {
+            Prefs::Open(dir);
+            Prefs::SetInt("level", 12);
+            Prefs::SetString("car", "van");
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+    ASSERT_TRUE(Prefs::Open(dir));
+    EXPECT_EQ(Prefs::GetInt("level"), 12);
+    EXPECT_EQ(Prefs::GetString("car"), "van");
+}
+
+TEST_F(PrefsTest, KeysAreDataNotSql) {
+    const std::vector<std::string> keys{
+        "it's", "say \"hi\"", "x'; DROP TABLE prefs; --", "\"; DELETE FROM prefs; --",
+        "?1",   "",           std::string("a\0b", 3),     "a"};
+    Prefs::SetInt("canary", 99);
+    for (size_t i = 0; i < keys.size(); ++i)
+        Prefs::SetInt(keys[i], static_cast<int32_t>(i));
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("canary"), 99);
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(Prefs::GetInt(keys[i], -1), static_cast<int32_t>(i)) << keys[i];
+
+    Prefs::DeleteKey("x'; DROP TABLE prefs; --");
+    EXPECT_FALSE(Prefs::HasKey("x'; DROP TABLE prefs; --"));
+    EXPECT_TRUE(Prefs::HasKey("canary"));
+    EXPECT_TRUE(Prefs::HasKey("it's"));
+}
+
+TEST_F(PrefsTest, HasKeyDeleteKeyAndDeleteAll) {
+    EXPECT_FALSE(Prefs::HasKey("k"));
+    Prefs::SetFloat("k", 1.5f);
+    Prefs::SetString("other", "x");
+    EXPECT_TRUE(Prefs::HasKey("k"));
+    Prefs::DeleteKey("k");
+    EXPECT_FALSE(Prefs::HasKey("k"));
+    EXPECT_EQ(Prefs::GetFloat("k", -1.0f), -1.0f);
+    EXPECT_TRUE(Prefs::HasKey("other"));
+    Prefs::DeleteKey("never-set"); // harmless
+
+    Prefs::SetInt("k", 1);
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("k"));
+    EXPECT_FALSE(Prefs::HasKey("other"));
+    Prefs::SetInt("k", 2); // store still usable after wiping
+    EXPECT_EQ(Prefs::GetInt("k"), 2);
+}
+
+TEST_F(PrefsTest, DescribeFormatsEachKind) {
+    struct Case {
+        std::function<void()> write;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {[] { Prefs::SetInt("k", -42); }, "-42"},
+        {[] { Prefs::SetInt("k", std::numeric_limits<int32_t>::min()); }, "-2147483648"},
+        {[] { Prefs::SetFloat("k", 0.1f); }, "0.1"},
+        {[] { Prefs::SetFloat("k", 3.0f); }, "3"},
+        {[] { Prefs::SetFloat("k", -0.0f); }, "-0"},
+        {[] { Prefs::SetFloat("k", 16777216.0f); }, "16777216"},
+        {[] { Prefs::SetFloat("k", 1.0f / 3.0f); }, "0.33333334"},
+        {[] { Prefs::SetString("k", "Night Shift 2"); }, "Night Shift 2"},
+        {[] { Prefs::SetString("k", ""); }, ""},
+        {[] { Prefs::SetString("k", "absent"); }, "absent"},
+        {[] { Prefs::DeleteKey("k"); }, "absent"},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        EXPECT_EQ(Prefs::Describe("k"), c.expected);
+    }
+}
+
+TEST_F(PrefsTest, UnopenableFolderLogsAndFallsBackToMemory) {
+    const std::string missing = dir + "/no/such/folder";
+    dp::LogCapture capture;
+    EXPECT_FALSE(Prefs::Open(missing));
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    const dp::LogLine& line = capture.Lines()[0];
+    EXPECT_EQ(line.level, dp::LogLevel::Error);
+    EXPECT_NE(line.text.find(missing + "/prefs.sqlite"), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("unable to open database file"), std::string::npos) << line.text;
+
+    Prefs::SetInt("still", 5);
+    EXPECT_EQ(Prefs::GetInt("still"), 5);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(PrefsTest, FileThatIsNotADatabaseIsLeftAloneAndMemoryIsUsed) {
+    Prefs::Close();
+    const std::string junk(4096, 'J');
+    ASSERT_EQ(dp::WriteFileAtomic(DbPath(), junk), "");
+
+    dp::LogCapture capture;
+    EXPECT_FALSE(Prefs::Open(dir));
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_NE(capture.Lines()[0].text.find(DbPath()), std::string::npos);
+    EXPECT_NE(capture.Lines()[0].text.find("not a database"), std::string::npos) << capture.Lines()[0].text;
+
+    Prefs::SetString("k", "v");
+    EXPECT_EQ(Prefs::GetString("k"), "v");
+    EXPECT_EQ(dp::ReadFile(DbPath()), junk);
+}
+
+TEST_F(PrefsTest, CallsBeforeOpenUseATransientStore) {
+    Prefs::Close();
+    Prefs::SetInt("early", 1);
+    EXPECT_EQ(Prefs::GetInt("early"), 1);
+    EXPECT_EQ(Prefs::Describe("early"), "1");
+
+    ASSERT_TRUE(Prefs::Open(dir));
+    EXPECT_FALSE(Prefs::HasKey("early"));
+}
