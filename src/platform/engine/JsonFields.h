@@ -10,9 +10,11 @@ using Json = nlohmann::ordered_json;
 
 struct JsonReadContext {
     // Called for each reference met while reading; null means references are not allowed here.
-    std::function<bool(void* ref, const FieldType& type, const std::string& path, std::string& error)> onRef;
+    std::function<bool(void* ref, const FieldType& type, const std::string& path, const std::string& where,
+                       std::string& error)>
+        onRef;
     // Called for each hook met while reading; null means hooks are not allowed here.
-    std::function<bool(HookBase& hook, const Json& value, std::string& error)> onHook;
+    std::function<bool(HookBase& hook, const Json& value, const std::string& where, std::string& error)> onHook;
     // Lenient: a wrong-typed member is skipped and noted instead of failing the whole read.
     bool lenient = false;
     std::vector<std::string>* problems = nullptr;

@@ -75,7 +75,7 @@ public:
     }
 
     GameObject* BuildPrefabInstance(const std::string& name, const Json& instance, GameObject* parent,
-                                    const std::string& where, std::string& error) {
+                                    const std::string& instanceFile, const std::string& where, std::string& error) {
         if (!prefabStack.insert(name).second) {
             error = where + ": prefab '" + name + "' contains itself";
             return nullptr;
@@ -85,7 +85,7 @@ public:
         GameObject* root = nullptr;
         if (doc) {
             if (!doc->json.is_object()) error = file + ": a prefab is one object";
-            else root = BuildObjectInner(file, doc->json, parent, nullptr, &instance, error);
+            else root = BuildObjectInner(file, doc->json, parent, nullptr, &instance, instanceFile, error);
         }
         prefabStack.erase(name);
         if (!root && error.find(file) == std::string::npos) error = where + ": " + error;
@@ -109,14 +109,15 @@ private:
                 return false;
             }
             std::string where = file + ": prefab instance '" + o.value("name", o["prefab"].get<std::string>()) + "'";
-            return BuildPrefabInstance(o["prefab"].get<std::string>(), o, parent, where, error) != nullptr;
+            return BuildPrefabInstance(o["prefab"].get<std::string>(), o, parent, file, where, error) != nullptr;
         }
-        return BuildObjectInner(file, o, parent, prefabRoot, nullptr, error) != nullptr;
+        return BuildObjectInner(file, o, parent, prefabRoot, nullptr, file, error) != nullptr;
     }
 
     // `instance` is the prefab-instance entry whose values override the prefab's own (name, placement, ...).
+    // Values written on the instance are reported against `instanceFile`, where they stand.
     GameObject* BuildObjectInner(const std::string& file, const Json& o, GameObject* parent, GameObject* prefabRoot,
-                                 const Json* instance, std::string& error) {
+                                 const Json* instance, const std::string& instanceFile, std::string& error) {
         static const std::set<std::string> known = {"name",     "tag",        "layer",    "active",   "position",
                                                     "rotation", "scale",      "components", "children", "prefab",
                                                     "overrides", "comment"};
@@ -176,14 +177,17 @@ private:
         }
         if (instance) {
             // The instance adds its own children and components, then overrides fields inside the prefab.
-            if (instance->contains("components") && !AddComponents(file, (*instance)["components"], go, prefabRoot, error))
+            const std::string ictx = Context(instanceFile, go);
+            if (instance->contains("components") &&
+                !AddComponents(instanceFile, (*instance)["components"], go, prefabRoot, error))
                 return nullptr;
             if (instance->contains("children")) {
-                if (!(*instance)["children"].is_array()) return error = ctx + ": \"children\" must be an array", nullptr;
+                if (!(*instance)["children"].is_array()) return error = ictx + ": \"children\" must be an array", nullptr;
                 for (const Json& c : (*instance)["children"])
-                    if (!BuildObject(file, c, go, nullptr, error)) return nullptr;
+                    if (!BuildObject(instanceFile, c, go, nullptr, error)) return nullptr;
             }
-            if (instance->contains("overrides") && !ApplyOverrides(file, (*instance)["overrides"], go, error)) return nullptr;
+            if (instance->contains("overrides") && !ApplyOverrides(instanceFile, (*instance)["overrides"], go, error))
+                return nullptr;
         }
         return go;
     }
@@ -215,12 +219,12 @@ private:
     bool ApplyFields(const std::string& ctx, const Json& fields, Component& c, GameObject* prefabRoot,
                      std::string& error) {
         JsonReadContext rc;
-        rc.onRef = [&](void* ref, const FieldType& t, const std::string& path, std::string&) {
-            refs.push_back({ref, &t, path, prefabRoot, ctx});
+        rc.onRef = [&](void* ref, const FieldType& t, const std::string& path, const std::string& where, std::string&) {
+            refs.push_back({ref, &t, path, prefabRoot, ctx + ", field '" + where + "'"});
             return true;
         };
-        rc.onHook = [&](HookBase& hook, const Json& value, std::string&) {
-            hooks.push_back({&hook, value, prefabRoot, ctx});
+        rc.onHook = [&](HookBase& hook, const Json& value, const std::string& where, std::string&) {
+            hooks.push_back({&hook, value, prefabRoot, ctx + ", field '" + where + "'"});
             return true;
         };
         for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -354,7 +358,7 @@ GameObject* InstantiatePrefab(const std::string& prefab, Scene* scene, std::stri
     // Build into a staging scene so nothing wakes before its references are set.
     Scene staging;
     Builder b(staging);
-    GameObject* root = b.BuildPrefabInstance(prefab, Json::object(), nullptr, "prefab " + prefab, error);
+    GameObject* root = b.BuildPrefabInstance(prefab, Json::object(), nullptr, prefab, "prefab " + prefab, error);
     if (root && !b.Resolve(error)) root = nullptr;
     if (!root) {
         for (GameObject* r : std::vector<GameObject*>(staging.Roots())) engine.DestroyImmediate(r);

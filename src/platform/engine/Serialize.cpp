@@ -249,7 +249,7 @@ bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext
             return true;
         }
         if (!j.is_string() || !ctx.onRef) return wrong();
-        if (!ctx.onRef(value, type, j.get<std::string>(), error)) {
+        if (!ctx.onRef(value, type, j.get<std::string>(), where, error)) {
             error = "field '" + where + "': " + error;
             return false;
         }
@@ -257,7 +257,7 @@ bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext
     }
     case FieldKind::Hook: {
         if (!j.is_array() || !ctx.onHook) return wrong();
-        if (!ctx.onHook(*type.hook(value), j, error)) {
+        if (!ctx.onHook(*type.hook(value), j, where, error)) {
             error = "field '" + where + "': " + error;
             return false;
         }

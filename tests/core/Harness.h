@@ -1,0 +1,63 @@
+#pragma once
+// Plays the game headless as the scenario runner does, collecting every line it writes.
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "app/Session.h"
+
+namespace dp::test {
+
+// A fresh data folder per test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dp-test-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+class Harness {
+public:
+    explicit Harness(const std::string& dataDir, Session::Options o = {}) {
+        o.dataDir = dataDir;
+        session = std::make_unique<Session>(o, [this](const std::string& l) { lines.push_back(l); });
+        std::string error;
+        started = session->Start(error);
+        startError = error;
+    }
+    // Runs one scenario line; fails the test on a bad line.
+    void Do(const std::string& line) {
+        std::string error;
+        EXPECT_TRUE(session->Execute(line, error)) << line << ": " << error;
+    }
+    // The answer of one print command.
+    std::string Ask(const std::string& line) {
+        const size_t before = lines.size();
+        Do(line);
+        for (size_t i = before; i < lines.size(); ++i)
+            if (lines[i].rfind("= ", 0) == 0) return lines[i].substr(2);
+        ADD_FAILURE() << "no answer to " << line;
+        return {};
+    }
+    bool Logged(const std::string& line) const {
+        for (auto& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    int CountLogged(const std::string& line) const {
+        int n = 0;
+        for (auto& l : lines) n += l == line;
+        return n;
+    }
+    std::vector<std::string> lines;
+    std::unique_ptr<Session> session;
+    bool started = false;
+    std::string startError;
+};
+
+inline const char* kAccept = "click Canvas/PrivacyPanel/Window/AcceptButton";
+
+} // namespace dp::test

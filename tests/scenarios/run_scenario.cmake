@@ -1,0 +1,47 @@
+# Runs one scenario file through the real program and compares standard output with its transcript.
+#   -DPROGRAM=droppoint -DSCENARIO=path/NAME.txt -DWORKDIR=folder
+# A scenario may start with lines
+#   # setup: OTHER.txt        run OTHER.txt first on the same data folder (its output is not compared)
+#   # args: --now 2026-12-24T09:00:00 --seed 7
+# The transcript is NAME.expected beside it; the data folder's path is written as DATA in both.
+get_filename_component(dir ${SCENARIO} DIRECTORY)
+get_filename_component(name ${SCENARIO} NAME_WE)
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR}/data)
+file(STRINGS ${SCENARIO} header REGEX "^# (setup|args):")
+
+set(args "")
+set(setups "")
+foreach(line ${header})
+  if(line MATCHES "^# setup: *(.+)$")
+    list(APPEND setups ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# args: *(.+)$")
+    separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+    list(APPEND args ${extra})
+  endif()
+endforeach()
+
+foreach(setup ${setups})
+  execute_process(COMMAND ${PROGRAM} --headless --scenario ${dir}/${setup} --data-dir ${WORKDIR}/data
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "setup scenario ${setup} failed (${rc}): ${err}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${PROGRAM} --headless --scenario ${SCENARIO} --data-dir ${WORKDIR}/data ${args}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "${WORKDIR}/data" "DATA" out "${out}")
+file(WRITE ${WORKDIR}/actual.txt "${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scenario ${name} exited with ${rc}: ${err}")
+endif()
+set(expected_file ${dir}/${name}.expected)
+if(NOT EXISTS ${expected_file})
+  message(FATAL_ERROR "no transcript ${expected_file}; this run wrote ${WORKDIR}/actual.txt")
+endif()
+file(READ ${expected_file} expected)
+if(NOT out STREQUAL expected)
+  execute_process(COMMAND diff -u ${expected_file} ${WORKDIR}/actual.txt OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "scenario ${name} differs from its transcript:\n${diff}")
+endif()
