@@ -6,6 +6,7 @@
 #include <string>
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Widgets.h"
 
 namespace {
 
@@ -24,6 +25,44 @@ int Usage(const char* why) {
                  "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR]\n",
                  why);
     return 2;
+}
+
+// A short demo for a machine without a screen: plays a start as a player would, in real time, taps
+// included, and stops a few seconds after reaching home.
+int Autoplay(dp::Session& session) {
+    const char* accept = "Canvas/PrivacyPanel/Window/AcceptButton";
+    double privacyShownAt = -1, homeAt = -1;
+    bool tapped = false;
+    std::string lastBar;
+    std::string error;
+    while (!stopRequested && !session.Quitting() && dp::Time::realtimeSinceStartup < 60) {
+        session.Frame();
+        dp::Engine& engine = dp::Engine::Get();
+        dp::GameObject* button = engine.FindPath(accept);
+        if (button && button->activeInHierarchy()) {
+            if (privacyShownAt < 0) privacyShownAt = dp::Time::realtimeSinceStartup;
+            if (!tapped && dp::Time::realtimeSinceStartup - privacyShownAt > 2.0) {
+                tapped = true;
+                PrintLine("autoplay: tapping Accept on the privacy terms");
+                session.Execute(std::string("click ") + accept, error);
+            }
+        }
+        // Show the loading bar's label as it passes each fifth of the way.
+        if (dp::GameObject* bar = engine.FindPath("Canvas/LoadingPanel/Percent"); bar && bar->activeInHierarchy())
+            if (auto* label = bar->GetComponent<dp::Label>()) {
+                const std::string& t = label->text;
+                const bool step = t.size() > 2 && (t.ends_with("0%") && (t[t.size() - 3] - '0') % 2 == 0);
+                if (step && t != lastBar) PrintLine("autoplay: " + (lastBar = t));
+            }
+        const auto scenes = engine.LoadedScenes();
+        if (homeAt < 0 && !scenes.empty() && scenes.front()->name == "home") {
+            homeAt = dp::Time::realtimeSinceStartup;
+            PrintLine("autoplay: reached the home scene");
+        }
+        if (homeAt >= 0 && dp::Time::realtimeSinceStartup - homeAt > 3.0) break;
+    }
+    if (!session.Quitting()) session.Execute("app quit", error);
+    return homeAt >= 0 ? 0 : 1;
 }
 
 } // namespace
@@ -87,13 +126,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (autoplay) {
-        // A short demo for a machine without a screen: the player's taps come from a script of our own.
-        std::ifstream demo(dp::Engine::Get().ContentRoot() + "/autoplay.txt");
-        int status = session.RunScenario(demo, [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); });
-        if (status == 0) session.Execute("app quit", error);
-        return status;
-    }
+    if (autoplay) return Autoplay(session);
     while (!stopRequested && !session.Quitting()) session.Frame();
     if (!session.Quitting()) session.Execute("app quit", error);
     return 0;
