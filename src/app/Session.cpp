@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
@@ -168,6 +169,20 @@ std::string ComponentList(const GameObject& go) {
 
 } // namespace
 
+namespace {
+std::map<std::string, Session::Command>& Commands() {
+    static std::map<std::string, Session::Command> commands;
+    return commands;
+}
+std::map<std::string, Session::Command>& Prints() {
+    static std::map<std::string, Session::Command> prints;
+    return prints;
+}
+} // namespace
+
+void Session::AddCommand(const std::string& name, Command handler) { Commands()[name] = std::move(handler); }
+void Session::AddPrint(const std::string& what, Command handler) { Prints()[what] = std::move(handler); }
+
 bool Session::Execute(const std::string& line, std::string& error) {
     std::vector<std::string> w;
     if (!Tokenize(line, w, error)) return false;
@@ -282,6 +297,8 @@ bool Session::Execute(const std::string& line, std::string& error) {
         Time::timeScale = static_cast<float>(v);
     } else if (cmd == "print") {
         return Print(w, error);
+    } else if (auto it = Commands().find(cmd); it != Commands().end()) {
+        return it->second(*this, w, [this](const std::string& v) { Answer(v); }, error);
     } else {
         error = "unknown command '" + cmd + "'";
         return false;
@@ -365,6 +382,8 @@ bool Session::Print(const std::vector<std::string>& w, std::string& error) {
                     return;
                 }
         });
+    } else if (auto it = Prints().find(what); it != Prints().end()) {
+        return it->second(*this, w, [this](const std::string& v) { Answer(v); }, error);
     } else {
         error = "unknown print '" + what + "'";
         return false;

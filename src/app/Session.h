@@ -49,6 +49,15 @@ public:
     // Splits a scenario line into words; double quotes keep spaces, '#' outside quotes starts a comment.
     static bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error);
 
+    // Commands added by a subsystem's own runner file (audio, world, ...): `words` is the whole line split,
+    // words[0] the command (or, for print handlers, words[1] the thing printed). A handler answers through
+    // `answer` and returns false with `error` set for a bad line.
+    using Answerer = std::function<void(const std::string& value)>;
+    using Command = std::function<bool(Session& s, const std::vector<std::string>& words, const Answerer& answer,
+                                       std::string& error)>;
+    static void AddCommand(const std::string& name, Command handler);
+    static void AddPrint(const std::string& what, Command handler);
+
 private:
     bool Print(const std::vector<std::string>& w, std::string& error);
     void Answer(const std::string& value) { out("= " + value); }
