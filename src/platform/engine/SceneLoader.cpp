@@ -1,5 +1,6 @@
 #include "platform/engine/SceneLoader.h"
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include "platform/engine/Engine.h"
@@ -56,12 +57,12 @@ public:
     Builder(Scene& s) : scene(s) {}
 
     bool BuildRoots(const Document& doc, std::string& error) {
-        const Json& objects = doc.json.contains("objects") ? doc.json["objects"] : Json();
-        if (!doc.json.is_object() || !objects.is_array()) {
+        auto objects = doc.json.is_object() ? doc.json.find("objects") : doc.json.end();
+        if (objects == doc.json.end() || !objects->is_array()) {
             error = doc.file + ": expected an object with an \"objects\" array";
             return false;
         }
-        for (const Json& o : objects)
+        for (const Json& o : *objects)
             if (!BuildObject(doc.file, o, nullptr, nullptr, error)) return false;
         return true;
     }
@@ -81,7 +82,9 @@ public:
             return nullptr;
         }
         std::string file = Engine::Get().ContentRoot() + "/prefabs/" + name + ".json";
-        auto doc = ReadDocument(file, error);
+        // A scene uses the same prefab many times: read and parse each file once per build.
+        auto& doc = prefabDocs[file];
+        if (!doc) doc = ReadDocument(file, error);
         GameObject* root = nullptr;
         if (doc) {
             if (!doc->json.is_object()) error = file + ": a prefab is one object";
@@ -337,6 +340,7 @@ private:
     std::vector<PendingRef> refs;
     std::vector<PendingHook> hooks;
     std::set<std::string> prefabStack;
+    std::map<std::string, std::shared_ptr<Document>> prefabDocs;
 };
 
 } // namespace
