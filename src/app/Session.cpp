@@ -58,7 +58,7 @@ bool Session::Start(std::string& error) {
     Engine& engine = Engine::Get();
     engine.Reset();
     if (!options.contentDir.empty()) engine.SetContentRoot(options.contentDir);
-    Input::SetScreenSize({1920.0f, 1080.0f});
+    if (!options.beforeFrame) Input::SetScreenSize({1920.0f, 1080.0f});
 
     if (!options.now.empty()) {
         auto t = DeviceClock::Parse(options.now);
@@ -85,6 +85,7 @@ bool Session::Start(std::string& error) {
 
 void Session::Frame() {
     if (quitting) return;
+    if (options.beforeFrame) options.beforeFrame();
     Engine::Get().Frame(clock->NextFrame(AppServices::Get().targetFrameRate));
     if (services->quitRequested) QuitNow();
 }

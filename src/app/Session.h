@@ -21,6 +21,9 @@ public:
         std::string now;          // device local date and time at start, "YYYY-MM-DDTHH:MM:SS"
         std::optional<uint64_t> seed;
         bool realClock = false;   // pace frames with the real clock instead of fixed 1/60 s steps
+        // Runs before each frame (the window turns its events into input there). With it, the window also
+        // owns the screen size; without it the screen is the 1920x1080 reference.
+        std::function<void()> beforeFrame;
     };
     using Output = std::function<void(const std::string& line)>;
 

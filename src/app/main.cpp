@@ -6,6 +6,7 @@
 #include <string>
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -93,7 +94,6 @@ int main(int argc, char** argv) {
             options.seed = n;
         } else return Usage(("unknown option " + a).c_str());
     }
-    (void)headless; // the desktop window comes later: every run is headless for now
 
     std::ifstream scenarioFile;
     if (!scenario.empty()) {
@@ -112,6 +112,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The window, unless asked to run headless or there is no display to open it on.
+    dp::Window window;
+    bool windowed = false;
+    if (!headless) {
+        std::string why;
+        windowed = window.Open(1280, 720, why);
+        if (!windowed) PrintLine("No display to open a window on (" + why + "): running headless instead.");
+    }
+    if (windowed) options.beforeFrame = [&window] { window.PumpEvents(); };
+    dp::Session::AddCommand("screenshot", [&window, windowed](dp::Session&, const std::vector<std::string>& w,
+                                                              const dp::Session::Answerer&, std::string& err) {
+        if (w.size() != 2) return err = "usage: screenshot FILE.png", false;
+        if (!windowed) return err = "screenshot needs the game drawn: run without --headless", false;
+        return window.SaveScreenshot(w[1], err);
+    });
+
     dp::Session session(options, PrintLine);
     std::string error;
     if (!session.Start(error)) {
@@ -126,7 +142,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (autoplay) return Autoplay(session);
+    if (autoplay || (!windowed && scenario.empty())) return Autoplay(session);
     while (!stopRequested && !session.Quitting()) session.Frame();
     if (!session.Quitting()) session.Execute("app quit", error);
     return 0;

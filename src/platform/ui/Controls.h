@@ -32,10 +32,18 @@ class Toggle : public Selectable {
 public:
     bool isOn = true;
     Hook<bool> onValueChanged;
+    Ref<Graphic> graphic; // the check mark, shown while on
+
     void SetIsOn(bool value);
-    void SetIsOnWithoutNotify(bool value) { isOn = value; }
+    void SetIsOnWithoutNotify(bool value);
     bool Press(); // flips the value as a tap does
     static void Describe(TypeInfo<Toggle>& t);
+
+protected:
+    void OnStart() override { UpdateVisuals(); }
+
+private:
+    void UpdateVisuals();
 };
 
 class Slider : public Selectable {
@@ -54,8 +62,13 @@ public:
     float NormalizedValue() const;
     static void Describe(TypeInfo<Slider>& t);
 
+protected:
+    void OnStart() override { UpdateVisuals(); }
+
 private:
     float Clean(float v) const;
+    // The fill grows from the left edge and the handle sits at the value.
+    void UpdateVisuals();
 };
 
 class Dropdown : public Selectable {
@@ -69,6 +82,8 @@ public:
     void SetValue(int32_t v);
     void SetValueWithoutNotify(int32_t v);
     void RefreshShownValue();
+    // Screen rect of option `index` in the open list, which hangs below the control, one row per option.
+    Rect OptionRect(int index) const;
     static void Describe(TypeInfo<Dropdown>& t);
 
 protected:
@@ -87,6 +102,13 @@ public:
 
     void SetHorizontalNormalizedPosition(float v);
     static void Describe(TypeInfo<ScrollList>& t);
+
+protected:
+    void OnLateUpdate() override { UpdateContent(); }
+
+private:
+    // Places the content so the normalised position shows: 0 its left edge, 1 its right edge.
+    void UpdateContent();
 };
 
 class TextInput : public Selectable {

@@ -7,6 +7,7 @@
 namespace dp {
 
 class Selectable;
+class Dropdown;
 
 struct RaycastHit {
     GameObject* gameObject;
@@ -25,6 +26,8 @@ public:
     // The selected control's object, with or without a live event system.
     static GameObject* Selected();
     static void Select(GameObject* go);
+    // The control held down under the pointer right now, for its pressed look.
+    static Selectable* Pressed() { return current ? current->pressed.get() : nullptr; }
 
     static void Describe(TypeInfo<EventSystem>& t);
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     Ref<Selectable> pressed;
+    Ref<Dropdown> openDropdown;
 };
 
 } // namespace dp

@@ -132,7 +132,17 @@ void Button::Describe(TypeInfo<Button>& t) {
 void Toggle::SetIsOn(bool v) {
     if (isOn == v) return;
     isOn = v;
+    UpdateVisuals();
     onValueChanged.Invoke(isOn);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool v) {
+    isOn = v;
+    UpdateVisuals();
+}
+
+void Toggle::UpdateVisuals() {
+    if (graphic) graphic->SetEnabled(isOn);
 }
 
 bool Toggle::Press() {
@@ -146,6 +156,7 @@ void Toggle::Describe(TypeInfo<Toggle>& t) {
     t.Base(*Registry::Find("Selectable"));
     t.Field("isOn", &Toggle::isOn);
     t.Field("onValueChanged", &Toggle::onValueChanged);
+    t.Field("graphic", &Toggle::graphic);
     t.Method("SetIsOn", &Toggle::SetIsOn);
 }
 
@@ -159,10 +170,26 @@ void Slider::SetValue(float v) {
     v = Clean(v);
     if (v == value) return;
     value = v;
+    UpdateVisuals();
     onValueChanged.Invoke(value);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value = Clean(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value = Clean(v);
+    UpdateVisuals();
+}
+
+void Slider::UpdateVisuals() {
+    const float t = std::clamp(NormalizedValue(), 0.0f, 1.0f);
+    if (fillRect) {
+        fillRect->anchorMin = {0.0f, fillRect->anchorMin.y};
+        fillRect->anchorMax = {t, fillRect->anchorMax.y};
+    }
+    if (handleRect) {
+        handleRect->anchorMin = {t, handleRect->anchorMin.y};
+        handleRect->anchorMax = {t, handleRect->anchorMax.y};
+    }
+}
 
 float Slider::NormalizedValue() const {
     return maxValue == minValue ? 0.0f : (value - minValue) / (maxValue - minValue);
@@ -198,6 +225,13 @@ void Dropdown::RefreshShownValue() {
     if (captionText && value >= 0 && value < static_cast<int32_t>(options.size())) captionText->text = options[value];
 }
 
+Rect Dropdown::OptionRect(int index) const {
+    const auto* layout = GetComponent<RectLayout>();
+    if (!layout) return {};
+    const Rect r = layout->ScreenRect();
+    return Rect{{r.min.x, r.min.y - r.size.y * static_cast<float>(index + 1)}, r.size};
+}
+
 void Dropdown::Describe(TypeInfo<Dropdown>& t) {
     t.Base(*Registry::Find("Selectable"));
     t.Field("options", &Dropdown::options);
@@ -212,6 +246,14 @@ void ScrollList::SetHorizontalNormalizedPosition(float v) {
     if (v == horizontalNormalizedPosition) return;
     horizontalNormalizedPosition = v;
     onValueChanged.Invoke(glm::vec2(horizontalNormalizedPosition, verticalNormalizedPosition));
+}
+
+void ScrollList::UpdateContent() {
+    auto* view = GetComponent<RectLayout>();
+    if (!content || !view || !horizontal) return;
+    const float overflow = std::max(0.0f, content->LocalRect().size.x - view->LocalRect().size.x);
+    // The content is anchored at the view's left edge; sliding it left by the overflow shows its right end.
+    content->anchoredPosition.x = -overflow * horizontalNormalizedPosition;
 }
 
 void ScrollList::Describe(TypeInfo<ScrollList>& t) {
@@ -289,6 +331,18 @@ void EventSystem::OnUpdate() {
         return hits.empty() ? nullptr : hits.front().gameObject->GetComponentInParent<Selectable>();
     };
     const glm::vec2 p = Input::PointerPosition();
+    if (Input::PointerDown() && openDropdown) {
+        // An open option list sits above everything: a press picks an option or closes the list.
+        Dropdown* d = openDropdown.get();
+        openDropdown.reset();
+        d->expanded = false;
+        for (int i = 0; i < static_cast<int>(d->options.size()); ++i)
+            if (d->OptionRect(i).Contains(p)) {
+                SetSelectedGameObject(d->gameObject());
+                d->SetValue(i);
+                return;
+            }
+    }
     if (Input::PointerDown()) {
         Selectable* s = topControl(p);
         pressed = Ref<Selectable>(s);
@@ -310,7 +364,10 @@ void EventSystem::OnUpdate() {
         if (!s || topControl(p) != s || !s->IsInteractable()) return;
         if (auto* b = dynamic_cast<Button*>(s)) b->Press();
         else if (auto* t = dynamic_cast<Toggle*>(s)) t->Press();
-        else if (auto* d = dynamic_cast<Dropdown*>(s)) d->expanded = !d->expanded;
+        else if (auto* d = dynamic_cast<Dropdown*>(s)) {
+            d->expanded = !d->expanded;
+            openDropdown = d->expanded ? Ref<Dropdown>(d) : Ref<Dropdown>();
+        }
     }
 }
 

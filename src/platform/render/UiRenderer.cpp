@@ -1,0 +1,402 @@
+#include "platform/render/UiRenderer.h"
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <vector>
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Widgets.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+namespace dp {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+uniform sampler2D uTex;
+uniform vec4 uColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * uColor; }
+)";
+
+// A white shape with soft edges, as RGBA: a rounded rectangle of the given corner radius, or a circle.
+std::vector<unsigned char> Shape(int size, float radius) {
+    std::vector<unsigned char> px(size * size * 4, 255);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float cx = std::clamp(x + 0.5f, radius, size - radius);
+            const float cy = std::clamp(y + 0.5f, radius, size - radius);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            px[(y * size + x) * 4 + 3] = static_cast<unsigned char>(std::clamp(radius - d + 0.5f, 0.0f, 1.0f) * 255);
+        }
+    return px;
+}
+
+constexpr int kShapeSize = 64;
+constexpr float kRoundedRadius = 20;
+
+glm::vec4 ParseColor(const std::string& v, glm::vec4 fallback) {
+    static const std::map<std::string, glm::vec4> named = {
+        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}}, {"red", {0.95f, 0.26f, 0.21f, 1}},
+        {"green", {0.3f, 0.8f, 0.4f, 1}}, {"yellow", {1, 0.85f, 0.2f, 1}}, {"orange", {1, 0.55f, 0.1f, 1}},
+        {"blue", {0.3f, 0.6f, 1, 1}}, {"grey", {0.6f, 0.6f, 0.6f, 1}}};
+    if (auto it = named.find(v); it != named.end()) return it->second;
+    if (v.size() != 7 && v.size() != 9) return fallback;
+    if (v[0] != '#') return fallback;
+    unsigned int n = 0;
+    for (size_t i = 1; i < v.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(v[i]));
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return fallback;
+        n = n * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : c - 'a' + 10);
+    }
+    if (v.size() == 7) n = (n << 8) | 0xff;
+    return glm::vec4((n >> 24) & 255, (n >> 16) & 255, (n >> 8) & 255, n & 255) / 255.0f;
+}
+
+} // namespace
+
+bool UiRenderer::Init(std::string& error) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error = std::string("fonts: ") + TTF_GetError();
+        return false;
+    }
+    program = gl::Program(kVertex, kFragment, error);
+    if (!program) return false;
+    uScreen = glGetUniformLocation(program, "uScreen");
+    uColor = glGetUniformLocation(program, "uColor");
+    uTex = glGetUniformLocation(program, "uTex");
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 4 * 6, nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    const unsigned char px[4] = {255, 255, 255, 255};
+    white = gl::Texture(1, 1, px);
+    auto rounded = Shape(kShapeSize, kRoundedRadius);
+    sprites["ui/rounded"] = {gl::Texture(kShapeSize, kShapeSize, rounded.data()), 24};
+    auto circle = Shape(kShapeSize, kShapeSize / 2.0f);
+    sprites["ui/circle"] = {gl::Texture(kShapeSize, kShapeSize, circle.data()), 0};
+    return true;
+}
+
+void UiRenderer::Shutdown() {
+    for (auto& [k, t] : texts) glDeleteTextures(1, &t.texture);
+    texts.clear();
+    for (auto& [k, s] : sprites) glDeleteTextures(1, &s.texture);
+    sprites.clear();
+    for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    fonts.clear();
+    if (white) glDeleteTextures(1, &white);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (program) glDeleteProgram(program);
+    white = vbo = vao = program = 0;
+}
+
+void UiRenderer::Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv) {
+    if (r.size.x <= 0 || r.size.y <= 0 || color.a <= 0) return;
+    const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
+    const float v[] = {x0, y0, uv.x, uv.y, x1, y0, uv.z, uv.y, x1, y1, uv.z, uv.w,
+                       x0, y0, uv.x, uv.y, x1, y1, uv.z, uv.w, x0, y1, uv.x, uv.w};
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
+    glUniform4f(uColor, color.r, color.g, color.b, color.a);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::Draw(int width, int height) {
+    ++frame;
+    screen = glm::vec2(width, height);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program);
+    glUniform2f(uScreen, screen.x, screen.y);
+    glUniform1i(uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+
+    // Canvases in scene order, then by sorting order; each drawn depth first so later siblings cover earlier ones.
+    struct Root {
+        GameObject* go;
+        Canvas* canvas;
+    };
+    std::vector<Root> roots;
+    auto collect = [&](Scene* s) {
+        for (GameObject* go : s->Roots())
+            if (go->activeInHierarchy())
+                if (auto* c = go->GetComponentInChildren<Canvas>()) roots.push_back({c->gameObject(), c});
+    };
+    for (Scene* s : Engine::Get().LoadedScenes()) collect(s);
+    collect(Engine::Get().KeptScene());
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Root& a, const Root& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+    for (auto& r : roots) DrawObject(*r.go, r.canvas->ScaleFactor(), 0);
+    DrawOpenDropdowns(roots.empty() ? 1.0f : roots.front().canvas->ScaleFactor());
+
+    // Text textures not drawn for a few seconds are dropped.
+    for (auto it = texts.begin(); it != texts.end();) {
+        if (frame - it->second.lastUsed > 300) {
+            glDeleteTextures(1, &it->second.texture);
+            it = texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    glBindVertexArray(0);
+}
+
+glm::vec4 UiRenderer::Tint(const Graphic& g) const {
+    glm::vec4 c = g.color;
+    if (auto* s = g.gameObject()->GetComponentInParent<Selectable>(); s && s->targetGraphic.get() == &g) {
+        if (!s->IsInteractable()) c *= glm::vec4(0.55f, 0.55f, 0.58f, 0.75f);
+        else if (EventSystem::Pressed() == s) c *= glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    }
+    return c;
+}
+
+void UiRenderer::DrawObject(GameObject& go, float scale, int depth) {
+    if (!go.activeInHierarchy() || depth > 64) return;
+    auto* layout = go.GetComponent<RectLayout>();
+    if (layout) {
+        const Rect r = layout->ScreenRect();
+        const auto* outline = go.GetComponent<Outline>();
+        if (auto* image = go.GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+            glm::vec4 c = Tint(*image);
+            if (outline && outline->isActiveAndEnabled()) {
+                const glm::vec2 d = glm::abs(outline->effectDistance) * scale;
+                DrawImage(*image, Rect{r.min - d, r.size + 2.0f * d}, outline->effectColor * glm::vec4(1, 1, 1, c.a), scale);
+            }
+            DrawImage(*image, r, c, scale);
+        }
+        if (auto* label = go.GetComponent<Label>(); label && label->isActiveAndEnabled()) {
+            glm::vec4 c = Tint(*label);
+            if (outline && outline->isActiveAndEnabled()) {
+                const glm::vec2 d = outline->effectDistance * scale;
+                for (glm::vec2 o : {glm::vec2(d.x, d.y), glm::vec2(-d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, -d.y)})
+                    DrawLabel(*label, r, outline->effectColor * glm::vec4(1, 1, 1, c.a), scale, o);
+            }
+            DrawLabel(*label, r, c, scale);
+        }
+    }
+    auto* scroll = go.GetComponent<ScrollList>();
+    if (scroll && layout) {
+        const Rect r = layout->ScreenRect();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<int>(r.min.x), static_cast<int>(r.min.y), static_cast<int>(r.size.x), static_cast<int>(r.size.y));
+    }
+    for (Transform* child : go.transform.children()) DrawObject(*child->gameObject(), scale, depth + 1);
+    if (scroll && layout) glDisable(GL_SCISSOR_TEST);
+}
+
+const UiRenderer::SpriteTex& UiRenderer::Sprite(const std::string& name) {
+    auto it = sprites.find(name);
+    if (it != sprites.end()) return it->second;
+    SpriteTex s;
+    const std::string file = Engine::Get().ContentRoot() + "/textures/" + name + ".png";
+    int w = 0, h = 0, n = 0;
+    if (unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4)) {
+        s.texture = gl::Texture(w, h, px);
+        stbi_image_free(px);
+    } else {
+        Log::Warning("No picture " + name + " (looked for " + file + ")");
+    }
+    return sprites[name] = s;
+}
+
+void UiRenderer::DrawImage(const Image& image, const Rect& rect, glm::vec4 color, float scale) {
+    Rect r = rect;
+    glm::vec4 uv(0, 0, 1, 1);
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    switch (image.fillMethod) {
+    case Image::FillMethod::Horizontal:
+    case Image::FillMethod::Radial:
+        r.size.x *= fill;
+        uv.z = fill;
+        break;
+    case Image::FillMethod::Vertical:
+        r.size.y *= fill;
+        uv.w = fill;
+        break;
+    case Image::FillMethod::None: break;
+    }
+    const SpriteTex& s = image.sprite.empty() ? SpriteTex{} : Sprite(image.sprite);
+    if (s.border <= 0 || !s.texture) return Quad(r, s.texture, color, uv);
+    // Nine slices: the corners keep their size, the edges and the middle stretch.
+    const float b = std::min({s.border * scale, r.size.x / 2, r.size.y / 2});
+    const float u = kRoundedRadius / kShapeSize;
+    const float xs[] = {r.min.x, r.min.x + b, r.min.x + r.size.x - b, r.min.x + r.size.x};
+    const float ys[] = {r.min.y, r.min.y + b, r.min.y + r.size.y - b, r.min.y + r.size.y};
+    const float us[] = {0, u, 1 - u, 1};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            Quad(Rect{{xs[x], ys[y]}, {xs[x + 1] - xs[x], ys[y + 1] - ys[y]}}, s.texture, color,
+                 {us[x], us[y], us[x + 1], us[y + 1]});
+}
+
+_TTF_Font* UiRenderer::Font(int px, bool bold) {
+    const int key = px * 2 + (bold ? 1 : 0);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    const std::string file = std::string(DP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    if (!f) Log::Error("Font " + file + " could not be opened: " + TTF_GetError());
+    return fonts[key] = f;
+}
+
+const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, bool bold, int wrap) {
+    const std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + text;
+    auto it = texts.find(key);
+    if (it != texts.end()) {
+        it->second.lastUsed = frame;
+        return it->second;
+    }
+    TextTex t;
+    t.lastUsed = frame;
+    if (TTF_Font* f = Font(px, bold)) {
+        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap)
+                                  : TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(s);
+            if (rgba) {
+                // Rows of a surface may be padded; copy them tightly for the upload.
+                std::vector<unsigned char> px4(rgba->w * rgba->h * 4);
+                for (int y = 0; y < rgba->h; ++y)
+                    std::memcpy(&px4[y * rgba->w * 4], static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4);
+                t.texture = gl::Texture(rgba->w, rgba->h, px4.data());
+                t.w = rgba->w;
+                t.h = rgba->h;
+                SDL_FreeSurface(rgba);
+            }
+        }
+    }
+    return texts[key] = t;
+}
+
+void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale, glm::vec2 offset) {
+    if (label.text.empty()) return;
+    // Split into lines of styled runs; plain text is one run, wrapped to the rect.
+    std::vector<std::vector<Run>> lines(1);
+    const bool rich = label.richText && label.text.find('<') != std::string::npos;
+    if (!rich) {
+        lines[0].push_back({label.text, color, label.bold, label.fontSize});
+    } else {
+        std::vector<glm::vec4> colors{color};
+        std::vector<float> sizes{label.fontSize};
+        int boldDepth = label.bold ? 1 : 0;
+        std::string cur;
+        auto flush = [&] {
+            if (!cur.empty()) lines.back().push_back({cur, colors.back(), boldDepth > 0, sizes.back()});
+            cur.clear();
+        };
+        const std::string& t = label.text;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '\n') {
+                flush();
+                lines.emplace_back();
+                continue;
+            }
+            if (t[i] == '<') {
+                const size_t close = t.find('>', i);
+                if (close != std::string::npos) {
+                    const std::string tag = t.substr(i + 1, close - i - 1);
+                    bool known = true;
+                    flush();
+                    if (tag == "b") ++boldDepth;
+                    else if (tag == "/b") boldDepth = std::max(0, boldDepth - 1);
+                    else if (tag.rfind("color=", 0) == 0) colors.push_back(ParseColor(tag.substr(6), colors.back()) * glm::vec4(1, 1, 1, color.a));
+                    else if (tag == "/color") { if (colors.size() > 1) colors.pop_back(); }
+                    else if (tag.rfind("size=", 0) == 0) sizes.push_back(std::max(4.0f, std::strtof(tag.c_str() + 5, nullptr)));
+                    else if (tag == "/size") { if (sizes.size() > 1) sizes.pop_back(); }
+                    else if (tag == "i" || tag == "/i") {}
+                    else known = false;
+                    if (known) {
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+            cur += t[i];
+        }
+        flush();
+    }
+    struct Placed {
+        const TextTex* tex;
+        glm::vec4 color;
+    };
+    std::vector<std::vector<Placed>> placed;
+    float totalH = 0;
+    std::vector<float> lineW, lineH;
+    for (auto& line : lines) {
+        placed.emplace_back();
+        float w = 0, h = 0;
+        for (auto& run : line) {
+            const int px = std::max(6, static_cast<int>(std::lround(run.size * scale)));
+            const TextTex& tex = Text(run.text, px, run.bold, rich ? 0 : std::max(1, static_cast<int>(r.size.x)));
+            placed.back().push_back({&tex, run.color});
+            w += tex.w;
+            h = std::max<float>(h, tex.h);
+        }
+        if (line.empty()) h = label.fontSize * scale * 1.17f;
+        lineW.push_back(w);
+        lineH.push_back(h);
+        totalH += h;
+    }
+    float y = r.min.y + r.size.y / 2 + totalH / 2 + offset.y;
+    for (size_t l = 0; l < placed.size(); ++l) {
+        y -= lineH[l];
+        float x = r.min.x + offset.x;
+        if (label.alignment == Label::Align::Center) x += (r.size.x - lineW[l]) / 2;
+        else if (label.alignment == Label::Align::Right) x += r.size.x - lineW[l];
+        for (auto& p : placed[l]) {
+            if (p.tex->texture) Quad(Rect{{std::round(x), std::round(y + lineH[l] - p.tex->h)}, {float(p.tex->w), float(p.tex->h)}}, p.tex->texture, p.color, {0, 1, 1, 0});
+            x += p.tex->w;
+        }
+    }
+}
+
+void UiRenderer::DrawOpenDropdowns(float scale) {
+    for (Dropdown* d : Engine::Get().FindAll<Dropdown>()) {
+        if (!d->expanded) continue;
+        for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+            const Rect row = d->OptionRect(i);
+            const bool current = i == d->value;
+            Quad(row, 0, current ? glm::vec4(1.0f, 0.55f, 0.1f, 1) : glm::vec4(0.16f, 0.19f, 0.3f, 0.98f));
+            Quad(Rect{row.min, {row.size.x, std::max(1.0f, scale * 2)}}, 0, glm::vec4(0.07f, 0.09f, 0.16f, 1));
+            Label l;
+            l.text = d->options[i];
+            l.fontSize = 36;
+            l.alignment = Label::Align::Center;
+            DrawLabel(l, row, glm::vec4(1), scale);
+        }
+    }
+}
+
+} // namespace dp

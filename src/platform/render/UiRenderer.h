@@ -1,0 +1,63 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <glm/glm.hpp>
+#include "platform/render/Gl.h"
+
+struct _TTF_Font;
+
+namespace dp {
+
+class GameObject;
+class Graphic;
+class Image;
+class Label;
+struct Rect;
+
+// Draws every canvas of the loaded scenes in hierarchy order: images, labels, control looks, outlines and
+// open option lists, on top of the 3D view.
+class UiRenderer {
+public:
+    bool Init(std::string& error);
+    void Shutdown();
+    void Draw(int width, int height);
+    // Draws a textured quad in screen pixels (origin bottom left); used by the 3D side for the minimap too.
+    void Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv = {0, 0, 1, 1});
+
+private:
+    struct SpriteTex {
+        GLuint texture = 0;
+        float border = 0; // nine-slice border in canvas units
+    };
+    struct TextTex {
+        GLuint texture = 0;
+        int w = 0, h = 0;
+        int64_t lastUsed = 0;
+    };
+    struct Run {
+        std::string text;
+        glm::vec4 color;
+        bool bold;
+        float size;
+    };
+
+    void DrawObject(GameObject& go, float scale, int depth);
+    void DrawImage(const Image& image, const Rect& r, glm::vec4 color, float scale);
+    void DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale, glm::vec2 offset = {0, 0});
+    void DrawOpenDropdowns(float scale);
+    glm::vec4 Tint(const Graphic& g) const;
+    const SpriteTex& Sprite(const std::string& name);
+    const TextTex& Text(const std::string& text, int pixelSize, bool bold, int wrapWidth);
+    _TTF_Font* Font(int pixelSize, bool bold);
+
+    GLuint program = 0, vao = 0, vbo = 0, white = 0;
+    GLint uScreen = -1, uColor = -1, uTex = -1;
+    glm::vec2 screen{0};
+    std::map<std::string, SpriteTex> sprites;
+    std::map<std::string, TextTex> texts;
+    std::map<int, _TTF_Font*> fonts;
+    int64_t frame = 0;
+};
+
+} // namespace dp

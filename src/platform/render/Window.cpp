@@ -1,0 +1,208 @@
+#include "platform/render/Window.h"
+#include <SDL.h>
+#include <algorithm>
+#include <cctype>
+#include <vector>
+#include "platform/engine/AppServices.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Gl.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EventSystem.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace dp {
+
+Window::Window() : ui(std::make_unique<UiRenderer>()) {}
+
+Window::~Window() { Close(); }
+
+bool Window::Open(int w, int h, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // A tap is a touch; SDL must not also turn it into mouse clicks.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("Drop Point", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0); // the engine's clock paces the frames
+    if (!ui->Init(error)) {
+        Close();
+        return false;
+    }
+    SDL_StartTextInput();
+    ResizeTargets();
+    Engine::Get().AddSystem(this);
+    return true;
+}
+
+void Window::Close() {
+    if (!window) return;
+    Engine::Get().RemoveSystem(this);
+    if (context) {
+        ui->Shutdown();
+        if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
+        if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+        if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+        frameBuffer = colorBuffer = depthBuffer = 0;
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+// Everything is drawn into an off-screen target first, so a screenshot reads a finished frame.
+void Window::ResizeTargets() {
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    if (!frameBuffer) {
+        glGenFramebuffers(1, &frameBuffer);
+        glGenRenderbuffers(1, &colorBuffer);
+        glGenRenderbuffers(1, &depthBuffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+std::string KeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+} // namespace
+
+void Window::PumpEvents() {
+    if (!window) return;
+    Engine& engine = Engine::Get();
+    SDL_Event e;
+    const float h = static_cast<float>(height);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const glm::vec2 toPixels(static_cast<float>(width) / std::max(ww, 1), static_cast<float>(height) / std::max(wh, 1));
+    auto mouse = [&](int x, int y) { return glm::vec2(x * toPixels.x, h - y * toPixels.y); };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: AppServices::Get().Quit(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendAppFocus(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendAppFocus(true); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized = true;
+                engine.SendAppPause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (minimized) engine.SendAppPause(false);
+                minimized = false;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: ResizeTargets(); break;
+            default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: engine.SendAppPause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine.SendAppPause(false); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                Input::QueuePointer(mouse(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::QueuePointer(mouse(e.motion.x, e.motion.y), (e.motion.state & SDL_BUTTON_LMASK) != 0);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            const glm::vec2 p(e.tfinger.x * width, h - e.tfinger.y * h);
+            Input::QueueTouch(static_cast<int>(e.tfinger.fingerId), p, phase);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) Input::QueueKeyDown(KeyName(e.key.keysym.sym));
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                if (GameObject* sel = EventSystem::Selected())
+                    if (auto* t = sel->GetComponent<TextInput>(); t && t->IsInteractable() && !t->text.empty()) {
+                        std::string s = t->text;
+                        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+                        if (!s.empty()) s.pop_back();
+                        t->SetText(s);
+                    }
+            break;
+        case SDL_KEYUP: Input::QueueKeyUp(KeyName(e.key.keysym.sym)); break;
+        case SDL_TEXTINPUT:
+            if (GameObject* sel = EventSystem::Selected())
+                if (auto* t = sel->GetComponent<TextInput>(); t && t->IsInteractable()) t->SetText(t->text + e.text.text);
+            break;
+        default: break;
+        }
+    }
+}
+
+void Window::Render() {
+    if (!window || minimized) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui->Draw(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window);
+}
+
+bool Window::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!window) {
+        error = "no window to take a screenshot of";
+        return false;
+    }
+    std::vector<unsigned char> px(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), width, height, 4, px.data(), width * 4)) {
+        error = "could not write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace dp

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+#include "platform/engine/Engine.h"
+
+struct SDL_Window;
+
+namespace dp {
+
+class UiRenderer;
+
+// The desktop window: an SDL window with a GL 3.3 context, drawn once a frame by the engine's render pass.
+// Its events become the input model and the app's focus, pause and quit notifications.
+class Window : public EngineSystem {
+public:
+    Window();
+    ~Window() override;
+
+    // Opens the window (offscreen with SDL_VIDEODRIVER=offscreen). False with `error` when there is no display.
+    bool Open(int width, int height, std::string& error);
+    void Close();
+    bool IsOpen() const { return window != nullptr; }
+
+    // Turns pending SDL events into input and app notifications; call before each frame.
+    void PumpEvents();
+    void Render() override;
+    // Writes the last drawn frame as a PNG.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+private:
+    void ResizeTargets();
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    std::unique_ptr<UiRenderer> ui;
+    unsigned int frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    int width = 0, height = 0;
+    bool minimized = false;
+};
+
+} // namespace dp
