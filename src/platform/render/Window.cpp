@@ -186,6 +186,15 @@ void Window::Render() {
     SDL_GL_SwapWindow(window);
 }
 
+glm::u8vec4 Window::ReadPixel(int x, int y) const {
+    glm::u8vec4 p(0);
+    if (!window) return p;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return p;
+}
+
 bool Window::SaveScreenshot(const std::string& path, std::string& error) {
     if (!window) {
         error = "no window to take a screenshot of";

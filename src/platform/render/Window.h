@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <glm/glm.hpp>
 #include "platform/engine/Engine.h"
 
 struct SDL_Window;
@@ -26,6 +27,8 @@ public:
     void Render() override;
     // Writes the last drawn frame as a PNG.
     bool SaveScreenshot(const std::string& path, std::string& error);
+    // One pixel of the last drawn frame as RGBA, origin bottom left.
+    glm::u8vec4 ReadPixel(int x, int y) const;
     int Width() const { return width; }
     int Height() const { return height; }
 

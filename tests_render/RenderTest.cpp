@@ -1,0 +1,121 @@
+#include <SDL.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include "core/Harness.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Window.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Widgets.h"
+
+namespace dp::test {
+namespace {
+
+// One window for the suite (opening a GL context is the slow part), a fresh game per test.
+class Drawn : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = new Window();
+        std::string error;
+        opened = window->Open(1280, 720, error);
+        openError = error;
+        std::filesystem::create_directories(DP_SCREENSHOT_DIR);
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(opened) << openError;
+        Session::Options o;
+        o.beforeFrame = [] { window->PumpEvents(); };
+        h = std::make_unique<Harness>(dir.path, o);
+        ASSERT_TRUE(h->started) << h->startError;
+    }
+    void TearDown() override { h.reset(); }
+
+    // RGBA of one pixel of the last frame, from the bottom-left origin.
+    static glm::u8vec4 Pixel(int x, int y) { return window->ReadPixel(x, y); }
+    void Shot(const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(window->SaveScreenshot(std::string(DP_SCREENSHOT_DIR) + "/" + name + ".png", error)) << error;
+    }
+    // A left click at window coordinates (origin top left), as SDL reports the mouse.
+    static void Click(int x, int y) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+            e.button.windowID = 0;
+            SDL_PushEvent(&e);
+        }
+    }
+    glm::vec2 CenterOnScreen(const std::string& path) {
+        GameObject* go = Engine::Get().FindPath(path);
+        EXPECT_TRUE(go) << path;
+        return go ? go->GetComponent<RectLayout>()->ScreenRect().center() : glm::vec2(0);
+    }
+
+    static inline Window* window = nullptr;
+    static inline bool opened = false;
+    static inline std::string openError;
+    TempFolder dir;
+    std::unique_ptr<Harness> h;
+};
+
+TEST_F(Drawn, TheCompanyScreenIsDrawn) {
+    h->Do("frames 2");
+    Shot("company");
+    // The studio name is white across the middle; the clear colour is navy.
+    int bright = 0;
+    for (int x = 300; x < 980; x += 4) {
+        const glm::u8vec4 p = Pixel(x, 385);
+        bright += p.r > 200 && p.g > 200 && p.b > 200;
+    }
+    EXPECT_GT(bright, 20);
+    const glm::u8vec4 corner = Pixel(5, 5);
+    EXPECT_LT(corner.r, 30);
+}
+
+TEST_F(Drawn, AMouseClickOnAcceptAcceptsTheTerms) {
+    h->Do("run 2.1");
+    Shot("privacy");
+    const glm::vec2 c = CenterOnScreen("Canvas/PrivacyPanel/Window/AcceptButton");
+    const glm::u8vec4 green = Pixel(static_cast<int>(c.x), static_cast<int>(c.y) - 30);
+    EXPECT_GT(green.g, green.r) << "the accept button is drawn where the event system thinks it is";
+    Click(static_cast<int>(c.x), static_cast<int>(720 - c.y));
+    h->Do("frames 2");
+    EXPECT_EQ(h->Ask("print pref privacyAccepted"), "1");
+}
+
+TEST_F(Drawn, TheLoadingBarGrowsFrameByFrame) {
+    h->Do("run 2.1");
+    h->Do("click Canvas/PrivacyPanel/Window/AcceptButton");
+    h->Do("run 1.5");
+    // Measure the orange run along the bar's middle line; it must lengthen as frames pass.
+    auto filled = [&] {
+        const Rect bar = Engine::Get().FindPath("Canvas/LoadingPanel/Bar")->GetComponent<RectLayout>()->ScreenRect();
+        const int y = static_cast<int>(bar.center().y);
+        int n = 0;
+        for (int x = static_cast<int>(bar.min.x); x < static_cast<int>(bar.max().x); ++x) {
+            const glm::u8vec4 p = Pixel(x, y);
+            n += p.r > 200 && p.g > 100 && p.g < 180 && p.b < 80;
+        }
+        return n;
+    };
+    const int first = filled();
+    h->Do("run 0.5");
+    const int second = filled();
+    h->Do("run 0.5");
+    const int third = filled();
+    Shot("loading");
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_GT(third, second);
+}
+
+} // namespace
+} // namespace dp::test
