@@ -38,7 +38,8 @@ protected:
     static glm::u8vec4 Pixel(int x, int y) { return window->ReadPixel(x, y); }
     void Shot(const std::string& name) {
         std::string error;
-        EXPECT_TRUE(window->SaveScreenshot(std::string(DP_SCREENSHOT_DIR) + "/" + name + ".png", error)) << error;
+        EXPECT_TRUE(window->SaveScreenshot(std::string(DP_SCREENSHOT_DIR) + "/" + name + ".png", error))
+            << error;
     }
     // A left click at window coordinates (origin top left), as SDL reports the mouse.
     static void Click(int x, int y) {
@@ -97,7 +98,8 @@ TEST_F(Drawn, TheLoadingBarGrowsFrameByFrame) {
     h->Do("run 1.5");
     // Measure the orange run along the bar's middle line; it must lengthen as frames pass.
     auto filled = [&] {
-        const Rect bar = Engine::Get().FindPath("Canvas/LoadingPanel/Bar")->GetComponent<RectLayout>()->ScreenRect();
+        const Rect bar =
+            Engine::Get().FindPath("Canvas/LoadingPanel/Bar")->GetComponent<RectLayout>()->ScreenRect();
         const int y = static_cast<int>(bar.center().y);
         int n = 0;
         for (int x = static_cast<int>(bar.min.x); x < static_cast<int>(bar.max().x); ++x) {

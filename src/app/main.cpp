@@ -12,7 +12,9 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
+void OnSignal(int) {
+    stopRequested = 1;
+}
 
 void PrintLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -49,7 +51,8 @@ int Autoplay(dp::Session& session) {
             }
         }
         // Show the loading bar's label as it passes each fifth of the way.
-        if (dp::GameObject* bar = engine.FindPath("Canvas/LoadingPanel/Percent"); bar && bar->activeInHierarchy())
+        if (dp::GameObject* bar = engine.FindPath("Canvas/LoadingPanel/Percent");
+            bar && bar->activeInHierarchy())
             if (auto* label = bar->GetComponent<dp::Label>()) {
                 const std::string& t = label->text;
                 const bool step = t.size() > 2 && (t.ends_with("0%") && (t[t.size() - 3] - '0') % 2 == 0);
@@ -80,19 +83,26 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string seed;
-        if (a == "--headless") headless = true;
-        else if (a == "--autoplay") autoplay = true;
-        else if (a == "--scenario") { if (!value(scenario)) return Usage("--scenario needs a file"); }
-        else if (a == "--data-dir") { if (!value(options.dataDir)) return Usage("--data-dir needs a folder"); }
-        else if (a == "--now") { if (!value(options.now)) return Usage("--now needs a date and time"); }
-        else if (a == "--content") { if (!value(options.contentDir)) return Usage("--content needs a folder"); }
-        else if (a == "--seed") {
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--autoplay")
+            autoplay = true;
+        else if (a == "--scenario") {
+            if (!value(scenario)) return Usage("--scenario needs a file");
+        } else if (a == "--data-dir") {
+            if (!value(options.dataDir)) return Usage("--data-dir needs a folder");
+        } else if (a == "--now") {
+            if (!value(options.now)) return Usage("--now needs a date and time");
+        } else if (a == "--content") {
+            if (!value(options.contentDir)) return Usage("--content needs a folder");
+        } else if (a == "--seed") {
             if (!value(seed)) return Usage("--seed needs a number");
             char* end = nullptr;
             unsigned long long n = std::strtoull(seed.c_str(), &end, 10);
             if (seed.empty() || *end) return Usage("--seed needs a number");
             options.seed = n;
-        } else return Usage(("unknown option " + a).c_str());
+        } else
+            return Usage(("unknown option " + a).c_str());
     }
 
     std::ifstream scenarioFile;
@@ -108,7 +118,8 @@ int main(int argc, char** argv) {
         if (options.dataDir.empty()) {
             const char* xdg = std::getenv("XDG_DATA_HOME");
             const char* home = std::getenv("HOME");
-            options.dataDir = xdg && *xdg ? std::string(xdg) + "/droppoint" : std::string(home ? home : ".") + "/.local/share/droppoint";
+            options.dataDir = xdg && *xdg ? std::string(xdg) + "/droppoint"
+                                          : std::string(home ? home : ".") + "/.local/share/droppoint";
         }
     }
 
@@ -122,7 +133,8 @@ int main(int argc, char** argv) {
     }
     if (windowed) options.beforeFrame = [&window] { window.PumpEvents(); };
     dp::Session::AddCommand("screenshot", [&window, windowed](dp::Session&, const std::vector<std::string>& w,
-                                                              const dp::Session::Answerer&, std::string& err) {
+                                                              const dp::Session::Answerer&,
+                                                              std::string& err) {
         if (w.size() != 2) return err = "usage: screenshot FILE.png", false;
         if (!windowed) return err = "screenshot needs the game drawn: run without --headless", false;
         return window.SaveScreenshot(w[1], err);
@@ -135,7 +147,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!scenario.empty()) {
-        int status = session.RunScenario(scenarioFile, [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); });
+        int status = session.RunScenario(
+            scenarioFile, [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); });
         std::fflush(stdout);
         return status;
     }
@@ -143,7 +156,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (autoplay || (!windowed && scenario.empty())) return Autoplay(session);
-    while (!stopRequested && !session.Quitting()) session.Frame();
+    while (!stopRequested && !session.Quitting())
+        session.Frame();
     if (!session.Quitting()) session.Execute("app quit", error);
     return 0;
 }

@@ -4,7 +4,8 @@
 namespace dp::gl {
 
 namespace {
-// Desktop GL 3.3 core; the bodies avoid anything GLES 3 lacks, so "#version 300 es" plus a precision line builds them too.
+// Desktop GL 3.3 core; the bodies avoid anything GLES 3 lacks, so "#version 300 es" plus a precision line
+// builds them too.
 const char* kHeader = "#version 330 core\n";
 
 GLuint Compile(GLenum kind, const char* body, std::string& error) {

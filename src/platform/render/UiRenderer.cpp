@@ -47,7 +47,8 @@ std::vector<unsigned char> Shape(int size, float radius) {
             const float cx = std::clamp(x + 0.5f, radius, size - radius);
             const float cy = std::clamp(y + 0.5f, radius, size - radius);
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-            px[(y * size + x) * 4 + 3] = static_cast<unsigned char>(std::clamp(radius - d + 0.5f, 0.0f, 1.0f) * 255);
+            px[(y * size + x) * 4 + 3] =
+                static_cast<unsigned char>(std::clamp(radius - d + 0.5f, 0.0f, 1.0f) * 255);
         }
     return px;
 }
@@ -57,9 +58,9 @@ constexpr float kRoundedRadius = 20;
 
 glm::vec4 ParseColor(const std::string& v, glm::vec4 fallback) {
     static const std::map<std::string, glm::vec4> named = {
-        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}}, {"red", {0.95f, 0.26f, 0.21f, 1}},
+        {"white", {1, 1, 1, 1}},          {"black", {0, 0, 0, 1}},         {"red", {0.95f, 0.26f, 0.21f, 1}},
         {"green", {0.3f, 0.8f, 0.4f, 1}}, {"yellow", {1, 0.85f, 0.2f, 1}}, {"orange", {1, 0.55f, 0.1f, 1}},
-        {"blue", {0.3f, 0.6f, 1, 1}}, {"grey", {0.6f, 0.6f, 0.6f, 1}}};
+        {"blue", {0.3f, 0.6f, 1, 1}},     {"grey", {0.6f, 0.6f, 0.6f, 1}}};
     if (auto it = named.find(v); it != named.end()) return it->second;
     if (v.size() != 7 && v.size() != 9) return fallback;
     if (v[0] != '#') return fallback;
@@ -93,7 +94,8 @@ bool UiRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     const unsigned char px[4] = {255, 255, 255, 255};
     white = gl::Texture(1, 1, px);
     auto rounded = Shape(kShapeSize, kRoundedRadius);
@@ -104,11 +106,14 @@ bool UiRenderer::Init(std::string& error) {
 }
 
 void UiRenderer::Shutdown() {
-    for (auto& [k, t] : texts) glDeleteTextures(1, &t.texture);
+    for (auto& [k, t] : texts)
+        glDeleteTextures(1, &t.texture);
     texts.clear();
-    for (auto& [k, s] : sprites) glDeleteTextures(1, &s.texture);
+    for (auto& [k, s] : sprites)
+        glDeleteTextures(1, &s.texture);
     sprites.clear();
-    for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts)
+        TTF_CloseFont(f);
     fonts.clear();
     if (white) glDeleteTextures(1, &white);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -143,7 +148,8 @@ void UiRenderer::Draw(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
 
-    // Canvases in scene order, then by sorting order; each drawn depth first so later siblings cover earlier ones.
+    // Canvases in scene order, then by sorting order; each drawn depth first so later siblings cover earlier
+    // ones.
     struct Root {
         GameObject* go;
         Canvas* canvas;
@@ -154,11 +160,14 @@ void UiRenderer::Draw(int width, int height) {
             if (go->activeInHierarchy())
                 if (auto* c = go->GetComponentInChildren<Canvas>()) roots.push_back({c->gameObject(), c});
     };
-    for (Scene* s : Engine::Get().LoadedScenes()) collect(s);
+    for (Scene* s : Engine::Get().LoadedScenes())
+        collect(s);
     collect(Engine::Get().KeptScene());
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Root& a, const Root& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
-    for (auto& r : roots) DrawObject(*r.go, r.canvas->ScaleFactor(), 0);
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    });
+    for (auto& r : roots)
+        DrawObject(*r.go, r.canvas->ScaleFactor(), 0);
     DrawOpenDropdowns(roots.empty() ? 1.0f : roots.front().canvas->ScaleFactor());
 
     // Text textures not drawn for a few seconds are dropped.
@@ -176,8 +185,10 @@ void UiRenderer::Draw(int width, int height) {
 glm::vec4 UiRenderer::Tint(const Graphic& g) const {
     glm::vec4 c = g.color;
     if (auto* s = g.gameObject()->GetComponentInParent<Selectable>(); s && s->targetGraphic.get() == &g) {
-        if (!s->IsInteractable()) c *= glm::vec4(0.55f, 0.55f, 0.58f, 0.75f);
-        else if (EventSystem::Pressed() == s) c *= glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+        if (!s->IsInteractable())
+            c *= glm::vec4(0.55f, 0.55f, 0.58f, 0.75f);
+        else if (EventSystem::Pressed() == s)
+            c *= glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
     }
     return c;
 }
@@ -192,7 +203,8 @@ void UiRenderer::DrawObject(GameObject& go, float scale, int depth) {
             glm::vec4 c = Tint(*image);
             if (outline && outline->isActiveAndEnabled()) {
                 const glm::vec2 d = glm::abs(outline->effectDistance) * scale;
-                DrawImage(*image, Rect{r.min - d, r.size + 2.0f * d}, outline->effectColor * glm::vec4(1, 1, 1, c.a), scale);
+                DrawImage(*image, Rect{r.min - d, r.size + 2.0f * d},
+                          outline->effectColor * glm::vec4(1, 1, 1, c.a), scale);
             }
             DrawImage(*image, r, c, scale);
         }
@@ -200,7 +212,8 @@ void UiRenderer::DrawObject(GameObject& go, float scale, int depth) {
             glm::vec4 c = Tint(*label);
             if (outline && outline->isActiveAndEnabled()) {
                 const glm::vec2 d = outline->effectDistance * scale;
-                for (glm::vec2 o : {glm::vec2(d.x, d.y), glm::vec2(-d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, -d.y)})
+                for (glm::vec2 o :
+                     {glm::vec2(d.x, d.y), glm::vec2(-d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, -d.y)})
                     DrawLabel(*label, r, outline->effectColor * glm::vec4(1, 1, 1, c.a), scale, o);
             }
             DrawLabel(*label, r, c, scale);
@@ -210,9 +223,11 @@ void UiRenderer::DrawObject(GameObject& go, float scale, int depth) {
     if (scroll && layout) {
         const Rect r = layout->ScreenRect();
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<int>(r.min.x), static_cast<int>(r.min.y), static_cast<int>(r.size.x), static_cast<int>(r.size.y));
+        glScissor(static_cast<int>(r.min.x), static_cast<int>(r.min.y), static_cast<int>(r.size.x),
+                  static_cast<int>(r.size.y));
     }
-    for (Transform* child : go.transform.children()) DrawObject(*child->gameObject(), scale, depth + 1);
+    for (Transform* child : go.transform.children())
+        DrawObject(*child->gameObject(), scale, depth + 1);
     if (scroll && layout) glDisable(GL_SCISSOR_TEST);
 }
 
@@ -245,7 +260,8 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, glm::vec4 color
         r.size.y *= fill;
         uv.w = fill;
         break;
-    case Image::FillMethod::None: break;
+    case Image::FillMethod::None:
+        break;
     }
     const SpriteTex& s = image.sprite.empty() ? SpriteTex{} : Sprite(image.sprite);
     if (s.border <= 0 || !s.texture) return Quad(r, s.texture, color, uv);
@@ -280,8 +296,9 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
     TextTex t;
     t.lastUsed = frame;
     if (TTF_Font* f = Font(px, bold)) {
-        SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap)
-                                  : TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s =
+            wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap)
+                     : TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (s) {
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(s);
@@ -289,7 +306,8 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
                 // Rows of a surface may be padded; copy them tightly for the upload.
                 std::vector<unsigned char> px4(rgba->w * rgba->h * 4);
                 for (int y = 0; y < rgba->h; ++y)
-                    std::memcpy(&px4[y * rgba->w * 4], static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4);
+                    std::memcpy(&px4[y * rgba->w * 4],
+                                static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4);
                 t.texture = gl::Texture(rgba->w, rgba->h, px4.data());
                 t.w = rgba->w;
                 t.h = rgba->h;
@@ -300,7 +318,8 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
     return texts[key] = t;
 }
 
-void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale, glm::vec2 offset) {
+void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale,
+                           glm::vec2 offset) {
     if (label.text.empty()) return;
     // Split into lines of styled runs; plain text is one run, wrapped to the rect.
     std::vector<std::vector<Run>> lines(1);
@@ -329,14 +348,22 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
                     const std::string tag = t.substr(i + 1, close - i - 1);
                     bool known = true;
                     flush();
-                    if (tag == "b") ++boldDepth;
-                    else if (tag == "/b") boldDepth = std::max(0, boldDepth - 1);
-                    else if (tag.rfind("color=", 0) == 0) colors.push_back(ParseColor(tag.substr(6), colors.back()) * glm::vec4(1, 1, 1, color.a));
-                    else if (tag == "/color") { if (colors.size() > 1) colors.pop_back(); }
-                    else if (tag.rfind("size=", 0) == 0) sizes.push_back(std::max(4.0f, std::strtof(tag.c_str() + 5, nullptr)));
-                    else if (tag == "/size") { if (sizes.size() > 1) sizes.pop_back(); }
-                    else if (tag == "i" || tag == "/i") {}
-                    else known = false;
+                    if (tag == "b")
+                        ++boldDepth;
+                    else if (tag == "/b")
+                        boldDepth = std::max(0, boldDepth - 1);
+                    else if (tag.rfind("color=", 0) == 0)
+                        colors.push_back(ParseColor(tag.substr(6), colors.back()) *
+                                         glm::vec4(1, 1, 1, color.a));
+                    else if (tag == "/color") {
+                        if (colors.size() > 1) colors.pop_back();
+                    } else if (tag.rfind("size=", 0) == 0)
+                        sizes.push_back(std::max(4.0f, std::strtof(tag.c_str() + 5, nullptr)));
+                    else if (tag == "/size") {
+                        if (sizes.size() > 1) sizes.pop_back();
+                    } else if (tag == "i" || tag == "/i") {
+                    } else
+                        known = false;
                     if (known) {
                         i = close;
                         continue;
@@ -359,7 +386,8 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
         float w = 0, h = 0;
         for (auto& run : line) {
             const int px = std::max(6, static_cast<int>(std::lround(run.size * scale)));
-            const TextTex& tex = Text(run.text, px, run.bold, rich ? 0 : std::max(1, static_cast<int>(r.size.x)));
+            const TextTex& tex =
+                Text(run.text, px, run.bold, rich ? 0 : std::max(1, static_cast<int>(r.size.x)));
             placed.back().push_back({&tex, run.color});
             w += tex.w;
             h = std::max<float>(h, tex.h);
@@ -373,10 +401,15 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
     for (size_t l = 0; l < placed.size(); ++l) {
         y -= lineH[l];
         float x = r.min.x + offset.x;
-        if (label.alignment == Label::Align::Center) x += (r.size.x - lineW[l]) / 2;
-        else if (label.alignment == Label::Align::Right) x += r.size.x - lineW[l];
+        if (label.alignment == Label::Align::Center)
+            x += (r.size.x - lineW[l]) / 2;
+        else if (label.alignment == Label::Align::Right)
+            x += r.size.x - lineW[l];
         for (auto& p : placed[l]) {
-            if (p.tex->texture) Quad(Rect{{std::round(x), std::round(y + lineH[l] - p.tex->h)}, {float(p.tex->w), float(p.tex->h)}}, p.tex->texture, p.color, {0, 1, 1, 0});
+            if (p.tex->texture)
+                Quad(Rect{{std::round(x), std::round(y + lineH[l] - p.tex->h)},
+                          {float(p.tex->w), float(p.tex->h)}},
+                     p.tex->texture, p.color, {0, 1, 1, 0});
             x += p.tex->w;
         }
     }
@@ -389,7 +422,8 @@ void UiRenderer::DrawOpenDropdowns(float scale) {
             const Rect row = d->OptionRect(i);
             const bool current = i == d->value;
             Quad(row, 0, current ? glm::vec4(1.0f, 0.55f, 0.1f, 1) : glm::vec4(0.16f, 0.19f, 0.3f, 0.98f));
-            Quad(Rect{row.min, {row.size.x, std::max(1.0f, scale * 2)}}, 0, glm::vec4(0.07f, 0.09f, 0.16f, 1));
+            Quad(Rect{row.min, {row.size.x, std::max(1.0f, scale * 2)}}, 0,
+                 glm::vec4(0.07f, 0.09f, 0.16f, 1));
             Label l;
             l.text = d->options[i];
             l.fontSize = 36;

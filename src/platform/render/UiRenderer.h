@@ -44,7 +44,8 @@ private:
 
     void DrawObject(GameObject& go, float scale, int depth);
     void DrawImage(const Image& image, const Rect& r, glm::vec4 color, float scale);
-    void DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale, glm::vec2 offset = {0, 0});
+    void DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale,
+                   glm::vec2 offset = {0, 0});
     void DrawOpenDropdowns(float scale);
     glm::vec4 Tint(const Graphic& g) const;
     const SpriteTex& Sprite(const std::string& name);

@@ -18,7 +18,9 @@ namespace dp {
 
 Window::Window() : ui(std::make_unique<UiRenderer>()) {}
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
 bool Window::Open(int w, int h, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -109,15 +111,22 @@ void Window::PumpEvents() {
     const float h = static_cast<float>(height);
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
-    const glm::vec2 toPixels(static_cast<float>(width) / std::max(ww, 1), static_cast<float>(height) / std::max(wh, 1));
+    const glm::vec2 toPixels(static_cast<float>(width) / std::max(ww, 1),
+                             static_cast<float>(height) / std::max(wh, 1));
     auto mouse = [&](int x, int y) { return glm::vec2(x * toPixels.x, h - y * toPixels.y); };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: AppServices::Get().Quit(); break;
+        case SDL_QUIT:
+            AppServices::Get().Quit();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendAppFocus(false); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendAppFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                engine.SendAppFocus(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                engine.SendAppFocus(true);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimized = true;
                 engine.SendAppPause(true);
@@ -126,12 +135,19 @@ void Window::PumpEvents() {
                 if (minimized) engine.SendAppPause(false);
                 minimized = false;
                 break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: ResizeTargets(); break;
-            default: break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                ResizeTargets();
+                break;
+            default:
+                break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.SendAppPause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.SendAppPause(false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.SendAppPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.SendAppPause(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -155,19 +171,25 @@ void Window::PumpEvents() {
             if (!e.key.repeat) Input::QueueKeyDown(KeyName(e.key.keysym.sym));
             if (e.key.keysym.sym == SDLK_BACKSPACE)
                 if (GameObject* sel = EventSystem::Selected())
-                    if (auto* t = sel->GetComponent<TextInput>(); t && t->IsInteractable() && !t->text.empty()) {
+                    if (auto* t = sel->GetComponent<TextInput>();
+                        t && t->IsInteractable() && !t->text.empty()) {
                         std::string s = t->text;
-                        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+                        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80)
+                            s.pop_back();
                         if (!s.empty()) s.pop_back();
                         t->SetText(s);
                     }
             break;
-        case SDL_KEYUP: Input::QueueKeyUp(KeyName(e.key.keysym.sym)); break;
+        case SDL_KEYUP:
+            Input::QueueKeyUp(KeyName(e.key.keysym.sym));
+            break;
         case SDL_TEXTINPUT:
             if (GameObject* sel = EventSystem::Selected())
-                if (auto* t = sel->GetComponent<TextInput>(); t && t->IsInteractable()) t->SetText(t->text + e.text.text);
+                if (auto* t = sel->GetComponent<TextInput>(); t && t->IsInteractable())
+                    t->SetText(t->text + e.text.text);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -205,7 +227,8 @@ bool Window::SaveScreenshot(const std::string& path, std::string& error) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    for (size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255;
     stbi_flip_vertically_on_write(1);
     if (!stbi_write_png(path.c_str(), width, height, 4, px.data(), width * 4)) {
         error = "could not write " + path;

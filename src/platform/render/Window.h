@@ -17,7 +17,8 @@ public:
     Window();
     ~Window() override;
 
-    // Opens the window (offscreen with SDL_VIDEODRIVER=offscreen). False with `error` when there is no display.
+    // Opens the window (offscreen with SDL_VIDEODRIVER=offscreen). False with `error` when there is no
+    // display.
     bool Open(int width, int height, std::string& error);
     void Close();
     bool IsOpen() const { return window != nullptr; }
