@@ -57,7 +57,7 @@ bool Session::Start(std::string& error) {
 
     Engine& engine = Engine::Get();
     engine.Reset();
-    if (!options.contentDir.empty()) engine.SetContentRoot(options.contentDir);
+    engine.SetContentRoot(options.contentDir.empty() ? std::string(DP_CONTENT_DIR) : options.contentDir);
     if (!options.beforeFrame) Input::SetScreenSize({1920.0f, 1080.0f});
 
     if (!options.now.empty()) {

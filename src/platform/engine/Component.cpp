@@ -3,6 +3,7 @@
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflect.h"
+#include "platform/engine/Time.h"
 
 namespace dp {
 
@@ -53,11 +54,14 @@ Routine DelayedCall(double seconds, std::function<void()> call) {
     co_await WaitSeconds(seconds);
     call();
 }
+// Each wait runs to the next due time rather than a full interval from a late frame, so calls do not drift.
 Routine RepeatedCall(double delay, double interval, std::function<void()> call) {
+    double due = Time::time + delay;
     co_await WaitSeconds(delay);
     while (true) {
         call();
-        co_await WaitSeconds(interval);
+        due += interval;
+        co_await WaitSeconds(due - Time::time);
     }
 }
 } // namespace

@@ -108,6 +108,7 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     std::string err;
     auto doc = ReadSceneDocument(scene->file, err);
     if (!doc || !BuildScene(doc, *scene, err)) {
+        for (GameObject* root : std::vector<GameObject*>(scene->roots)) impl->DestroyObjectTree(root);
         Log::Error(err);
         if (error) *error = err;
         return false;
@@ -228,32 +229,43 @@ void Engine::KeepAcrossScenes(GameObject* go) {
         Log::Warning("KeepAcrossScenes only works for root objects: " + go->Path());
         return;
     }
-    Scene* from = go->scene_;
-    if (from == kept.get()) return;
-    if (from) std::erase(from->roots, go);
-    kept->roots.push_back(go);
+    if (go->scene_ == kept.get()) return;
+    impl->MoveRoot(go, *kept);
+}
+
+namespace {
+// Refs taken before any call, so a component torn down by an earlier listener is skipped, not called.
+template <class F>
+void SendToAll(const Engine& engine, const char* name, F&& f) {
+    std::vector<Ref<Component>> all;
+    for (auto* c : engine.FindAll<Component>()) all.emplace_back(c);
+    for (auto& c : all)
+        if (c) Call(c.get(), name, [&] { f(*c); });
+}
+} // namespace
+
+void Engine::Internal::MoveRoot(GameObject* root, Scene& to) {
+    const bool was = root->activeInHierarchy();
+    if (root->scene_) std::erase(root->scene_->roots, root);
+    to.roots.push_back(root);
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
-        o->scene_ = kept.get();
+        o->scene_ = &to;
         for (Transform* c : o->transform.children()) mark(c->gameObject());
     };
-    mark(go);
+    mark(root);
+    if (!was && root->activeInHierarchy()) ActivateTree(root);
 }
 
 void Engine::SendAppPause(bool paused) {
-    for (auto& r : FindAll<Component>())
-        if (Ref<Component> c(r); c) Call(r, "OnAppPause", [&] { c->OnAppPause(paused); });
+    SendToAll(*this, "OnAppPause", [&](Component& c) { c.OnAppPause(paused); });
 }
 
 void Engine::SendAppFocus(bool focused) {
-    for (auto& r : FindAll<Component>())
-        if (Ref<Component> c(r); c) Call(r, "OnAppFocus", [&] { c->OnAppFocus(focused); });
+    SendToAll(*this, "OnAppFocus", [&](Component& c) { c.OnAppFocus(focused); });
 }
 
 void Engine::SendAppQuit() {
-    std::vector<Ref<Component>> all;
-    for (auto* c : FindAll<Component>()) all.emplace_back(c);
-    for (auto& c : all)
-        if (c) Call(c.get(), "OnAppQuit", [&] { c->OnAppQuit(); });
+    SendToAll(*this, "OnAppQuit", [](Component& c) { c.OnAppQuit(); });
 }
 
 void Engine::AddSystem(EngineSystem* system) { impl->systems.push_back(system); }

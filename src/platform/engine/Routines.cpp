@@ -95,6 +95,9 @@ void Engine::Internal::Resume(size_t index) {
     // Routines started meanwhile were appended; compaction waits until nothing runs, so the index holds.
     RoutineEntry& e = routines[index];
     e.running = false;
+    // A routine stopped while it ran (it cancelled itself, or its object went inactive) was finished by the
+    // stop already; finishing it twice would miscount its owner's live routines.
+    const bool stoppedMeanwhile = e.finished;
     if (auto err = h.promise().error) {
         h.promise().error = nullptr;
         try {
@@ -107,7 +110,7 @@ void Engine::Internal::Resume(size_t index) {
         e.finished = true;
     }
     if (h.done()) e.finished = true;
-    if (e.finished) Finish(e);
+    if (e.finished && !stoppedMeanwhile) Finish(e);
 }
 
 void Engine::Internal::Finish(RoutineEntry& e) {

@@ -86,12 +86,18 @@ public:
         auto& doc = prefabDocs[file];
         if (!doc) doc = ReadDocument(file, error);
         GameObject* root = nullptr;
-        if (doc) {
-            if (!doc->json.is_object()) error = file + ": a prefab is one object";
-            else root = BuildObjectInner(file, doc->json, parent, nullptr, &instance, instanceFile, error);
+        // A prefab that cannot be read is the instance's mistake: its message leads with where the instance stands.
+        bool unusable = !doc;
+        if (doc && !doc->json.is_object()) {
+            unusable = true;
+            error = file + ": a prefab is one object";
+        } else if (doc) {
+            root = BuildObjectInner(file, doc->json, parent, nullptr, &instance, instanceFile, error);
         }
         prefabStack.erase(name);
-        if (!root && error.find(file) == std::string::npos) error = where + ": " + error;
+        const bool namesAFile =
+            error.find(file) != std::string::npos || error.find(instanceFile) != std::string::npos;
+        if (!root && (unusable || !namesAFile)) error = where + ": " + error;
         return root;
     }
 
@@ -111,7 +117,9 @@ private:
                 error = file + ": \"prefab\" must name a file under prefabs/";
                 return false;
             }
-            std::string where = file + ": prefab instance '" + o.value("name", o["prefab"].get<std::string>()) + "'";
+            const std::string label = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>()
+                                                                                   : o["prefab"].get<std::string>();
+            const std::string where = file + ": prefab instance '" + label + "'";
             return BuildPrefabInstance(o["prefab"].get<std::string>(), o, parent, file, where, error) != nullptr;
         }
         return BuildObjectInner(file, o, parent, prefabRoot, nullptr, file, error) != nullptr;
@@ -128,9 +136,14 @@ private:
             if (instance && instance->contains(key)) return &(*instance)[key];
             return o.contains(key) ? &o[key] : nullptr;
         };
+        // The file a value came from, for its error: the instance's own values stand in the instance's file.
+        auto fileOf = [&](const char* key) -> const std::string& {
+            return instance && instance->contains(key) ? instanceFile : file;
+        };
         const Json* name = get("name");
         if (!name || !name->is_string()) {
-            error = file + ": an object " + (parent ? "under '" + parent->Path() + "' " : "") + "has no \"name\"";
+            error = fileOf("name") + ": an object " + (parent ? "under '" + parent->Path() + "' " : "") +
+                    (name ? "has a \"name\" that is not a string" : "has no \"name\"");
             return nullptr;
         }
         GameObject* go = Engine::Get().CreateObject(name->get<std::string>(), &scene);
@@ -138,11 +151,12 @@ private:
         if (!prefabRoot && instance) prefabRoot = go;
         if (instance && prefabRoot != go) prefabRoot = go; // nested prefabs resolve "~/" from their own root
         const std::string ctx = Context(file, go);
+        auto ctxOf = [&](const char* key) { return Context(fileOf(key), go); };
         for (const Json* j : {&o, instance}) {
             if (!j) continue;
             for (auto it = j->begin(); it != j->end(); ++it)
                 if (!known.count(it.key())) {
-                    error = ctx + ": unknown key \"" + it.key() + "\"";
+                    error = Context(j == instance ? instanceFile : file, go) + ": unknown key \"" + it.key() + "\"";
                     return nullptr;
                 }
         }
@@ -150,7 +164,7 @@ private:
             const Json* j = get(key);
             if (!j) return true;
             if (!j->is_array() || j->size() != 3 || !(*j)[0].is_number() || !(*j)[1].is_number() || !(*j)[2].is_number()) {
-                error = ctx + ": \"" + key + "\" must be an array of 3 numbers";
+                error = ctxOf(key) + ": \"" + key + "\" must be an array of 3 numbers";
                 return false;
             }
             out = glm::vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
@@ -161,15 +175,15 @@ private:
             return nullptr;
         go->transform.localRotation = glm::quat(glm::radians(euler));
         if (const Json* t = get("tag")) {
-            if (!t->is_string()) return error = ctx + ": \"tag\" must be a string", nullptr;
+            if (!t->is_string()) return error = ctxOf("tag") + ": \"tag\" must be a string", nullptr;
             go->tag = t->get<std::string>();
         }
         if (const Json* l = get("layer")) {
-            if (!l->is_number_integer()) return error = ctx + ": \"layer\" must be an integer", nullptr;
+            if (!l->is_number_integer()) return error = ctxOf("layer") + ": \"layer\" must be an integer", nullptr;
             go->layer = l->get<int>();
         }
         if (const Json* a = get("active")) {
-            if (!a->is_boolean()) return error = ctx + ": \"active\" must be true or false", nullptr;
+            if (!a->is_boolean()) return error = ctxOf("active") + ": \"active\" must be true or false", nullptr;
             go->SetActive(a->get<bool>());
         }
         if (o.contains("components") && !AddComponents(file, o["components"], go, prefabRoot, error)) return nullptr;
@@ -368,11 +382,8 @@ GameObject* InstantiatePrefab(const std::string& prefab, Scene* scene, std::stri
         for (GameObject* r : std::vector<GameObject*>(staging.Roots())) engine.DestroyImmediate(r);
         return nullptr;
     }
-    // Move to the target scene; SetParent(null) keeps it a root and marks the subtree's scene.
-    GameObject* holder = engine.CreateObject("holder", scene);
-    root->transform.SetParent(&holder->transform, false);
-    root->transform.SetParent(nullptr, false);
-    engine.DestroyImmediate(holder);
+    // Straight to the target scene's roots, so it wakes with its final path and parent.
+    engine.internal().MoveRoot(root, *scene);
     return root;
 }
 

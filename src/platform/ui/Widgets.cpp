@@ -81,8 +81,11 @@ std::string Label::PlainText() const {
         if (text[i] == '<') {
             size_t close = text.find('>', i);
             std::string tag = close == std::string::npos ? "" : text.substr(i + 1, close - i - 1);
-            std::string bare = tag.empty() || tag[0] != '/' ? tag : tag.substr(1);
-            if (bare == "b" || bare == "i" || bare.rfind("color", 0) == 0 || bare.rfind("size", 0) == 0) {
+            const bool closing = !tag.empty() && tag[0] == '/';
+            std::string bare = closing ? tag.substr(1) : tag;
+            // Exactly the tags the renderer draws; "<size>" or "<colorful>" is text and stays.
+            const bool valued = !closing && (bare.rfind("color=", 0) == 0 || bare.rfind("size=", 0) == 0);
+            if (bare == "b" || bare == "i" || valued || (closing && (bare == "color" || bare == "size"))) {
                 i = close;
                 continue;
             }

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Hook.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Reflect.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/EngineFixture.h"
+
+using namespace dp;
+using dptest::Frames;
+using dptest::Note;
+using dptest::TakeCalls;
+using Lines = std::vector<std::string>;
+
+// Counts its live instances, so a failed load can be shown to leave nothing behind.
+class SlProbe : public Component {
+public:
+    static inline int live = 0;
+    SlProbe() { ++live; }
+    ~SlProbe() override { --live; }
+
+    std::string title;
+    float speed = 0;
+    Ref<GameObject> spawn;
+    Ref<SlProbe> buddy;
+    Hook<> onHit;
+    std::string pathAtCreate;
+    bool parentAtCreate = false;
+    int updates = 0;
+
+    void OnCreate() override {
+        pathAtCreate = gameObject()->Path();
+        parentAtCreate = transform().parent() != nullptr;
+        Note(title, "create");
+    }
+    void OnEnable() override { Note(title, "enable"); }
+    void OnStart() override { Note(title, "start"); }
+    void OnUpdate() override { ++updates; }
+    void OnDestroy() override { Note(title, "destroy"); }
+    static void Describe(TypeInfo<SlProbe>& t) {
+        t.Field("title", &SlProbe::title);
+        t.Field("speed", &SlProbe::speed);
+        t.Field("spawn", &SlProbe::spawn);
+        t.Field("buddy", &SlProbe::buddy);
+        t.Field("onHit", &SlProbe::onHit);
+    }
+};
+DP_COMPONENT(SlProbe);
+
+namespace {
+
+class SceneLoadTest : public dptest::EngineTest {
+protected:
+    static void Load(const std::string& name) {
+        std::string error;
+        ASSERT_TRUE(Engine::Get().LoadSceneNow(name, &error)) << error;
+    }
+    static SlProbe* Probe(const std::string& path) {
+        GameObject* go = Engine::Get().FindPath(path);
+        return go ? go->GetComponent<SlProbe>() : nullptr;
+    }
+    static void ExpectNear(glm::vec3 a, glm::vec3 b) {
+        EXPECT_NEAR(a.x, b.x, 1e-4f);
+        EXPECT_NEAR(a.y, b.y, 1e-4f);
+        EXPECT_NEAR(a.z, b.z, 1e-4f);
+    }
+};
+
+TEST_F(SceneLoadTest, LoadBuildsObjectsFieldsAndReferencesThenWakesThem) {
+    Load("basic");
+    EXPECT_EQ(TakeCalls(), (Lines{"world.create", "world.enable", "car.create", "car.enable", "spare.create"}));
+    ASSERT_EQ(Engine::Get().ActiveScene()->name, "basic");
+
+    GameObject* world = Engine::Get().FindPath("World");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->tag, "Level");
+    EXPECT_EQ(world->layer, 3);
+    // The child's offset is turned and scaled by its parent.
+    ExpectNear(Engine::Get().FindPath("World/Spawn")->transform.position(), {3, 2, 3});
+    EXPECT_FALSE(Engine::Get().FindPath("World/Hidden")->activeSelf());
+
+    SlProbe* w = Probe("World");
+    EXPECT_EQ(w->speed, 4.5f);
+    EXPECT_EQ(w->spawn.get(), Engine::Get().FindPath("World/Spawn"));
+    EXPECT_EQ(w->buddy.get(), Probe("Car"));
+    const auto& carParts = Engine::Get().FindPath("Car")->Components();
+    ASSERT_EQ(carParts.size(), 2u);
+    EXPECT_FALSE(carParts[1]->enabled());
+
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Lines{"world.start", "car.start"}));
+}
+
+TEST_F(SceneLoadTest, LoadReplacesTheSceneButKeptObjectsStay) {
+    Load("basic");
+    Ref<GameObject> world(Engine::Get().FindPath("World"));
+    Ref<SlProbe> car(Probe("Car"));
+    KeepAcrossScenes(car->gameObject());
+    KeepAcrossScenes(Engine::Get().FindPath("World/Spawn")); // not a root: refused with a warning
+    Frames(1);
+    TakeCalls();
+
+    Load("menu");
+    const Lines calls = TakeCalls();
+    EXPECT_EQ(CountOf(calls, "world.destroy"), 1);
+    EXPECT_EQ(CountOf(calls, "car.destroy"), 0);
+    EXPECT_TRUE(Before(calls, "world.destroy", "menu.create"));
+    EXPECT_FALSE(world);
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->gameObject()->scene(), Engine::Get().KeptScene());
+    EXPECT_EQ(Engine::Get().FindPath("Car"), car->gameObject());
+    ASSERT_EQ(Engine::Get().LoadedScenes().size(), 1u);
+    EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu");
+
+    const int before = car->updates;
+    Frames(2);
+    EXPECT_EQ(car->updates, before + 2);
+}
+
+TEST_F(SceneLoadTest, AsyncLoadReportsProgressAndWaitsToBeAllowedIn) {
+    Load("basic");
+    Frames(1);
+    Ref<SlProbe> world(Probe("World"));
+    TakeCalls();
+
+    auto op = Engine::Get().LoadSceneAsync("menu");
+    op->allowSceneActivation = false;
+    EXPECT_EQ(op->progress, 0.0f);
+    Frames(1);
+    EXPECT_EQ(op->progress, 0.5f);
+    Frames(1);
+    EXPECT_EQ(op->progress, 0.9f);
+    const int updates = world->updates;
+    Frames(5);
+    EXPECT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(world->updates, updates + 5); // the old scene runs on meanwhile
+    EXPECT_EQ(Engine::Get().FindPath("Menu"), nullptr);
+    EXPECT_TRUE(TakeCalls().empty()); // the new objects are built but asleep
+
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.0f);
+    EXPECT_TRUE(op->error.empty());
+    EXPECT_EQ(TakeCalls(), (Lines{"world.destroy", "car.destroy", "spare.destroy", "menu.create", "menu.enable",
+                                  "menu.start"}));
+    EXPECT_FALSE(world);
+    EXPECT_EQ(Probe("Menu")->updates, 1); // woken at the start of the frame, so it ran in it
+    EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu");
+}
+
+TEST_F(SceneLoadTest, AsyncLoadOfABadFileFailsAndKeepsTheCurrentScene) {
+    Load("menu");
+    const int probes = SlProbe::live;
+    LogCapture log;
+    for (const char* name : {"missing_file", "bad_missing_ref"}) {
+        auto op = Engine::Get().LoadSceneAsync(name);
+        Frames(3);
+        EXPECT_TRUE(op->isDone) << name;
+        EXPECT_NE(op->error.find(std::string(name) + ".json"), std::string::npos) << op->error;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, op->error)) << name;
+    }
+    EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu");
+    EXPECT_NE(Probe("Menu"), nullptr);
+    EXPECT_EQ(SlProbe::live, probes);
+}
+
+TEST_F(SceneLoadTest, PrefabInstancesTakeOverridesAndResolveTildePathsInsideThemselves) {
+    Load("prefabs");
+    GameObject* a = Engine::Get().FindPath("CrateA");
+    GameObject* b = Engine::Get().FindPath("CrateB");
+    ASSERT_TRUE(a && b);
+    ExpectNear(a->transform.position(), {5, 0, 0}); // the instance's placement wins
+    ExpectNear(b->transform.position(), {0, 1, 0}); // else the prefab's
+
+    SlProbe* pa = Probe("CrateA");
+    EXPECT_EQ(pa->title, "crate");
+    EXPECT_EQ(pa->spawn.get(), Engine::Get().FindPath("CrateA/Lid/Handle"));
+    EXPECT_EQ(pa->buddy.get(), Probe("CrateA/Lid"));
+    SlProbe* pb = Probe("CrateB");
+    EXPECT_EQ(pb->title, "b");
+    EXPECT_EQ(pb->spawn.get(), Engine::Get().FindPath("CrateB/Lid/Handle"));
+    EXPECT_EQ(Probe("CrateB/Lid")->speed, 9.0f);
+    EXPECT_EQ(Probe("CrateB/Lid")->buddy.get(), Probe("CrateA/Lid"));
+    EXPECT_EQ(Probe("CrateA/Lid")->speed, 1.0f);
+    EXPECT_FALSE(Engine::Get().FindPath("CrateB/Lid/Handle")->activeSelf());
+    EXPECT_NE(Engine::Get().FindPath("CrateB/Sticker"), nullptr);
+    EXPECT_EQ(Probe("Shelf")->spawn.get(), Engine::Get().FindPath("CrateB/Lid/Handle"));
+    EXPECT_EQ(Probe("Shelf")->buddy.get(), pa);
+
+    // Each instance's hook is wired to its own handle.
+    GameObject* handleA = Engine::Get().FindPath("CrateA/Lid/Handle");
+    ASSERT_TRUE(handleA->activeSelf());
+    Probe("CrateA/Lid")->onHit.Invoke();
+    EXPECT_FALSE(handleA->activeSelf());
+}
+
+TEST_F(SceneLoadTest, InstantiatedPrefabWakesAsARootOfTheScene) {
+    Load("menu");
+    TakeCalls();
+    std::string error;
+    GameObject* crate = InstantiatePrefab("crate", nullptr, error);
+    ASSERT_NE(crate, nullptr) << error;
+    EXPECT_EQ(TakeCalls(), (Lines{"crate.create", "crate.enable", "lid.create", "lid.enable"}));
+    EXPECT_EQ(crate->scene(), Engine::Get().ActiveScene());
+    EXPECT_EQ(crate->transform.parent(), nullptr);
+    EXPECT_EQ(Engine::Get().ActiveScene()->Roots().back(), crate);
+    EXPECT_EQ(Engine::Get().ActiveScene()->Roots().size(), 2u);
+    SlProbe* p = crate->GetComponent<SlProbe>();
+    EXPECT_EQ(p->pathAtCreate, "Crate");
+    EXPECT_FALSE(p->parentAtCreate);
+    EXPECT_EQ(p->spawn.get(), Engine::Get().FindPath("Crate/Lid/Handle"));
+
+    const int probes = SlProbe::live;
+    LogCapture log;
+    EXPECT_EQ(InstantiatePrefab("broken", nullptr, error), nullptr);
+    EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
+    EXPECT_EQ(SlProbe::live, probes);
+}
+
+struct BadFile {
+    const char* scene;
+    std::vector<std::string> mentions; // the error names each of these
+};
+
+TEST_F(SceneLoadTest, MalformedFilesGiveOneErrorNamingFileObjectAndFieldAndLeaveNothingBehind) {
+    const std::vector<BadFile> cases = {
+        {"missing_file", {"missing_file.json"}},
+        {"bad_json", {"bad_json.json", "not valid JSON"}},
+        {"bad_shape", {"bad_shape.json", "\"objects\""}},
+        {"bad_entry", {"bad_entry.json", "must be an object"}},
+        {"bad_unknown_type", {"bad_unknown_type.json", "'World/Player'", "NoSuchThing"}},
+        {"bad_unknown_field", {"bad_unknown_field.json", "'World/Car'", "'sped'"}},
+        {"bad_wrong_type", {"bad_wrong_type.json", "'World/Car'", "'speed'"}},
+        {"bad_missing_ref", {"bad_missing_ref.json", "'World/Car'", "'spawn'", "Nowhere/Spot"}},
+        {"bad_ref_component", {"bad_ref_component.json", "'World/Car'", "'buddy'", "'World'"}},
+        {"bad_hook_target", {"bad_hook_target.json", "'World/Car'", "'onHit'", "Ghost"}},
+        {"bad_hook_method", {"bad_hook_method.json", "'World/Car'", "'onHit'", "Explode"}},
+        {"bad_hook_arg", {"bad_hook_arg.json", "'World/Car'", "'onHit'", "SetActive"}},
+        {"bad_enabled", {"bad_enabled.json", "'World/Car'", "\"enabled\""}},
+        {"bad_position", {"bad_position.json", "'World/Car'", "\"position\""}},
+        {"bad_unknown_key", {"bad_unknown_key.json", "'World/Car'", "\"positon\""}},
+        {"bad_child_name", {"bad_child_name.json", "'World'", "\"name\""}},
+        {"bad_override_child", {"bad_override_child.json", "'CrateA'", "Lid/Nope"}},
+        {"bad_override_field", {"bad_override_field.json", "'CrateA/Lid'", "'speed'"}},
+        {"bad_missing_prefab", {"bad_missing_prefab.json", "'Ghost'", "nope.json"}},
+        {"bad_instance_name", {"bad_instance_name.json", "\"name\""}},
+        {"bad_instance_position", {"bad_instance_position.json", "'CrateA'", "\"position\""}},
+        {"bad_instance_key", {"bad_instance_key.json", "'CrateA'", "\"overides\""}},
+        {"bad_prefab_inner", {"broken.json", "'B1/Inner'", "'speed'"}},
+        {"bad_prefab_loop", {"loop.json", "'Again'", "contains itself"}},
+    };
+    Load("menu");
+    const int probes = SlProbe::live;
+    for (const BadFile& c : cases) {
+        LogCapture log;
+        std::string error;
+        EXPECT_FALSE(Engine::Get().LoadSceneNow(c.scene, &error)) << c.scene;
+        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.scene << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Error, error}})) << c.scene;
+        EXPECT_EQ(SlProbe::live, probes) << c.scene << " left objects behind";
+        EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu") << c.scene;
+        EXPECT_EQ(Engine::Get().LoadedScenes().size(), 1u) << c.scene;
+    }
+    EXPECT_EQ(TakeCalls(), (Lines{"menu.create", "menu.enable"})); // nothing from the bad files ever woke
+}
+
+} // namespace
