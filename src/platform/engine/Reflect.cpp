@@ -43,19 +43,27 @@ std::vector<const ComponentDesc*> Registry::All() {
     return out;
 }
 
+const ComponentDesc* ComponentDesc::Base() const {
+    if (baseName.empty()) return nullptr;
+    const ComponentDesc* b = Registry::Find(baseName);
+    if (!b) throw std::logic_error(name + " names an unregistered base type " + baseName);
+    return b;
+}
+
 void ComponentDesc::VisitFields(Component& c, Fields& f) const {
-    if (base) base->VisitFields(c, f);
+    if (const ComponentDesc* base = Base()) base->VisitFields(c, f);
     for (auto& field : fields) field(c, f);
 }
 
 const MethodDesc* ComponentDesc::FindMethod(const std::string& method) const {
     for (auto& m : methods)
         if (m.name == method) return &m;
+    const ComponentDesc* base = Base();
     return base ? base->FindMethod(method) : nullptr;
 }
 
 bool ComponentDesc::IsA(const ComponentDesc* other) const {
-    for (const ComponentDesc* d = this; d; d = d->base)
+    for (const ComponentDesc* d = this; d; d = d->Base())
         if (d == other) return true;
     return false;
 }

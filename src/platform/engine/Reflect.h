@@ -134,7 +134,9 @@ struct ComponentDesc {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<std::function<void(Component&, Fields&)>> fields;
     std::vector<MethodDesc> methods;
-    const ComponentDesc* base = nullptr;
+    std::string baseName; // a registered base type, looked up on first use so registration order never matters
+
+    const ComponentDesc* Base() const;
 
     void VisitFields(Component& c, Fields& f) const;
     const MethodDesc* FindMethod(const std::string& method) const;
@@ -168,8 +170,8 @@ public:
     void Method(const char* name, R (T::*fn)(A...) const) {
         AddMethod<A...>(name, [fn](T& t, auto&&... a) { (t.*fn)(a...); });
     }
-    // Inherit a registered base component's fields and methods.
-    void Base(const ComponentDesc& b) { desc.base = &b; }
+    // Inherit a registered base component's fields and methods, by its registered name.
+    void Base(const char* name) { desc.baseName = name; }
 
 private:
     template <class... A, class Call>
@@ -212,6 +214,7 @@ public:
     }
 
 private:
+    friend struct ComponentDesc;
     static const ComponentDesc& Add(std::unique_ptr<ComponentDesc> desc, const std::type_info& type);
 };
 

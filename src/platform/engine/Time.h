@@ -20,6 +20,8 @@ struct Time {
         time = realtimeSinceStartup = fixedTime = 0;
         deltaTime = unscaledDeltaTime = 0;
         timeScale = 1;
+        fixedDeltaTime = 0.02f;
+        maximumDeltaTime = 0.1f;
         frameCount = 0;
         inPhysicsStep = false;
     }

@@ -67,7 +67,7 @@ void Graphic::Describe(TypeInfo<Graphic>& t) {
 void Image::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
 
 void Image::Describe(TypeInfo<Image>& t) {
-    t.Base(*Registry::Find("Graphic"));
+    t.Base("Graphic");
     t.Field("sprite", &Image::sprite);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::fillAmount);
@@ -96,7 +96,7 @@ std::string Label::PlainText() const {
 }
 
 void Label::Describe(TypeInfo<Label>& t) {
-    t.Base(*Registry::Find("Graphic"));
+    t.Base("Graphic");
     t.Field("text", &Label::text);
     t.Field("fontSize", &Label::fontSize);
     t.Field("bold", &Label::bold);
@@ -128,7 +128,7 @@ bool Button::Press() {
 }
 
 void Button::Describe(TypeInfo<Button>& t) {
-    t.Base(*Registry::Find("Selectable"));
+    t.Base("Selectable");
     t.Field("onClick", &Button::onClick);
 }
 
@@ -156,7 +156,7 @@ bool Toggle::Press() {
 }
 
 void Toggle::Describe(TypeInfo<Toggle>& t) {
-    t.Base(*Registry::Find("Selectable"));
+    t.Base("Selectable");
     t.Field("isOn", &Toggle::isOn);
     t.Field("onValueChanged", &Toggle::onValueChanged);
     t.Field("graphic", &Toggle::graphic);
@@ -199,7 +199,7 @@ float Slider::NormalizedValue() const {
 }
 
 void Slider::Describe(TypeInfo<Slider>& t) {
-    t.Base(*Registry::Find("Selectable"));
+    t.Base("Selectable");
     t.Field("minValue", &Slider::minValue);
     t.Field("maxValue", &Slider::maxValue);
     t.Field("wholeNumbers", &Slider::wholeNumbers);
@@ -236,7 +236,7 @@ Rect Dropdown::OptionRect(int index) const {
 }
 
 void Dropdown::Describe(TypeInfo<Dropdown>& t) {
-    t.Base(*Registry::Find("Selectable"));
+    t.Base("Selectable");
     t.Field("options", &Dropdown::options);
     t.Field("value", &Dropdown::value);
     t.Field("onValueChanged", &Dropdown::onValueChanged);
@@ -281,7 +281,7 @@ void TextInput::SetTextWithoutNotify(const std::string& v) {
 }
 
 void TextInput::Describe(TypeInfo<TextInput>& t) {
-    t.Base(*Registry::Find("Selectable"));
+    t.Base("Selectable");
     t.Field("text", &TextInput::text);
     t.Field("characterLimit", &TextInput::characterLimit);
     t.Field("textComponent", &TextInput::textComponent);
