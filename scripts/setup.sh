@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ ninja-build pkg-config nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
-          libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libglm-dev libbullet-dev librecast-dev libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
           libstb-dev fonts-dejavu-core)
 missing=()

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -57,6 +58,7 @@ bool Session::Start(std::string& error) {
 
     Engine& engine = Engine::Get();
     engine.Reset();
+    ResetAudio();
     engine.SetContentRoot(options.contentDir.empty() ? std::string(DP_CONTENT_DIR) : options.contentDir);
     if (!options.beforeFrame) Input::SetScreenSize({1920.0f, 1080.0f});
 

@@ -6,6 +6,7 @@
 #include <string>
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
+#include "platform/audio/SdlMixerBackend.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Widgets.h"
 
@@ -25,7 +26,7 @@ int Usage(const char* why) {
     std::fprintf(stderr,
                  "droppoint: %s\n"
                  "usage: droppoint [--headless] [--scenario FILE | --autoplay] [--data-dir DIR] [--now "
-                 "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR]\n",
+                 "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR] [--offline]\n",
                  why);
     return 2;
 }
@@ -74,7 +75,7 @@ int Autoplay(dp::Session& session) {
 int main(int argc, char** argv) {
     dp::Session::Options options;
     std::string scenario;
-    bool headless = false, autoplay = false;
+    bool headless = false, autoplay = false, offline = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& into) {
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
             headless = true;
         else if (a == "--autoplay")
             autoplay = true;
+        else if (a == "--offline")
+            offline = true;
         else if (a == "--scenario") {
             if (!value(scenario)) return Usage("--scenario needs a file");
         } else if (a == "--data-dir") {
@@ -131,7 +134,10 @@ int main(int argc, char** argv) {
         windowed = window.Open(1280, 720, why);
         if (!windowed) PrintLine("No display to open a window on (" + why + "): running headless instead.");
     }
-    if (windowed) options.beforeFrame = [&window] { window.PumpEvents(); };
+    if (windowed) {
+        options.beforeFrame = [&window] { window.PumpEvents(); };
+        dp::AudioBackend::Install(std::make_unique<dp::SdlMixerBackend>());
+    }
     dp::Session::AddCommand("screenshot", [&window, windowed](dp::Session&, const std::vector<std::string>& w,
                                                               const dp::Session::Answerer&,
                                                               std::string& err) {
@@ -146,6 +152,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "droppoint: %s\n", error.c_str());
         return 1;
     }
+    if (offline) session.Services().reachability = dp::Reachability::NotReachable; // before the first check
     if (!scenario.empty()) {
         int status = session.RunScenario(
             scenarioFile, [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); });

@@ -1,6 +1,7 @@
 #include "core/LoadingManager.h"
 #include <algorithm>
 #include <cmath>
+#include "core/AudioManager.h"
 #include "core/SplashManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -10,6 +11,7 @@ namespace dp {
 void LoadingManager::OnCreate() { instance = Ref<LoadingManager>(this); }
 
 void LoadingManager::LoadScene(const std::string& name) {
+    if (AudioManager::instance) AudioManager::instance->PlayLoadingSound(true);
     if (SplashManager::instance) SplashManager::instance->ShowLoadingPanel();
     StartRoutine(LoadingRoutine(name));
 }

@@ -1,4 +1,5 @@
 #include "core/SplashManager.h"
+#include "core/ApplicationManager.h"
 #include "core/LoadingManager.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Prefs.h"
@@ -41,6 +42,18 @@ void SplashManager::AcceptPrivacy() {
 
 void SplashManager::CloseApp() { AppServices::Get().Quit(); }
 
+void SplashManager::OpenPrivacyPolicy() {
+    if (ApplicationManager::instance) ApplicationManager::instance->PrivacyPolicyURL();
+}
+
+void SplashManager::OpenTermsOfUse() {
+    if (ApplicationManager::instance) ApplicationManager::instance->TermsOfUseURL();
+}
+
+void SplashManager::OpenRateUs() {
+    if (ApplicationManager::instance) ApplicationManager::instance->RateUs();
+}
+
 Routine SplashManager::NextSceneRoutine() {
     can_loadMainMenu = true;
     co_await WaitSeconds(0.5);
@@ -70,6 +83,9 @@ void SplashManager::Describe(TypeInfo<SplashManager>& t) {
     t.Field("can_loadMainMenu", &SplashManager::can_loadMainMenu);
     t.Method("AcceptPrivacy", &SplashManager::AcceptPrivacy);
     t.Method("CloseApp", &SplashManager::CloseApp);
+    t.Method("OpenPrivacyPolicy", &SplashManager::OpenPrivacyPolicy);
+    t.Method("OpenTermsOfUse", &SplashManager::OpenTermsOfUse);
+    t.Method("OpenRateUs", &SplashManager::OpenRateUs);
     t.Method("ShowLoadingPanel", &SplashManager::ShowLoadingPanel);
 }
 

@@ -18,6 +18,9 @@ public:
 
     void AcceptPrivacy();
     void CloseApp();
+    void OpenPrivacyPolicy();
+    void OpenTermsOfUse();
+    void OpenRateUs();
     void ShowLoadingPanel();
     static void Describe(TypeInfo<SplashManager>& t);
 

@@ -1,0 +1,105 @@
+#include "core/Settings.h"
+#include "core/AudioManager.h"
+#include "core/GameDataManager.h"
+#include "platform/engine/AppServices.h"
+#include "platform/ui/EventSystem.h"
+
+namespace dp {
+
+namespace {
+bool IsOption(int32_t v) {
+    return v >= 0 && v <= 2;
+}
+
+std::string SelectedName() {
+    GameObject* go = EventSystem::Selected();
+    return go ? go->name : std::string();
+}
+} // namespace
+
+void Settings::OnCreate() {
+    // The asset is the package's one instance for the game, not an object a scene file could point at.
+    if (!rccSettings) rccSettings = &VehicleSettings::Instance();
+}
+
+void Settings::OnEnable() {
+    SetDefaultSettings();
+}
+
+void Settings::SetDefaultSettings() {
+    AudioManager& audio = *AudioManager::instance;
+    GameData& data = GameDataManager::instance->gameData;
+    // Notifies like a player's change would; the bound SetVolume then re-applies the current volumes.
+    masterSlider->SetValue(audio.masterVolume);
+    musicSlider->SetValue(audio.musicVolume);
+    sfxSlider->SetValue(audio.sfxVolume);
+    renderQualitySettingsIndex = data.renderQualityIndex;
+    rccControlTypeIndex = data.rccControlIndex;
+    rccControlTypeDropdown->SetValueWithoutNotify(rccControlTypeIndex);
+    renderQualityTypeDropdown->SetValueWithoutNotify(renderQualitySettingsIndex);
+    if (IsOption(renderQualitySettingsIndex)) AppServices::Get().qualityLevel = renderQualitySettingsIndex;
+    if (IsOption(rccControlTypeIndex)) ApplyControlMode(rccControlTypeIndex);
+    if (data.vibration == 0 || data.vibration == 1) ShowVibration(data.vibration);
+}
+
+void Settings::SetVolume() {
+    AudioManager& audio = *AudioManager::instance;
+    const std::string selected = SelectedName();
+    if (selected == "master")
+        audio.masterVolume = masterSlider->value;
+    else if (selected == "music")
+        audio.musicVolume = musicSlider->value;
+    else if (selected == "sfx")
+        audio.sfxVolume = sfxSlider->value;
+    audio.SetVolume();
+}
+
+void Settings::SetControlType() {
+    rccControlTypeIndex = rccControlTypeDropdown->value;
+    if (!IsOption(rccControlTypeIndex)) return;
+    ApplyControlMode(rccControlTypeIndex);
+    GameDataManager::instance->gameData.rccControlIndex = rccControlTypeIndex;
+}
+
+void Settings::SetQualityType() {
+    renderQualitySettingsIndex = renderQualityTypeDropdown->value;
+    if (!IsOption(renderQualitySettingsIndex)) return;
+    AppServices::Get().qualityLevel = renderQualitySettingsIndex;
+    GameDataManager::instance->gameData.renderQualityIndex = renderQualitySettingsIndex;
+}
+
+void Settings::SetOnOff() {
+    if (SelectedName() != "vibration") return;
+    int32_t& vibration = GameDataManager::instance->gameData.vibration;
+    vibration = vibration == 0 ? 1 : 0;
+    ShowVibration(vibration);
+}
+
+void Settings::ApplyControlMode(int32_t option) {
+    rccSettings->mobileController = controlModes[option];
+}
+
+void Settings::ShowVibration(int32_t value) {
+    for (size_t i = 0; i < toggleSwitchSprite.size() && i < 2; ++i)
+        if (toggleSwitchSprite[i]) toggleSwitchSprite[i]->SetActive(static_cast<int32_t>(i) == value);
+}
+
+void Settings::Describe(TypeInfo<Settings>& t) {
+    t.Field("masterSlider", &Settings::masterSlider);
+    t.Field("musicSlider", &Settings::musicSlider);
+    t.Field("sfxSlider", &Settings::sfxSlider);
+    t.Field("rccControlTypeDropdown", &Settings::rccControlTypeDropdown);
+    t.Field("renderQualityTypeDropdown", &Settings::renderQualityTypeDropdown);
+    t.Field("toggleSwitchSprite", &Settings::toggleSwitchSprite);
+    t.Field("renderQualitySettingsIndex", &Settings::renderQualitySettingsIndex);
+    t.Field("rccControlTypeIndex", &Settings::rccControlTypeIndex);
+    t.Method("SetDefaultSettings", &Settings::SetDefaultSettings);
+    t.Method("SetVolume", &Settings::SetVolume);
+    t.Method("SetControlType", &Settings::SetControlType);
+    t.Method("SetQualityType", &Settings::SetQualityType);
+    t.Method("SetOnOff", &Settings::SetOnOff);
+}
+
+DP_COMPONENT(Settings);
+
+} // namespace dp

@@ -1,0 +1,122 @@
+#include "platform/audio/SdlMixerBackend.h"
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+#include "platform/engine/Log.h"
+
+namespace dp {
+
+namespace {
+constexpr int kRate = 44100;
+
+int Volume(float gain) { return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+} // namespace
+
+// A machine with no sound card and no sound server: asking the drivers only fills the terminal with their
+// complaints, so go to the dummy driver straight away.
+bool NoSoundHere() {
+    if (SDL_getenv("SDL_AUDIODRIVER")) return false;
+    if (access("/dev/snd", F_OK) == 0) return false;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!runtime) return true;
+    for (const char* server : {"/pulse/native", "/pipewire-0"})
+        if (access((std::string(runtime) + server).c_str(), F_OK) == 0) return false;
+    return true;
+}
+
+SdlMixerBackend::SdlMixerBackend() {
+    std::string why = "no sound card or sound server";
+    open = !NoSoundHere() && OpenDevice();
+    if (!open) {
+        if (!NoSoundHere()) why = SDL_GetError();
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        open = OpenDevice();
+        Log::Warning("No sound device (" + why + "): sound goes to SDL's silent dummy driver");
+    }
+    if (open) Mix_AllocateChannels(64);
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    if (!open) return;
+    Mix_HaltChannel(-1);
+    for (auto& [k, c] : chunks) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerBackend::Chunk(const AudioClipInfo& clip, float pitch) {
+    pitch = std::clamp(std::round(pitch * 100.0f) / 100.0f, 0.1f, 4.0f);
+    const std::string key = clip.path + "@" + std::to_string(pitch);
+    if (auto it = chunks.find(key); it != chunks.end()) return it->second;
+    Mix_Chunk* base = nullptr;
+    const std::string baseKey = clip.path + "@" + std::to_string(1.0f);
+    if (auto it = chunks.find(baseKey); it != chunks.end()) base = it->second;
+    else {
+        base = Mix_LoadWAV(clip.path.c_str());
+        if (!base) Log::Error("Sound " + clip.path + " could not be loaded: " + Mix_GetError());
+        chunks[baseKey] = base;
+    }
+    if (!base || pitch == 1.0f) return base;
+    // Resample the device-format (16-bit stereo) samples: a higher pitch plays faster and shorter.
+    const auto* in = reinterpret_cast<const int16_t*>(base->abuf);
+    const size_t inFrames = base->alen / 4;
+    const size_t outFrames = static_cast<size_t>(inFrames / pitch);
+    auto* out = static_cast<int16_t*>(SDL_malloc(outFrames * 4));
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double src = i * static_cast<double>(pitch);
+        const size_t a = std::min(static_cast<size_t>(src), inFrames - 1), b = std::min(a + 1, inFrames - 1);
+        const double t = src - static_cast<double>(a);
+        for (int ch = 0; ch < 2; ++ch)
+            out[i * 2 + ch] = static_cast<int16_t>(in[a * 2 + ch] * (1 - t) + in[b * 2 + ch] * t);
+    }
+    Mix_Chunk* shifted = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(outFrames * 4));
+    if (shifted) shifted->allocated = 1; // SDL_mixer frees the samples with the chunk
+    return chunks[key] = shifted;
+}
+
+void SdlMixerBackend::Play(uint64_t voice, const AudioClipInfo& clip, const VoiceSettings& s) {
+    if (!open) return;
+    Stop(voice);
+    Mix_Chunk* chunk = Chunk(clip, s.pitch);
+    if (!chunk) return;
+    const int channel = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
+    if (channel < 0) return; // every channel busy: the sound is dropped, as a phone would
+    // The channel may have belonged to a voice whose sound ended; it is this voice's now.
+    std::erase_if(channels, [channel](auto& v) { return v.second == channel; });
+    channels[voice] = channel;
+    Mix_Volume(channel, Volume(s.gain));
+}
+
+void SdlMixerBackend::Change(uint64_t voice, const VoiceSettings& s) {
+    if (auto it = channels.find(voice); open && it != channels.end()) Mix_Volume(it->second, Volume(s.gain));
+}
+
+void SdlMixerBackend::Stop(uint64_t voice) {
+    auto it = channels.find(voice);
+    if (it == channels.end()) return;
+    if (open) Mix_HaltChannel(it->second);
+    channels.erase(it);
+}
+
+void SdlMixerBackend::SetPaused(bool paused) {
+    if (!open) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+void SdlMixerBackend::Reset() {
+    if (open) Mix_HaltChannel(-1);
+    channels.clear();
+}
+
+} // namespace dp
