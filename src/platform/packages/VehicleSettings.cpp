@@ -23,7 +23,8 @@ void VehicleSettings::Reload() {
     std::string error;
     std::vector<std::string> problems;
     if (!FromJsonText(*text, *this, error, &problems)) Log::Error(file + ": " + error);
-    for (auto& p : problems) Log::Warning(file + ": " + p);
+    for (auto& p : problems)
+        Log::Warning(file + ": " + p);
 }
 
 void VehicleSettings::Describe(Fields& f) {

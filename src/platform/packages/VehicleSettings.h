@@ -13,8 +13,8 @@ public:
 
     bool useMobileController = false; // the on-screen car controls are shown and read
     MobileController mobileController = MobileController::TouchScreen;
-    float tiltAngleForFullLock = 30.0f;     // degrees of device tilt that turn the wheels all the way (Gyro)
-    float steeringWheelMaxAngle = 270.0f;   // degrees the on-screen wheel turns each way (SteeringWheel)
+    float tiltAngleForFullLock = 30.0f;      // degrees of device tilt that turn the wheels all the way (Gyro)
+    float steeringWheelMaxAngle = 270.0f;    // degrees the on-screen wheel turns each way (SteeringWheel)
     float steeringWheelReturnSpeed = 540.0f; // degrees per second the released wheel turns back
 
     static VehicleSettings& Instance();

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 #include <cmath>
 #include <vector>
 #include "platform/engine/Engine.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Widgets.h"
+#include "platform/packages/Minimap.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -102,6 +104,10 @@ bool UiRenderer::Init(std::string& error) {
     sprites["ui/rounded"] = {gl::Texture(kShapeSize, kShapeSize, rounded.data()), 24};
     auto circle = Shape(kShapeSize, kShapeSize / 2.0f);
     sprites["ui/circle"] = {gl::Texture(kShapeSize, kShapeSize, circle.data()), 0};
+    // Round and framed pieces of the control overlays are drawn from the same shapes.
+    sprites["ui/joystick_base"] = {gl::Texture(kShapeSize, kShapeSize, circle.data()), 0};
+    sprites["ui/joystick_knob"] = {gl::Texture(kShapeSize, kShapeSize, circle.data()), 0};
+    sprites["ui/minimap_frame"] = {gl::Texture(kShapeSize, kShapeSize, rounded.data()), 24};
     return true;
 }
 
@@ -127,6 +133,19 @@ void UiRenderer::Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 
     const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
     const float v[] = {x0, y0, uv.x, uv.y, x1, y0, uv.z, uv.y, x1, y1, uv.z, uv.w,
                        x0, y0, uv.x, uv.y, x1, y1, uv.z, uv.w, x0, y1, uv.x, uv.w};
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
+    glUniform4f(uColor, color.r, color.g, color.b, color.a);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::TurnedQuad(glm::vec2 c, float size, float degrees, GLuint texture, glm::vec4 color) {
+    const float a = glm::radians(-degrees), h = size / 2;
+    const glm::vec2 ax(std::cos(a) * h, std::sin(a) * h), ay(-std::sin(a) * h, std::cos(a) * h);
+    const glm::vec2 p0 = c - ax - ay, p1 = c + ax - ay, p2 = c + ax + ay, p3 = c - ax + ay;
+    const float v[] = {p0.x, p0.y, 0, 0, p1.x, p1.y, 1, 0, p2.x, p2.y, 1, 1,
+                       p0.x, p0.y, 0, 0, p2.x, p2.y, 1, 1, p3.x, p3.y, 0, 1};
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
@@ -219,6 +238,15 @@ void UiRenderer::DrawObject(GameObject& go, float scale, int depth) {
             DrawLabel(*label, r, c, scale);
         }
     }
+    if (auto* map = go.GetComponent<MinimapView>(); map && layout && map->isActiveAndEnabled() && map->IsShowing()) {
+        if (auto it = minimapPictures.find(map); it != minimapPictures.end())
+            Quad(layout->ScreenRect(), it->second, glm::vec4(1), {0, 0, 1, 1});
+        for (const MinimapView::Marker& m : map->Markers()) {
+            const std::string& icon = m.item->icon;
+            const GLuint tex = icon.empty() ? Sprite("ui/circle").texture : Sprite(icon).texture;
+            TurnedQuad(m.screen, m.item->size * scale, m.angle, tex, m.item->color);
+        }
+    }
     auto* scroll = go.GetComponent<ScrollList>();
     if (scroll && layout) {
         const Rect r = layout->ScreenRect();
@@ -235,6 +263,11 @@ const UiRenderer::SpriteTex& UiRenderer::Sprite(const std::string& name) {
     auto it = sprites.find(name);
     if (it != sprites.end()) return it->second;
     SpriteTex s;
+    // Map icons without a picture of their own are round dots in their marker's colour.
+    if (name.rfind("map/", 0) == 0 && name != "map/") {
+        const std::string file = Engine::Get().ContentRoot() + "/textures/" + name + ".png";
+        if (access(file.c_str(), R_OK) != 0) return sprites[name] = sprites["ui/circle"];
+    }
     const std::string file = Engine::Get().ContentRoot() + "/textures/" + name + ".png";
     int w = 0, h = 0, n = 0;
     if (unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4)) {

@@ -22,8 +22,10 @@ public:
     bool Init(std::string& error);
     void Shutdown();
     void Draw(int width, int height);
-    // Draws a textured quad in screen pixels (origin bottom left); used by the 3D side for the minimap too.
+    // Draws a textured quad in screen pixels (origin bottom left).
     void Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv = {0, 0, 1, 1});
+    // The picture of the map drawn for a minimap view this frame, shown in the view's rect with its markers.
+    void SetMinimapPicture(const void* view, GLuint texture) { minimapPictures[view] = texture; }
 
 private:
     struct SpriteTex {
@@ -58,6 +60,8 @@ private:
     std::map<std::string, SpriteTex> sprites;
     std::map<std::string, TextTex> texts;
     std::map<int, _TTF_Font*> fonts;
+    std::map<const void*, GLuint> minimapPictures;
+    void TurnedQuad(glm::vec2 centre, float size, float degrees, GLuint texture, glm::vec4 color);
     int64_t frame = 0;
 };
 

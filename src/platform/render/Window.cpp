@@ -7,7 +7,10 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/graphics/Camera.h"
+#include "platform/packages/Minimap.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 
@@ -16,7 +19,7 @@
 
 namespace dp {
 
-Window::Window() : ui(std::make_unique<UiRenderer>()) {}
+Window::Window() : ui(std::make_unique<UiRenderer>()), scene(std::make_unique<SceneRenderer>()) {}
 
 Window::~Window() {
     Close();
@@ -48,7 +51,7 @@ bool Window::Open(int w, int h, std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(0); // the engine's clock paces the frames
-    if (!ui->Init(error)) {
+    if (!ui->Init(error) || !scene->Init(error)) {
         Close();
         return false;
     }
@@ -63,6 +66,15 @@ void Window::Close() {
     Engine::Get().RemoveSystem(this);
     if (context) {
         ui->Shutdown();
+        scene->Shutdown();
+        if (mapBuffer) glDeleteFramebuffers(1, &mapBuffer);
+        if (mapColor) glDeleteTextures(1, &mapColor);
+        if (mapDepth) glDeleteRenderbuffers(1, &mapDepth);
+        mapBuffer = mapColor = mapDepth = 0;
+        if (sceneBuffer) glDeleteFramebuffers(1, &sceneBuffer);
+        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneBuffer = sceneColor = sceneDepth = 0;
         if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
         if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
         if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
@@ -200,12 +212,62 @@ void Window::Render() {
     glViewport(0, 0, width, height);
     glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (const Camera* camera = Camera::main(); camera && camera->isActiveAndEnabled()) {
+        const SceneRenderer::Quality q = SceneRenderer::QualityFor(AppServices::Get().qualityLevel);
+        const int sw = std::max(1, static_cast<int>(width * q.renderScale));
+        const int sh = std::max(1, static_cast<int>(height * q.renderScale));
+        if (sw != sceneWidth || sh != sceneHeight) {
+            if (!sceneBuffer) {
+                glGenFramebuffers(1, &sceneBuffer);
+                glGenRenderbuffers(1, &sceneColor);
+                glGenRenderbuffers(1, &sceneDepth);
+            }
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sw, sh);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            sceneWidth = sw;
+            sceneHeight = sh;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
+        scene->Draw(*camera, {sw, sh}, q);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneBuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    }
+    DrawMinimaps();
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     ui->Draw(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window);
+}
+
+void Window::DrawMinimaps() {
+    constexpr int kSize = 256;
+    for (MinimapView* view : Engine::Get().FindAll<MinimapView>()) {
+        if (!view->isActiveAndEnabled() || !view->IsShowing()) continue;
+        if (!mapBuffer) {
+            glGenFramebuffers(1, &mapBuffer);
+            mapColor = gl::Texture(kSize, kSize, nullptr);
+            glGenRenderbuffers(1, &mapDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, mapDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
+            glBindFramebuffer(GL_FRAMEBUFFER, mapBuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapColor, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mapDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, mapBuffer);
+        scene->DrawTopDown(*view->minimapCamera, {kSize, kSize});
+        ui->SetMinimapPicture(view, mapColor);
+        break; // one minimap on screen at a time
+    }
 }
 
 glm::u8vec4 Window::ReadPixel(int x, int y) const {

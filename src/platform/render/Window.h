@@ -9,6 +9,7 @@ struct SDL_Window;
 namespace dp {
 
 class UiRenderer;
+class SceneRenderer;
 
 // The desktop window: an SDL window with a GL 3.3 context, drawn once a frame by the engine's render pass.
 // Its events become the input model and the app's focus, pause and quit notifications.
@@ -39,6 +40,13 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
     std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<SceneRenderer> scene;
+    // The world is drawn at the quality's render scale into its own target, then stretched onto the frame.
+    unsigned int sceneBuffer = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    // The minimap's picture: drawn from above each frame into a texture the overlay shows.
+    unsigned int mapBuffer = 0, mapColor = 0, mapDepth = 0;
+    void DrawMinimaps();
     unsigned int frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
     bool minimized = false;

@@ -1,0 +1,62 @@
+#include "platform/packages/CarCamera.h"
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/packages/CarController.h"
+
+namespace dp {
+
+namespace {
+float Heading(const glm::vec3& forward) {
+    return std::atan2(forward.x, forward.z);
+}
+float WrapAngle(float a) {
+    return std::remainder(a, glm::two_pi<float>());
+}
+} // namespace
+
+void CarCamera::SetTarget(CarController* car) {
+    target = Ref<CarController>(car);
+    snap = true;
+    OnLateUpdate();
+}
+
+void CarCamera::SetTargetObject(GameObject* car) {
+    SetTarget(car ? car->GetComponent<CarController>() : nullptr);
+}
+
+void CarCamera::OnLateUpdate() {
+    if (!target) return;
+    const Transform& car = target->transform();
+    const glm::vec3 carPos = car.position();
+    const float carYaw = Heading(car.forward());
+    const float dt = Time::deltaTime;
+    if (snap)
+        yaw = carYaw;
+    else
+        yaw += WrapAngle(carYaw - yaw) * (1.0f - std::exp(-rotationSharpness * dt));
+    const glm::vec3 behind(std::sin(yaw), 0.0f, std::cos(yaw));
+    const glm::vec3 wanted = carPos - behind * distance + glm::vec3(0, height, 0);
+    Transform& self = transform();
+    if (snap)
+        self.SetPosition(wanted);
+    else
+        self.SetPosition(glm::mix(self.position(), wanted, 1.0f - std::exp(-followSharpness * dt)));
+    self.LookAt(carPos + glm::vec3(0, lookAtHeight, 0));
+    snap = false;
+}
+
+void CarCamera::Describe(TypeInfo<CarCamera>& t) {
+    t.Field("target", &CarCamera::target);
+    t.Field("distance", &CarCamera::distance);
+    t.Field("height", &CarCamera::height);
+    t.Field("lookAtHeight", &CarCamera::lookAtHeight);
+    t.Field("followSharpness", &CarCamera::followSharpness);
+    t.Field("rotationSharpness", &CarCamera::rotationSharpness);
+    t.Method("SetTarget", &CarCamera::SetTargetObject);
+}
+
+DP_COMPONENT(CarCamera);
+
+} // namespace dp

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+
+namespace dp {
+
+class CarController;
+
+// A chase view behind and above a car, swinging round after it as it turns. Put it on the object that
+// carries the car's Camera.
+class CarCamera : public Component {
+public:
+    Ref<CarController> target;
+    float distance = 6.5f;
+    float height = 2.4f;
+    float lookAtHeight = 1.0f;
+    float followSharpness = 8.0f;   // how quickly the camera closes on its place behind the car
+    float rotationSharpness = 3.5f; // how quickly it swings round after the car's heading
+
+    // Follows a new car (none for null), jumping straight to its place behind it.
+    void SetTarget(CarController* car);
+    // The same for a scene hook, which names the car by its object.
+    void SetTargetObject(GameObject* car);
+    static void Describe(TypeInfo<CarCamera>& t);
+
+protected:
+    void OnEnable() override { snap = true; }
+    void OnLateUpdate() override;
+
+private:
+    bool snap = true;
+    float yaw = 0; // radians, of the view's heading
+};
+
+} // namespace dp

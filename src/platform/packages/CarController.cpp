@@ -1,0 +1,212 @@
+#include "platform/packages/CarController.h"
+#include <algorithm>
+#include <cmath>
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace dp {
+
+namespace {
+std::vector<CarController*>& Enabled() {
+    static std::vector<CarController*> cars;
+    return cars;
+}
+} // namespace
+
+// The raycast vehicle, built whenever the car's body is and stepped with it.
+struct CarController::Vehicle : physics::Attachment {
+    CarController& car;
+    Ref<Rigidbody> body;
+    std::unique_ptr<physics::WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> ray;
+    explicit Vehicle(CarController& c) : car(c) {}
+
+    void Attach(btDiscreteDynamicsWorld& world, btRigidBody& chassis) override {
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = car.suspensionStiffness;
+        tuning.m_suspensionCompression = car.suspensionCompression;
+        tuning.m_suspensionDamping = car.suspensionRelaxation;
+        tuning.m_maxSuspensionTravelCm = car.maxSuspensionTravel * 100.0f;
+        tuning.m_frictionSlip = car.frictionSlip;
+        tuning.m_maxSuspensionForce = 1e6f;
+        raycaster = std::make_unique<physics::WheelRaycaster>(world, &chassis);
+        ray = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster.get());
+        ray->setCoordinateSystem(0, 1, 2);
+        // A sleeping chassis would still take the springs' pushes and fly off when it wakes.
+        chassis.setActivationState(DISABLE_DEACTIVATION);
+        for (size_t i = 0; i < car.wheelPositions.size(); ++i) {
+            btWheelInfo& w =
+                ray->addWheel(physics::ToBt(car.wheelPositions[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                              car.suspensionRestLength, car.wheelRadius, tuning, i < 2);
+            w.m_rollInfluence = car.rollInfluence;
+        }
+        world.addAction(ray.get());
+    }
+    void Detach(btDiscreteDynamicsWorld& world) override {
+        if (ray) world.removeAction(ray.get());
+        ray.reset();
+        raycaster.reset();
+    }
+    void PreStep(float dt) override { car.Control(dt); }
+    int grounded = 0;
+    void PostStep() override {
+        // Updating a wheel's transform clears its contact, so count the wheels on the ground first.
+        grounded = 0;
+        for (int i = 0; i < ray->getNumWheels(); ++i)
+            grounded += ray->getWheelInfo(i).m_raycastInfo.m_isInContact;
+        // The chassis has its new place by now: put the wheel models where the wheels are.
+        for (int i = 0; i < ray->getNumWheels() && i < static_cast<int>(car.wheelModels.size()); ++i) {
+            GameObject* model = car.wheelModels[i].get();
+            if (!model) continue;
+            ray->updateWheelTransform(i, true);
+            const btTransform& t = ray->getWheelTransformWS(i);
+            model->transform.SetPosition(physics::ToGlm(t.getOrigin()));
+            model->transform.SetRotation(glm::normalize(physics::ToGlm(t.getRotation())));
+        }
+    }
+};
+
+CarController::CarController() = default;
+CarController::~CarController() = default;
+
+void CarController::OnCreate() {
+    auto* rb = GetComponent<Rigidbody>();
+    if (!rb) {
+        Log::Error("CarController on '" + gameObject()->Path() + "' needs a Rigidbody on the same object");
+        return;
+    }
+    vehicle = std::make_unique<Vehicle>(*this);
+    vehicle->body = Ref<Rigidbody>(rb);
+    physics::AddAttachment(*rb, vehicle.get());
+}
+
+void CarController::OnDestroy() {
+    if (vehicle && vehicle->body) physics::RemoveAttachment(*vehicle->body, vehicle.get());
+    vehicle.reset();
+}
+
+void CarController::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void CarController::OnDisable() {
+    std::erase(Enabled(), this);
+    throttle = steer = 0;
+    handbrake = false;
+}
+
+CarController* CarController::Live() {
+    for (CarController* c : Enabled())
+        if (c->engineRunning) return c;
+    return nullptr;
+}
+
+void CarController::StartEngine() {
+    engineRunning = true;
+}
+void CarController::KillEngine() {
+    engineRunning = false;
+}
+
+void CarController::SetExternalInput(float t, float s) {
+    external[0] = std::clamp(t, -1.0f, 1.0f);
+    external[1] = std::clamp(s, -1.0f, 1.0f);
+}
+
+void CarController::SetMobileInput(float t, float s, bool hb) {
+    mobile[0] = std::clamp(t, -1.0f, 1.0f);
+    mobile[1] = std::clamp(s, -1.0f, 1.0f);
+    mobileHandbrake = hb;
+}
+
+float CarController::Speed() const {
+    const auto* rb = GetComponent<Rigidbody>();
+    return rb ? glm::dot(rb->velocity, transform().forward()) : 0.0f;
+}
+
+int CarController::WheelsOnGround() const {
+    return vehicle && vehicle->ray ? vehicle->grounded : 0;
+}
+
+void CarController::OnPhysicsStep() {
+    if (!engineRunning) {
+        throttle = steer = 0;
+        handbrake = false;
+        return;
+    }
+    throttle = std::clamp(Input::GetAxis("Vertical") + mobile[0] + external[0], -1.0f, 1.0f);
+    steer = std::clamp(Input::GetAxis("Horizontal") + mobile[1] + external[1], -1.0f, 1.0f);
+    handbrake = Input::GetKey("space") || mobileHandbrake;
+}
+
+void CarController::Control(float dt) {
+    btRaycastVehicle* ray = vehicle ? vehicle->ray.get() : nullptr;
+    if (!ray) return;
+    const bool driven = engineRunning && isActiveAndEnabled();
+    const float t = driven ? throttle : 0.0f;
+    const float s = driven ? steer : 0.0f;
+    const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
+
+    float engine = 0, brake = 0;
+    if (t > 0.05f) {
+        if (speed < -0.5f)
+            brake = maxBrakeForce * t;
+        else if (speed < maxSpeed)
+            engine = maxEngineForce * t;
+    } else if (t < -0.05f) {
+        if (speed > 0.5f)
+            brake = maxBrakeForce * -t;
+        else if (speed > -maxReverseSpeed)
+            engine = maxEngineForce * 0.6f * t;
+    } else {
+        brake = std::abs(speed) < 0.3f ? holdBrake : coastingBrake;
+    }
+    if (!driven && std::abs(speed) < 0.3f) brake = holdBrake;
+
+    const float lock =
+        glm::mix(maxSteerAngle, highSpeedSteerAngle, std::clamp(std::abs(speed) / maxSpeed, 0.0f, 1.0f));
+    const float target = s * lock;
+    const float stepMax = steerSpeed * dt;
+    steerAngle += std::clamp(target - steerAngle, -stepMax, stepMax);
+
+    const int wheels = ray->getNumWheels();
+    for (int i = 0; i < wheels; ++i) {
+        const bool front = i < 2;
+        ray->setSteeringValue(front ? glm::radians(steerAngle) : 0.0f, i);
+        ray->applyEngineForce(engine / wheels, i);
+        ray->setBrake(!front && (handbrake && driven) ? std::max(brake, handbrakeForce) : brake, i);
+    }
+}
+
+void CarController::Describe(TypeInfo<CarController>& t) {
+    t.Field("maxEngineForce", &CarController::maxEngineForce);
+    t.Field("maxBrakeForce", &CarController::maxBrakeForce);
+    t.Field("handbrakeForce", &CarController::handbrakeForce);
+    t.Field("coastingBrake", &CarController::coastingBrake);
+    t.Field("holdBrake", &CarController::holdBrake);
+    t.Field("maxSpeed", &CarController::maxSpeed);
+    t.Field("maxReverseSpeed", &CarController::maxReverseSpeed);
+    t.Field("maxSteerAngle", &CarController::maxSteerAngle);
+    t.Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle);
+    t.Field("steerSpeed", &CarController::steerSpeed);
+    t.Field("wheelPositions", &CarController::wheelPositions);
+    t.Field("wheelRadius", &CarController::wheelRadius);
+    t.Field("suspensionRestLength", &CarController::suspensionRestLength);
+    t.Field("suspensionStiffness", &CarController::suspensionStiffness);
+    t.Field("suspensionCompression", &CarController::suspensionCompression);
+    t.Field("suspensionRelaxation", &CarController::suspensionRelaxation);
+    t.Field("maxSuspensionTravel", &CarController::maxSuspensionTravel);
+    t.Field("frictionSlip", &CarController::frictionSlip);
+    t.Field("rollInfluence", &CarController::rollInfluence);
+    t.Field("wheelModels", &CarController::wheelModels);
+    t.Field("engineRunning", &CarController::engineRunning);
+    t.Method("StartEngine", &CarController::StartEngine);
+    t.Method("KillEngine", &CarController::KillEngine);
+}
+
+DP_COMPONENT(CarController);
+
+} // namespace dp

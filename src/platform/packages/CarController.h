@@ -1,0 +1,89 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include <glm/glm.hpp>
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+
+namespace dp {
+
+class GameObject;
+
+// Drives a car over a raycast vehicle: four wheels on springs under the Rigidbody of its object, an engine,
+// brakes and steering. Keys (arrows, WASD, space for the handbrake), the mobile control overlay and the
+// scenario runner all feed the same controls, which are read only while the engine runs and the component is
+// enabled. A killed engine gives no drive: the car rolls to a stop. Standing still with no throttle the car
+// holds itself on its brakes, so it neither creeps nor shakes.
+class CarController : public Component {
+public:
+    // Engine and brakes.
+    float maxEngineForce = 5000.0f; // newtons at full throttle, shared by the four wheels
+    float maxBrakeForce = 48.0f;    // brake impulse per wheel and step at a full pedal
+    float handbrakeForce = 60.0f;   // rear wheels
+    float coastingBrake = 2.0f;     // rolling resistance while no pedal is pressed
+    float holdBrake = 20.0f;        // keeps a standing car where it is
+    float maxSpeed = 30.0f;         // metres per second forwards
+    float maxReverseSpeed = 7.0f;
+    // Steering: the front wheels turn less the faster the car goes.
+    float maxSteerAngle = 35.0f;       // degrees, at a standstill
+    float highSpeedSteerAngle = 10.0f; // degrees, at maxSpeed
+    float steerSpeed = 150.0f;         // degrees per second the wheels turn
+    // Wheels and suspension. Suspension points are in the car's own space: front left, front right, rear
+    // left, rear right; +x is the car's right, +z its front.
+    std::vector<glm::vec3> wheelPositions{
+        {-0.82f, 0, 1.35f}, {0.82f, 0, 1.35f}, {-0.82f, 0, -1.3f}, {0.82f, 0, -1.3f}};
+    float wheelRadius = 0.36f;
+    float suspensionRestLength = 0.3f;
+    float suspensionStiffness = 30.0f;  // spring rate per kilogram of car
+    float suspensionCompression = 4.4f; // damping while the spring shortens
+    float suspensionRelaxation = 3.6f;  // damping while it lengthens
+    float maxSuspensionTravel = 0.25f;  // metres
+    float frictionSlip = 2.2f;          // tyre grip
+    float rollInfluence = 0.1f;         // lower keeps the car from rolling over in turns
+    // The wheels' visible models, in the order of wheelPositions.
+    std::vector<Ref<GameObject>> wheelModels;
+    bool engineRunning = false;
+
+    void StartEngine();
+    void KillEngine();
+    bool IsEngineRunning() const { return engineRunning; }
+    // Controls held by the scenario runner until changed, each -1..1.
+    void SetExternalInput(float throttle, float steer);
+    // Controls from the on-screen overlay, each frame.
+    void SetMobileInput(float throttle, float steer, bool handbrake);
+
+    // Forward speed in metres per second (negative in reverse).
+    float Speed() const;
+    float SpeedKmh() const { return Speed() * 3.6f; }
+    float ThrottleInput() const { return throttle; }
+    float SteerInput() const { return steer; }
+    float SteerAngle() const { return steerAngle; } // degrees the front wheels are turned now
+    int WheelsOnGround() const;
+    // The car being driven: the first enabled car whose engine runs; null when none.
+    static CarController* Live();
+    static void Describe(TypeInfo<CarController>& t);
+
+    CarController();
+    ~CarController() override;
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnPhysicsStep() override;
+
+private:
+    struct Vehicle;
+    friend struct Vehicle;
+    void Control(float dt); // turns the controls into wheel forces, every step
+    std::unique_ptr<Vehicle> vehicle;
+    float throttle = 0, steer = 0;
+    bool handbrake = false;
+    float external[2] = {0, 0};
+    float mobile[2] = {0, 0};
+    bool mobileHandbrake = false;
+    float steerAngle = 0;
+};
+
+} // namespace dp

@@ -1,0 +1,173 @@
+#include "platform/packages/Minimap.h"
+#include <algorithm>
+#include <cmath>
+#include "platform/engine/GameObject.h"
+#include "platform/graphics/Renderers.h"
+#include "platform/ui/RectLayout.h"
+
+namespace dp {
+
+// ---------------------------------------------------------------- camera
+
+glm::vec3 MinimapCamera::Centre() const {
+    return (target ? target->transform : transform()).position();
+}
+
+float MinimapCamera::Heading() const {
+    if (!rotateWithTarget) return 0;
+    const glm::vec3 f = (target ? target->transform : transform()).forward();
+    return std::atan2(f.x, f.z);
+}
+
+glm::vec2 MinimapCamera::WorldToView(const glm::vec3& world) const {
+    const glm::vec3 d = world - Centre();
+    const float h = Heading(), c = std::cos(h), s = std::sin(h);
+    // Turn the map so the heading points up the view.
+    const float right = d.x * c - d.z * s;
+    const float up = d.x * s + d.z * c;
+    return glm::vec2(right, up) / std::max(size, 0.01f);
+}
+
+void MinimapCamera::Describe(TypeInfo<MinimapCamera>& t) {
+    t.Field("target", &MinimapCamera::target);
+    t.Field("size", &MinimapCamera::size);
+    t.Field("height", &MinimapCamera::height);
+    t.Field("rotateWithTarget", &MinimapCamera::rotateWithTarget);
+}
+
+// ---------------------------------------------------------------- markers
+
+namespace {
+std::vector<MapItem*>& Items() {
+    static std::vector<MapItem*> items;
+    return items;
+}
+} // namespace
+
+const std::vector<MapItem*>& MapItem::AllEnabled() {
+    return Items();
+}
+void MapItem::OnEnable() {
+    Items().push_back(this);
+}
+void MapItem::OnDisable() {
+    std::erase(Items(), this);
+}
+
+void MapItem::Describe(TypeInfo<MapItem>& t) {
+    t.Field("icon", &MapItem::icon);
+    t.Field("color", &MapItem::color);
+    t.Field("size", &MapItem::size);
+    t.Field("rotateWithObject", &MapItem::rotateWithObject);
+}
+
+// ---------------------------------------------------------------- view
+
+void MinimapView::SetMinimapCameraObject(GameObject* go) {
+    SetMinimapCamera(go ? go->GetComponent<MinimapCamera>() : nullptr);
+}
+
+bool MinimapView::IsShowing() const {
+    return minimapCamera && minimapCamera->isActiveAndEnabled();
+}
+
+bool MinimapView::WorldToScreen(const glm::vec3& world, glm::vec2& screen) const {
+    if (!IsShowing()) return false;
+    const auto* layout = GetComponent<RectLayout>();
+    if (!layout) return false;
+    const Rect r = layout->ScreenRect();
+    const glm::vec2 v = minimapCamera->WorldToView(world);
+    screen = r.center() + v * r.size * 0.5f;
+    return std::abs(v.x) <= 1.0f && std::abs(v.y) <= 1.0f;
+}
+
+std::vector<MinimapView::Marker> MinimapView::Markers() const {
+    std::vector<Marker> out;
+    if (!IsShowing()) return out;
+    for (MapItem* item : MapItem::AllEnabled()) {
+        glm::vec2 screen;
+        if (!WorldToScreen(item->transform().position(), screen)) continue;
+        const glm::vec3 f = item->transform().forward();
+        const float angle =
+            item->rotateWithObject ? glm::degrees(std::atan2(f.x, f.z) - minimapCamera->Heading()) : 0.0f;
+        out.push_back({item, screen, angle});
+    }
+    return out;
+}
+
+void MinimapView::Describe(TypeInfo<MinimapView>& t) {
+    t.Field("minimapCamera", &MinimapView::minimapCamera);
+    t.Method("SetMinimapCamera", &MinimapView::SetMinimapCameraObject);
+}
+
+// ---------------------------------------------------------------- route
+
+void MinimapRoute::OnCreate() {
+    if (!routeLine) routeLine = Ref<LineRenderer>(GetComponent<LineRenderer>());
+    if (routeLine && !isRouteShown) routeLine->SetEnabled(false);
+}
+
+void MinimapRoute::OnEnable() {
+    if (isRouteShown) Schedule();
+}
+
+void MinimapRoute::Schedule() {
+    StopRoutine(timer);
+    timer = {};
+    if (!gameObject()->activeInHierarchy() || !isActiveAndEnabled()) return; // starts again when enabled
+    const float every = std::max(updateInterval, 0.02f);
+    timer = Every(every, every, [this] { Refresh(); });
+}
+
+void MinimapRoute::StartRoute() {
+    isRouteShown = true;
+    Refresh();
+    Schedule();
+}
+
+void MinimapRoute::StopRoute() {
+    isRouteShown = false;
+    StopRoutine(timer);
+    timer = {};
+    path.Clear();
+    if (routeLine) {
+        routeLine->SetPositionCount(0);
+        routeLine->SetEnabled(false);
+    }
+}
+
+void MinimapRoute::Refresh() {
+    if (!isRouteShown) return;
+    if (startingPoint && destinationPoint)
+        NavMesh::CalculatePath(startingPoint->transform.position(), destinationPoint->transform.position(),
+                               areaMask, path);
+    else
+        path.Clear();
+    if (!routeLine) return;
+    routeLine->useWorldSpace = true;
+    routeLine->SetPositionCount(static_cast<int>(path.corners.size()));
+    for (size_t i = 0; i < path.corners.size(); ++i)
+        routeLine->SetPosition(static_cast<int>(i), path.corners[i] + glm::vec3(0, lineHeight, 0));
+    routeLine->SetEnabled(true);
+}
+
+void MinimapRoute::Describe(TypeInfo<MinimapRoute>& t) {
+    t.Field("startingPoint", &MinimapRoute::startingPoint);
+    t.Field("destinationPoint", &MinimapRoute::destinationPoint);
+    t.Field("routeLine", &MinimapRoute::routeLine);
+    t.Field("updateInterval", &MinimapRoute::updateInterval);
+    t.Field("lineHeight", &MinimapRoute::lineHeight);
+    t.Field("areaMask", &MinimapRoute::areaMask);
+    t.Field("isRouteShown", &MinimapRoute::isRouteShown);
+    t.Method("StartRoute", &MinimapRoute::StartRoute);
+    t.Method("StopRoute", &MinimapRoute::StopRoute);
+    t.Method("SetStartingPoint", &MinimapRoute::SetStartingPoint);
+    t.Method("SetDestinationPoint", &MinimapRoute::SetDestinationPoint);
+}
+
+DP_COMPONENT(MinimapCamera);
+DP_COMPONENT(MapItem);
+DP_COMPONENT(MinimapView);
+DP_COMPONENT(MinimapRoute);
+
+} // namespace dp

@@ -1,0 +1,138 @@
+#include <glm/gtx/quaternion.hpp>
+#include "platform/graphics/Camera.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace dp {
+
+using namespace physics;
+
+GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
+
+namespace {
+
+// Queries reach no further than this when asked for an unbounded distance.
+constexpr float kFar = 10000.0f;
+
+bool Accepts(const ColliderRec* rec, int layerMask, const GameObject* ignore) {
+    if (!rec || rec->home == Home::Trigger) return false;
+    const GameObject* go = rec->collider->gameObject();
+    if (!((1u << (go->layer & 31)) & static_cast<unsigned>(layerMask))) return false;
+    if (ignore)
+        for (const Transform* t = &go->transform; t; t = t->parent())
+            if (t->gameObject() == ignore) return false;
+    return true;
+}
+
+void Fill(RaycastHit& hit, ColliderRec* rec, const btVector3& point, const btVector3& normal,
+          float distance) {
+    hit.collider = rec->collider;
+    hit.rigidbody = rec->body ? rec->body->rb : nullptr;
+    hit.point = ToGlm(point);
+    hit.normal = normal.length2() > 0 ? glm::normalize(ToGlm(normal)) : glm::vec3(0, 1, 0);
+    hit.distance = distance;
+}
+
+WorldImpl* ReadyWorld() {
+    WorldImpl& w = PhysicsWorld::Get().Impl();
+    if (w.colliders.empty()) return nullptr;
+    w.Sync(0); // objects made or moved this frame count
+    return &w;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    WorldImpl& w;
+    int layerMask;
+    const GameObject* ignore;
+    ColliderRec* rec = nullptr;
+    RayCallback(WorldImpl& world, const btVector3& a, const btVector3& b, int mask, const GameObject* ig)
+        : ClosestRayResultCallback(a, b), w(world), layerMask(mask), ignore(ig) {
+        m_collisionFilterGroup = kDynamicGroup;
+        m_collisionFilterMask = kSolidGroups;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderRec* c =
+            w.Resolve(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!Accepts(c, layerMask, ignore)) return m_closestHitFraction;
+        rec = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    WorldImpl& w;
+    const GameObject* ignore;
+    ColliderRec* rec = nullptr;
+    SweepCallback(WorldImpl& world, const btVector3& a, const btVector3& b, const GameObject* ig)
+        : ClosestConvexResultCallback(a, b), w(world), ignore(ig) {
+        m_collisionFilterGroup = kDynamicGroup;
+        m_collisionFilterMask = kSolidGroups;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        ColliderRec* c =
+            w.Resolve(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!Accepts(c, kAllLayers, ignore)) return m_closestHitFraction;
+        rec = c;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+bool Sweep(const btConvexShape& shape, const glm::vec3& from, const glm::quat& rot,
+           const glm::vec3& direction, float maxDistance, RaycastHit& hit, const GameObject* ignore) {
+    WorldImpl* w = ReadyWorld();
+    if (!w || glm::length(direction) < 1e-6f) return false;
+    const float reach = std::isfinite(maxDistance) ? maxDistance : kFar;
+    const glm::vec3 dir = glm::normalize(direction);
+    const btTransform a(ToBt(rot), ToBt(from)), b(ToBt(rot), ToBt(from + dir * reach));
+    SweepCallback cb(*w, a.getOrigin(), b.getOrigin(), ignore);
+    w->World().convexSweepTest(&shape, a, b, cb);
+    if (!cb.hasHit() || !cb.rec) return false;
+    Fill(hit, cb.rec, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
+    return true;
+}
+
+} // namespace
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, const GameObject* ignore) {
+    WorldImpl* w = ReadyWorld();
+    if (!w || glm::length(direction) < 1e-6f || !(maxDistance > 0)) return false;
+    const float reach = std::isfinite(maxDistance) ? maxDistance : kFar;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * reach);
+    RayCallback cb(*w, from, to, layerMask, ignore);
+    w->World().rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.rec) return false;
+    Fill(hit, cb.rec, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
+    return true;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
+}
+
+bool Physics::RaycastFromCamera(const Camera& camera, const glm::vec2& screenPoint, RaycastHit& hit,
+                                int layerMask) {
+    return Raycast(camera.ScreenPointToRay(screenPoint), hit, kUnbounded, layerMask);
+}
+
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                         RaycastHit& hit, const GameObject* ignore) {
+    btSphereShape shape(radius);
+    return Sweep(shape, origin, glm::quat(1, 0, 0, 0), direction, maxDistance, hit, ignore);
+}
+
+bool Physics::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                          const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                          const GameObject* ignore) {
+    const glm::vec3 axis = point2 - point1;
+    const float length = glm::length(axis);
+    if (length < 1e-5f) return SphereCast(point1, radius, direction, maxDistance, hit, ignore);
+    // Bullet's capsule runs along y: turn y onto the capsule's axis.
+    const glm::quat rot = glm::rotation(glm::vec3(0, 1, 0), axis / length);
+    btCapsuleShape shape(radius, length);
+    return Sweep(shape, (point1 + point2) * 0.5f, rot, direction, maxDistance, hit, ignore);
+}
+
+} // namespace dp

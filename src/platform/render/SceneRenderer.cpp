@@ -1,0 +1,360 @@
+#include "platform/render/SceneRenderer.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <glm/gtc/type_ptr.hpp>
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderers.h"
+#include "platform/packages/Minimap.h"
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <stb/stb_image.h>
+
+namespace dp {
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec4 uTexST;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uDetail;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTex, vUv) * uColor;
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, -uSunDir), 0.0);
+    // A sky-to-ground gradient on the ambient keeps faces that miss the sun from going flat.
+    vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
+    vec3 lit = base.rgb * (ambient + uSunColor * sun);
+    if (uDetail > 0.5) {
+        float d = distance(vWorld, uEye);
+        float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        lit = mix(lit, uFogColor, fog * fog);
+    }
+    fragColor = vec4(lit, base.a);
+}
+)";
+
+const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+const char* kLineFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+// Textures the content names that are drawn here rather than stored: a few surfaces of the city.
+std::vector<unsigned char> Generated(const std::string& asked, int& size) {
+    size = 64;
+    static const std::map<std::string, std::string> aliases = {
+        {"world/lane_dash", "road"}, {"world/road", "road"}, {"world/asphalt", "asphalt"}, {"world/paving", "pavement"},
+        {"world/pavement", "pavement"}, {"world/facade", "windows"}, {"world/grass", "grass"}};
+    const auto alias = aliases.find(asked);
+    const std::string name = alias == aliases.end() ? asked : alias->second;
+    std::vector<unsigned char> px(size * size * 4, 255);
+    auto put = [&](int x, int y, float v) {
+        unsigned char c = static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255);
+        px[(y * size + x) * 4 + 0] = px[(y * size + x) * 4 + 1] = px[(y * size + x) * 4 + 2] = c;
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const unsigned h = (x * 73856093u) ^ (y * 19349663u);
+            const float grain = 0.92f + 0.08f * static_cast<float>(h % 97) / 97.0f;
+            if (name == "road") {
+                // Asphalt with a dashed centre line along v.
+                const bool line = std::abs(x - size / 2) < 2 && (y % 32) < 18;
+                put(x, y, line ? 1.0f : grain * 0.9f);
+            } else if (name == "asphalt") {
+                put(x, y, grain * 0.9f);
+            } else if (name == "pavement") {
+                const bool joint = x % 16 == 0 || y % 16 == 0;
+                put(x, y, joint ? 0.75f : grain);
+            } else if (name == "windows") {
+                // Rows of windows on a facade.
+                const bool window = (x % 16) > 3 && (x % 16) < 13 && (y % 16) > 4 && (y % 16) < 13;
+                put(x, y, window ? 0.55f : grain);
+            } else if (name == "grass") {
+                put(x, y, grain);
+            } else if (name == "world/parking_bay") {
+                // A white frame with a "P" made of bars.
+                const bool frame = x < 4 || x > size - 5 || y < 4 || y > size - 5;
+                const bool p = (x > 24 && x < 30 && y > 16 && y < 48) || (y > 42 && y < 48 && x > 24 && x < 40) ||
+                               (y > 30 && y < 36 && x > 24 && x < 40) || (x > 36 && x < 42 && y > 30 && y < 48);
+                put(x, y, frame || p ? 1.0f : 0.35f * grain);
+            } else if (name == "world/taxi_sign") {
+                const bool check = ((x / 8) + (y / 8)) % 2 == 0;
+                put(x, y, check ? 0.12f : 1.0f);
+            } else {
+                return {};
+            }
+        }
+    return px;
+}
+
+} // namespace
+
+SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
+    // Weak phones want the render scale most; the detail pass and draw distance follow.
+    switch (std::clamp(level, 0, 2)) {
+    case 0: return {0.5f, 120.0f, false};
+    case 1: return {0.75f, 250.0f, true};
+    default: return {1.0f, 600.0f, true};
+    }
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    program = gl::Program(kMeshVertex, kMeshFragment, error);
+    if (!program) return false;
+    lineProgram = gl::Program(kLineVertex, kLineFragment, error);
+    if (!lineProgram) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(program, n); };
+    u = {loc("uModel"),   loc("uViewProj"), loc("uColor"),   loc("uTex"),      loc("uTexST"),    loc("uSunDir"),
+         loc("uSunColor"), loc("uAmbient"), loc("uEye"),     loc("uFogColor"), loc("uFogRange"), loc("uDetail")};
+    uLineViewProj = glGetUniformLocation(lineProgram, "uViewProj");
+    uLineColor = glGetUniformLocation(lineProgram, "uColor");
+    const unsigned char px[4] = {255, 255, 255, 255};
+    white = gl::Texture(1, 1, px);
+    glGenVertexArrays(1, &lineVao);
+    glGenBuffers(1, &lineVbo);
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::Shutdown() {
+    for (auto& [k, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    meshes.clear();
+    for (auto& [k, t] : textures)
+        if (t != white) glDeleteTextures(1, &t);
+    textures.clear();
+    if (white) glDeleteTextures(1, &white);
+    if (lineVbo) glDeleteBuffers(1, &lineVbo);
+    if (lineVao) glDeleteVertexArrays(1, &lineVao);
+    if (program) glDeleteProgram(program);
+    if (lineProgram) glDeleteProgram(lineProgram);
+    white = lineVbo = lineVao = program = lineProgram = 0;
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::Mesh(int kind) {
+    auto it = meshes.find(kind);
+    if (it != meshes.end()) return it->second;
+    const MeshData& data = PrimitiveMeshData(static_cast<PrimitiveMesh>(kind));
+    std::vector<float> v;
+    v.reserve(data.positions.size() * 8);
+    for (size_t i = 0; i < data.positions.size(); ++i) {
+        const glm::vec3 n = i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 t = i < data.uvs.size() ? data.uvs[i] : glm::vec2(0);
+        v.insert(v.end(), {data.positions[i].x, data.positions[i].y, data.positions[i].z, n.x, n.y, n.z, t.x, t.y});
+    }
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(data.indices.size());
+    return meshes[kind] = m;
+}
+
+GLuint SceneRenderer::Texture(const std::string& name) {
+    if (name.empty()) return white;
+    auto it = textures.find(name);
+    if (it != textures.end()) return it->second;
+    GLuint t = white;
+    int size = 0;
+    auto px = Generated(name, size);
+    if (!px.empty()) {
+        t = gl::Texture(size, size, px.data());
+    } else {
+        const std::string file = Engine::Get().ContentRoot() + "/textures/" + name + ".png";
+        int w = 0, h = 0, n = 0;
+        if (unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4)) {
+            t = gl::Texture(w, h, data);
+            stbi_image_free(data);
+        } else {
+            Log::Warning("No texture " + name + " (looked for " + file + ")");
+        }
+    }
+    if (t != white) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    return textures[name] = t;
+}
+
+void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, const Quality& quality) {
+    DrawView(camera.ViewMatrix(), camera.ProjectionMatrix(), camera.transform().position(), camera.clearColor,
+             std::min(camera.farClipPlane, quality.drawDistance), quality.detail, size);
+}
+
+void SceneRenderer::DrawTopDown(const MinimapCamera& camera, glm::ivec2 size) {
+    const float h = camera.Heading();
+    const glm::vec3 forward(0, -1, 0), up(std::sin(h), 0, std::cos(h));
+    const glm::vec3 right = glm::cross(up, forward);
+    const glm::vec3 eye = camera.Centre() + glm::vec3(0, camera.height, 0);
+    const glm::mat4 world(glm::vec4(right, 0), glm::vec4(up, 0), glm::vec4(forward, 0), glm::vec4(eye, 1));
+    const float s = camera.size;
+    const glm::mat4 proj = glm::orthoLH_NO(-s, s, -s, s, 0.3f, camera.height + 200.0f);
+    DrawView(glm::inverse(world), proj, eye, glm::vec4(0.16f, 0.2f, 0.16f, 1), camera.height + 200.0f, false, size);
+}
+
+void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye, glm::vec4 clear,
+                             float far, bool detail, glm::ivec2 size) {
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    const glm::mat4 viewProj = projection * view;
+    glm::vec3 sunDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));
+    glm::vec3 sunColor(0.85f), ambient(0.38f, 0.42f, 0.5f);
+    for (Light* l : Engine::Get().FindAll<Light>()) {
+        const glm::vec3 c = glm::vec3(l->color) * l->intensity;
+        if (l->type == Light::Type::Directional) {
+            sunDir = glm::normalize(l->Direction());
+            sunColor = c;
+        } else {
+            ambient = c;
+        }
+    }
+    glUseProgram(program);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
+    glUniform3f(u.fogColor, clear.r, clear.g, clear.b);
+    glUniform2f(u.fogRange, far * 0.55f, far);
+    glUniform1f(u.detail, detail ? 1.0f : 0.0f);
+    glUniform1i(u.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    std::vector<const MeshRenderer*> transparent;
+    for (const MeshRenderer* r : Engine::Get().FindAll<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        const glm::vec3 p = r->transform().position();
+        if (glm::distance(p, eye) > far + 50.0f) continue; // the draw distance, with room for large objects
+        if (r->material.color.a < 0.999f) {
+            transparent.push_back(r);
+            continue;
+        }
+        const GpuMesh& m = Mesh(static_cast<int>(r->Mesh()));
+        const glm::mat4 model = r->transform().LocalToWorld();
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniform4fv(u.color, 1, glm::value_ptr(r->material.color));
+        glUniform4f(u.texST, r->material.mainTextureScale.x, r->material.mainTextureScale.y,
+                    r->material.mainTextureOffset.x, r->material.mainTextureOffset.y);
+        glBindTexture(GL_TEXTURE_2D, Texture(r->material.mainTexture));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    // See-through surfaces (trigger markers, glass) last, farthest first, over what is behind them.
+    std::sort(transparent.begin(), transparent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
+        return glm::distance(a->transform().position(), eye) > glm::distance(b->transform().position(), eye);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const MeshRenderer* r : transparent) {
+        const GpuMesh& m = Mesh(static_cast<int>(r->Mesh()));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(r->transform().LocalToWorld()));
+        glUniform4fv(u.color, 1, glm::value_ptr(r->material.color));
+        glUniform4f(u.texST, r->material.mainTextureScale.x, r->material.mainTextureScale.y,
+                    r->material.mainTextureOffset.x, r->material.mainTextureOffset.y);
+        glBindTexture(GL_TEXTURE_2D, Texture(r->material.mainTexture));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDepthMask(GL_TRUE);
+    DrawLines(viewProj);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
+    glUseProgram(lineProgram);
+    glUniformMatrix4fv(uLineViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    for (const LineRenderer* line : Engine::Get().FindAll<LineRenderer>()) {
+        if (!line->isActiveAndEnabled()) continue;
+        std::vector<glm::vec3> pts = line->WorldPositions();
+        if (line->loop && pts.size() > 2) pts.push_back(pts.front());
+        if (pts.size() < 2) continue;
+        // A flat ribbon just above the ground, as wide as the line, turning with each segment.
+        std::vector<float> tri;
+        const float half = line->width * 0.5f;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            glm::vec3 a = pts[i] + glm::vec3(0, 0.05f, 0), b = pts[i + 1] + glm::vec3(0, 0.05f, 0);
+            glm::vec3 d = b - a;
+            d.y = 0;
+            if (glm::length(d) < 1e-4f) continue;
+            const glm::vec3 side = glm::normalize(glm::vec3(-d.z, 0, d.x)) * half;
+            const glm::vec3 q[6] = {a - side, a + side, b + side, a - side, b + side, b - side};
+            for (const glm::vec3& v : q) tri.insert(tri.end(), {v.x, v.y, v.z});
+        }
+        if (tri.empty()) continue;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri.size() * sizeof(float)), tri.data(), GL_STREAM_DRAW);
+        glUniform4fv(uLineColor, 1, glm::value_ptr(line->color));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tri.size() / 3));
+    }
+}
+
+} // namespace dp

@@ -1,0 +1,52 @@
+#pragma once
+#include <map>
+#include <string>
+#include <glm/glm.hpp>
+#include "platform/render/Gl.h"
+
+namespace dp {
+
+class Camera;
+class MinimapCamera;
+
+// Draws the 3D world through a camera: the built-in meshes with their materials under the sun and the ambient
+// light, and the lines of routes and paths. The quality level picks the render scale, the draw distance and
+// whether the detail pass (fog, soft light falloff) runs.
+class SceneRenderer {
+public:
+    struct Quality {
+        float renderScale;
+        float drawDistance;
+        bool detail;
+    };
+    static Quality QualityFor(int level);
+
+    bool Init(std::string& error);
+    void Shutdown();
+    // Draws into the framebuffer bound now, a viewport of `size` pixels.
+    void Draw(const Camera& camera, glm::ivec2 size, const Quality& quality);
+    // The map seen from straight above the minimap camera's centre, its picture's up along the heading.
+    void DrawTopDown(const MinimapCamera& camera, glm::ivec2 size);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    const GpuMesh& Mesh(int kind);
+    GLuint Texture(const std::string& name);
+    void DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye, glm::vec4 clear, float far,
+                  bool detail, glm::ivec2 size);
+    void DrawLines(const glm::mat4& viewProjection);
+
+    GLuint program = 0, lineProgram = 0, white = 0;
+    GLuint lineVao = 0, lineVbo = 0;
+    std::map<int, GpuMesh> meshes;
+    std::map<std::string, GLuint> textures;
+    struct {
+        GLint model, viewProj, color, tex, texST, sunDir, sunColor, ambient, eye, fogColor, fogRange, detail;
+    } u{};
+    GLint uLineViewProj = -1, uLineColor = -1;
+};
+
+} // namespace dp

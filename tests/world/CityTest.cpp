@@ -1,0 +1,174 @@
+// The gameplay scene's city, played through the session as the scenario runner plays it.
+#include <sstream>
+#include "core/Harness.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Renderers.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/Collider.h"
+#include "world/WorldFixture.h"
+
+namespace dp::test {
+namespace {
+
+struct City {
+    TempFolder dir;
+    Harness h{dir.path};
+    City() {
+        EXPECT_TRUE(h.started) << h.startError;
+        std::string error;
+        EXPECT_TRUE(Engine::Get().LoadSceneNow("gameplay", &error)) << error;
+        h.Do("frames 2");
+    }
+    GameObject* At(const std::string& path) {
+        GameObject* go = Engine::Get().FindPath(path);
+        EXPECT_TRUE(go) << path;
+        return go;
+    }
+    glm::vec3 Vec(const std::string& line) {
+        std::istringstream in(h.Ask(line));
+        glm::vec3 v(NAN);
+        in >> v.x >> v.y >> v.z;
+        EXPECT_TRUE(in) << line;
+        return v;
+    }
+};
+
+TEST(City, HoldsRoadsParkingSpotsAFinishPassengersAndOneConnectedWalkableMesh) {
+    City c;
+    std::vector<GameObject*> spots;
+    Engine::Get().ForEachObject([&](GameObject& go) {
+        if (go.CompareTag("ParkingSpot")) spots.push_back(&go);
+    });
+    ASSERT_GE(spots.size(), 4u);
+    int active = 0;
+    for (GameObject* s : spots) {
+        auto* box = s->GetComponent<BoxCollider>();
+        ASSERT_TRUE(box) << s->Path();
+        EXPECT_TRUE(box->isTrigger) << s->Path();
+        active += s->activeInHierarchy();
+    }
+    EXPECT_GE(active, 3);
+    GameObject* finish = c.At("City/ParkingSpots/FinishPoint");
+    EXPECT_FALSE(finish->activeSelf()) << "shown once a passenger is aboard";
+    EXPECT_EQ(finish->tag, "ParkingSpot");
+    for (const char* p : {"City/Passengers/WaitingAtMidAvenue", "City/Passengers/WaitingAtEastStreet",
+                          "City/Passengers/WaitingAtSouthAvenue", "Car/SeatedPassenger"})
+        EXPECT_EQ(c.At(p)->GetComponentsInChildren<ClothingRenderer>(true).size(), 2u) << p;
+    // What the scene had before the city is still there.
+    for (const char* p : {"Managers", "EventSystem", "Canvas/LoadingPanel"})
+        c.At(p);
+
+    // Every bay and the finish can be walked to from where the hero starts, over roads and pavements.
+    ASSERT_TRUE(NavMesh::IsBuilt());
+    const glm::vec3 hero = c.At("Player")->transform.position();
+    for (GameObject* s : spots) {
+        NavMeshPath path;
+        EXPECT_TRUE(NavMesh::CalculatePath(hero, s->transform.position(), kAllAreas, path)) << s->Path();
+    }
+    // Buildings stand in the way: across a block means round it.
+    NavMeshPath across;
+    ASSERT_TRUE(NavMesh::CalculatePath({20, 0.1f, 6}, {20, 0.1f, 34}, kAllAreas, across));
+    EXPECT_GT(across.corners.size(), 2u);
+    NavMeshPath roof;
+    EXPECT_FALSE(NavMesh::CalculatePath(hero, {20, 30.1f, 26.5f}, kAllAreas, roof)) << "the hotel's roof";
+}
+
+TEST(City, TheRunnerDrivesTheCarAndMovingItPutsItsBodyIntoATrigger) {
+    City c;
+    std::string error;
+    EXPECT_FALSE(c.h.session->Execute("drive 1 0", error));
+    EXPECT_EQ(error, "no car is being driven (none has its engine running)");
+    EXPECT_FALSE(c.h.session->Execute("drive 2 0", error));
+    c.h.Do("run 1");
+    EXPECT_LT(glm::length(c.Vec("print velocity Car")), 0.01f) << "parked on its springs";
+
+    auto* bay = c.At("City/ParkingSpots/SpotSouthAvenue")->AddComponent<worldtest::Recorder>();
+    c.h.Do("call Car CarController StartEngine");
+    c.h.Do("drive 0.8 0");
+    c.h.Do("run 2");
+    const glm::vec3 v = c.Vec("print velocity Car");
+    EXPECT_GT(v.x, 4.0f) << "along the avenue, the way the car faces";
+    EXPECT_LT(std::abs(v.z), 0.3f);
+    c.h.Do("drive 0 0");
+    c.h.Do("move Car -20 0.6 -36.7");
+    c.h.Do("frames 3");
+    EXPECT_EQ(bay->Count("enter Car Player"), 1);
+    const glm::vec3 p = c.Vec("print position Car");
+    EXPECT_NEAR(p.x, -20, 0.5f) << "the body went where it was moved";
+    EXPECT_NEAR(p.z, -36.7f, 0.5f);
+}
+
+TEST(City, TheHeroWalksDownTheKerbAndIsStoppedByTheCar) {
+    City c;
+    const glm::vec3 start = c.Vec("print position Player");
+    EXPECT_NEAR(start.y, 0.1f, 0.02f) << "on the pavement";
+    GameObject* kerb = GameObject::Create("Kerb");
+    kerb->transform.localPosition = {-25, 1, -5};
+    auto* zone = kerb->AddComponent<BoxCollider>();
+    zone->isTrigger = true;
+    zone->size = {3, 2, 0.5f};
+    auto* atKerb = kerb->AddComponent<worldtest::Recorder>();
+    c.h.Do("walk 0 1"); // away from the camera, towards the avenue and the car
+    c.h.Do("run 3");
+    const glm::vec3 p = c.Vec("print position Player");
+    EXPECT_NEAR(p.x, start.x, 0.2f);
+    EXPECT_GT(p.z, -5.0f) << "off the pavement";
+    EXPECT_LT(p.z, -3.3f) << "but not through the car";
+    EXPECT_NEAR(p.y, 0.0f, 0.03f) << "standing on the road";
+    EXPECT_EQ(atKerb->Count("enter Player Player"), 1) << "its capsule sets triggers off";
+    EXPECT_EQ(atKerb->Count("exit Player Player"), 1);
+    c.h.Do("walk 1 0");
+    c.h.Do("run 0.5");
+    EXPECT_GT(c.At("Player")->transform.forward().x, 0.95f) << "turned to face its way";
+    c.h.Do("walk 0 0");
+    c.h.Do("run 0.5");
+    const glm::vec3 rest = c.Vec("print velocity Player");
+    EXPECT_LT(glm::length(rest), 0.01f);
+}
+
+TEST(City, AHiddenHeroRidesInTheCarAndComesBackAtItsOffset) {
+    City c;
+    GameObject* hero = c.At("Player");
+    GameObject* car = c.At("Car");
+    const glm::vec3 offset = car->transform.InverseTransformPoint(hero->transform.position());
+    hero->SetActive(false);
+    hero->transform.SetParent(&car->transform);
+    c.h.Do("call Car CarController StartEngine");
+    c.h.Do("drive 1 0.2");
+    c.h.Do("run 3");
+    c.h.Do("drive 0 0");
+    c.h.Do("run 1");
+    ASSERT_GT(glm::distance(car->transform.position(), glm::vec3(-25, 0.6f, -2.5f)), 10.0f)
+        << "the car went somewhere";
+    EXPECT_LT(glm::distance(hero->transform.position(), car->transform.TransformPoint(offset)), 0.01f)
+        << "rode along";
+
+    hero->transform.SetParent(nullptr);
+    hero->SetActive(true);
+    c.h.Do("frames 1");
+    const glm::vec3 back = hero->transform.position();
+    EXPECT_LT(glm::distance(back, car->transform.TransformPoint(offset)), 0.5f);
+    c.h.Do("run 1");
+    const glm::vec3 settled = c.Vec("print position Player");
+    EXPECT_NEAR(settled.x, back.x, 0.05f);
+    EXPECT_NEAR(settled.z, back.z, 0.05f);
+    EXPECT_TRUE(std::abs(settled.y) < 0.03f || std::abs(settled.y - 0.1f) < 0.03f)
+        << "on the road or a pavement: " << settled.y;
+}
+
+TEST(City, TheSameInputDrivesTheSameWay) {
+    std::string runs[2];
+    for (std::string& out : runs) {
+        City c;
+        c.h.Do("call Car CarController StartEngine");
+        c.h.Do("drive 1 0.35");
+        c.h.Do("run 4");
+        c.h.Do("drive -1 -0.5");
+        c.h.Do("run 2");
+        out = c.h.Ask("print position Car") + " / " + c.h.Ask("print velocity Car");
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+} // namespace
+} // namespace dp::test

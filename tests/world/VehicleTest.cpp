@@ -1,0 +1,110 @@
+#include <algorithm>
+#include "platform/engine/SceneLoader.h"
+#include "platform/packages/CarController.h"
+#include "world/WorldFixture.h"
+
+namespace dp::worldtest {
+namespace {
+
+// The content's car on a wide flat road, facing +z.
+struct CarOnRoad {
+    GameObject* car = nullptr;
+    CarController* controller = nullptr;
+    Rigidbody* body = nullptr;
+    explicit CarOnRoad(glm::vec3 at = {0, 0.6f, -40}) {
+        WorldTest::Ground();
+        std::string error;
+        car = InstantiatePrefab("world/Car", nullptr, error);
+        EXPECT_TRUE(car) << error;
+        car->transform.SetPosition(at);
+        controller = car->GetComponent<CarController>();
+        body = car->GetComponent<Rigidbody>();
+    }
+};
+
+class Vehicle : public WorldTest {};
+
+TEST_F(Vehicle, DrivesForwardUnderThrottleAndStopsWithItsEngineKilledAndHighDamping) {
+    CarOnRoad road;
+    Seconds(1); // settle on the springs
+    EXPECT_EQ(road.controller->WheelsOnGround(), 4);
+    road.controller->StartEngine();
+    road.controller->SetExternalInput(1, 0);
+    Seconds(3);
+    const glm::vec3 v = road.body->velocity;
+    EXPECT_GT(v.z, 8.0f) << "full throttle for 3 s";
+    EXPECT_LT(std::abs(v.x), 0.3f) << "straight ahead";
+    EXPECT_LT(std::abs(road.car->transform.position().x), 0.3f);
+
+    road.controller->KillEngine();
+    road.body->linearDamping = 5;
+    Seconds(1.2);
+    EXPECT_LT(glm::length(road.body->velocity), 0.5f);
+}
+
+TEST_F(Vehicle, AKilledEngineGivesNoDriveAndTheCarRollsToAStop) {
+    CarOnRoad road;
+    Seconds(1);
+    road.controller->SetExternalInput(1, 0); // held, but the engine is off
+    Seconds(2);
+    EXPECT_LT(glm::length(road.body->velocity), 0.05f);
+
+    road.controller->StartEngine();
+    Seconds(2);
+    const float cruising = road.controller->Speed();
+    ASSERT_GT(cruising, 5.0f);
+    road.controller->KillEngine();
+    Seconds(1);
+    const float coasting = road.controller->Speed();
+    EXPECT_GT(coasting, cruising * 0.7f) << "rolls on rather than braking hard";
+    EXPECT_LT(coasting, cruising);
+    Seconds(40);
+    EXPECT_LT(std::abs(road.controller->Speed()), 0.05f);
+}
+
+TEST_F(Vehicle, SteeringTurnsTowardsTheCarsRightAndReverseGoesBack) {
+    struct Case {
+        float throttle, steer;
+        float minForward, maxForward; // metres along the start heading after 3 s
+        float sideSign;               // sign of the move towards the car's right (x)
+    } cases[] = {{1, 0.4f, 5, 30, 1}, {1, -0.4f, 5, 30, -1}, {-1, 0, -20, -3, 0}};
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        CarOnRoad road;
+        Seconds(1);
+        const glm::vec3 start = road.car->transform.position();
+        road.controller->StartEngine();
+        road.controller->SetExternalInput(c.throttle, c.steer);
+        Seconds(3);
+        const glm::vec3 moved = road.car->transform.position() - start;
+        EXPECT_GT(moved.z, c.minForward) << c.throttle << " " << c.steer;
+        EXPECT_LT(moved.z, c.maxForward) << c.throttle << " " << c.steer;
+        if (c.sideSign != 0)
+            EXPECT_GT(moved.x * c.sideSign, 1.0f) << c.steer;
+        else
+            EXPECT_LT(std::abs(moved.x), 0.5f);
+        EXPECT_GT(road.car->transform.up().y, 0.95f) << "stays on its wheels";
+    }
+}
+
+TEST_F(Vehicle, StandsStillWithoutShakingAtRest) {
+    CarOnRoad road;
+    road.controller->StartEngine();
+    Seconds(2);
+    const glm::vec3 rest = road.car->transform.position();
+    float fastest = 0, spin = 0, lowest = rest.y, highest = rest.y;
+    for (int i = 0; i < 180; ++i) {
+        Frames(1);
+        fastest = std::max(fastest, glm::length(road.body->velocity));
+        spin = std::max(spin, glm::length(road.body->angularVelocity));
+        lowest = std::min(lowest, road.car->transform.position().y);
+        highest = std::max(highest, road.car->transform.position().y);
+    }
+    EXPECT_LT(fastest, 0.01f);
+    EXPECT_LT(spin, 0.01f);
+    EXPECT_LT(highest - lowest, 0.002f);
+    EXPECT_LT(glm::distance(road.car->transform.position(), rest), 0.005f);
+}
+
+} // namespace
+} // namespace dp::worldtest
