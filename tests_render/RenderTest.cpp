@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <filesystem>
+#include <set>
 #include <gtest/gtest.h>
 #include "core/Harness.h"
 #include "platform/engine/Engine.h"
@@ -117,6 +118,27 @@ TEST_F(Drawn, TheLoadingBarGrowsFrameByFrame) {
     EXPECT_GT(first, 0);
     EXPECT_GT(second, first);
     EXPECT_GT(third, second);
+}
+
+TEST_F(Drawn, AGameplayFrameShowsTheCity) {
+    h->Do("run 2.1");
+    h->Do("click Canvas/PrivacyPanel/Window/AcceptButton");
+    h->Do("run 7");
+    h->Do("load gameplay");
+    h->Do("run 7");
+    ASSERT_EQ(h->Ask("print scene"), "gameplay");
+    Shot("gameplay");
+    // The world is drawn, not the loading screen: many different colours across the frame, sky among them.
+    std::set<uint32_t> colours;
+    int sky = 0;
+    for (int y = 10; y < 720; y += 40)
+        for (int x = 10; x < 1280; x += 40) {
+            const glm::u8vec4 p = Pixel(x, y);
+            colours.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+            sky += p.b > 180 && p.b > p.r + 40;
+        }
+    EXPECT_GT(colours.size(), 25u);
+    EXPECT_GT(sky, 0);
 }
 
 } // namespace
