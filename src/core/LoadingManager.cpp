@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/AudioManager.h"
 #include "core/SplashManager.h"
+#include "level/GameplaySceneManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
@@ -13,6 +14,7 @@ void LoadingManager::OnCreate() { instance = Ref<LoadingManager>(this); }
 void LoadingManager::LoadScene(const std::string& name) {
     if (AudioManager::instance) AudioManager::instance->PlayLoadingSound(true);
     if (SplashManager::instance) SplashManager::instance->ShowLoadingPanel();
+    if (GameplaySceneManager::instance) GameplaySceneManager::instance->ShowLoadingPanel();
     StartRoutine(LoadingRoutine(name));
 }
 

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Input.h"
@@ -247,6 +249,15 @@ void Window::Render() {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window);
+    if (!presented) {
+        presented = true;
+        // For the start-up benchmark: the moment the first frame reached the screen, on the monotonic clock.
+        if (SDL_getenv("DROPPOINT_REPORT_FIRST_FRAME")) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::fprintf(stderr, "first frame presented at %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
+        }
+    }
 }
 
 void Window::DrawMinimaps() {

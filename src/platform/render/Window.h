@@ -50,6 +50,7 @@ private:
     unsigned int frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
     bool minimized = false;
+    bool presented = false;
 };
 
 } // namespace dp

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/UI.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+#include "platform/graphics/Material.h"
+
+namespace dp {
+
+class LevelManager;
+class VirtualCamera;
+
+// The gameplay scene's controller for what is not the level itself: the countdown and its read-out, the
+// instruction banner and panel, the loading hand-over, the in-game item selection view and the passengers'
+// clothing picks.
+class GameplaySceneManager : public Component {
+public:
+    static inline Ref<GameplaySceneManager> instance;
+    Ref<LevelManager> levelManager;
+    Ref<UI> uiManager;
+    Ref<Component> rccPlayerScript; // the vehicle player manager; nothing here calls it
+    Ref<GameObject> cityEnv;
+    Ref<GameObject> cam4cinemachine;
+    Ref<VirtualCamera> itemSelectionCamera;
+    Ref<GameObject> currentPlayer;
+    Ref<GameObject> playerParent;
+    Ref<GameObject> finishTrigger;
+    float maxTime = 0.0f;
+    float currentTime = 0.0f;
+    int32_t vehicleExitCount = 0;
+    int32_t vehicleEnterCount = 0;
+    bool is_inGameplay = false;
+    bool is_timeUp = false;
+    bool check_countDown = false;
+    bool can_startLevelTimer = false;
+    int32_t coinValue = 0;
+    RoutineHandle instructionsPanelCoroutine;
+    RoutineHandle instructionsBannerCoroutine;
+    std::vector<Material> femaleTopMaterials;
+    std::vector<Material> femaleBottomMaterials;
+    std::vector<Material> maleTopMaterials;
+    std::vector<Material> maleBottomMaterials;
+    Material currentFemaleTopMaterial;
+    Material currentFemaleBottomMaterial;
+    Material currentMaleTopMaterial;
+    Material currentMaleBottomMaterial;
+
+    void SetSessionTime(float seconds);
+    void UpdateTime(const std::string& text);
+    void ShowRevivePanel();
+    void CloseRevivePanel();
+    void RevivePlayer();
+    void ShowInstructionBanner(const std::string& text);
+    void HideInstructionBanner();
+    void ShowInstructionPanel(const std::string& text);
+    void HideInstructions();
+    void ShowLoadingPanel();
+    void ShowItemSelectionPanel();
+    void HideItemSelectionPanel();
+    void SetTutorialPassed();
+    void SetGameStoryIntroCutscenePlayed();
+    void CheckInternetReachability();
+    void SubmitFeedback();
+    // Text for a URL query: spaces as "%20", reserved characters percent-encoded.
+    static std::string EscapeURL(const std::string& text);
+
+    // The read-out of `seconds` left, "MM:SS", never below 00:00.
+    static std::string TimeText(float seconds);
+
+    static void Describe(TypeInfo<GameplaySceneManager>& t);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void TickCountdown();
+    void TypeInto(const Ref<Label>& label, const std::string& text, void (GameplaySceneManager::*onDone)());
+};
+
+} // namespace dp

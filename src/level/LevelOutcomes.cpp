@@ -1,0 +1,252 @@
+// The half of the level manager that ends or interrupts a run: pass, fail, pause, revive, rewards, and the
+// ways out of the scene.
+#include "ads/GoogleMobileAdsController.h"
+#include "core/AudioManager.h"
+#include "core/GameDataManager.h"
+#include "core/LoadingManager.h"
+#include "level/GameplaySceneManager.h"
+#include "level/LevelManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+
+namespace dp {
+namespace {
+
+GoogleMobileAdsController* Ads() {
+    return GoogleMobileAdsController::instance.get();
+}
+
+void Click() {
+    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
+}
+
+void Load(const std::string& scene) {
+    if (LoadingManager::instance)
+        LoadingManager::instance->LoadScene(scene);
+    else
+        Log::Error("No scene loader to load '" + scene + "'.");
+}
+
+void ShowMrec() {
+    if (auto* ads = Ads()) ads->ShowMrecBanner();
+}
+
+} // namespace
+
+// With an MREC banner loaded, the panel's buttons give way to a loading look-alike for a moment while the
+// banner is on screen. Returns whether the caller must wait before EndInterlude.
+bool LevelManager::StartInterlude() {
+    GoogleMobileAdsController* ads = Ads();
+    if (!ads || !ads->bannerViewMrecController || !ads->bannerViewMrecController->is_adLoaded) return false;
+    SetPanel(panel_dummyLoading, true);
+    SetPanel(pausePanel_contentBx, false);
+    SetPanel(failPanel_contentBx, false);
+    SetPanel(completePanel_contentBx, false);
+    return true;
+}
+
+void LevelManager::EndInterlude() {
+    SetPanel(panel_dummyLoading, false);
+    if (auto* ads = Ads()) ads->HideMrecBanner();
+}
+
+void LevelManager::SetLevelComplete() {
+    currentLevel.onLevelComplete.Invoke();
+    StartRoutine(LevelEndRoutine("pass", 2.0f));
+    if (auto* ads = Ads()) ads->ShowInterstitial();
+}
+
+void LevelManager::ShowFailPanel() {
+    StartRoutine(LevelEndRoutine("fail", 1.0f));
+    if (auto* ads = Ads()) ads->ShowInterstitial();
+}
+
+Routine LevelManager::LevelEndRoutine(std::string kind, float delay) {
+    co_await WaitRealSeconds(delay);
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    if (kind == "pass") {
+        const std::string tutorialKey = selectedMode + "_tutorial";
+        if (!Prefs::HasKey(tutorialKey)) {
+            Prefs::SetInt(tutorialKey, 1);
+            Log::Info(tutorialKey);
+        }
+        // Only the highest unlocked level opens the next one: replays and skipped-to levels unlock nothing.
+        const std::string unlockKey = selectedMode + "_unlockedLevelNo";
+        if (currentLevelIndex == Prefs::GetInt(unlockKey, 0)) Prefs::SetInt(unlockKey, currentLevelIndex + 1);
+        SetPanel(ui.passPanel, true);
+        completePanel_contentBx->SetActive(true);
+        Prefs::SetInt("totalCash", Prefs::GetInt("totalCash", 0) + currentLevel.reward);
+        if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
+        Time::timeScale = 0;
+        ShowMrec();
+    } else if (kind == "fail") {
+        ui.revivePanel->SetActive(false);
+        SetPanel(ui.failPanel, true);
+        failPanel_contentBx->SetActive(true);
+        Time::timeScale = 0;
+    }
+}
+
+void LevelManager::ShowPausePanel() {
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    SetPanel(ui.pausePanel, true);
+    SetPanel(ui.revivePanel, false);
+    pausePanel_contentBx->SetActive(true);
+    Time::timeScale = 0;
+    Click();
+    AudioListener::SetPause(true);
+    ShowMrec();
+}
+
+void LevelManager::ShowRevivePanel() {
+    uiManager->gameplaySceneUi.revivePanel->SetActive(true);
+    Time::timeScale = 0;
+    ShowMrec();
+}
+
+void LevelManager::ResumeGame() {
+    StartRoutine(ResumeRoutine());
+}
+
+Routine LevelManager::ResumeRoutine() {
+    if (StartInterlude()) {
+        co_await WaitRealSeconds(panel_dummyLoadingTime);
+        EndInterlude();
+    }
+    SetPanel(uiManager->gameplaySceneUi.pausePanel, false);
+    Time::timeScale = 1;
+    Click();
+    AudioListener::SetPause(false);
+}
+
+void LevelManager::GoToHomeScene() {
+    StartRoutine(HomeRoutine());
+}
+
+Routine LevelManager::HomeRoutine() {
+    if (StartInterlude()) {
+        co_await WaitRealSeconds(panel_dummyLoadingTime);
+        EndInterlude();
+    }
+    Prefs::SetInt("ShowModeSelectionPanel", 1);
+    Load("home");
+    Click();
+    Time::timeScale = 1;
+    AudioListener::SetPause(false);
+}
+
+void LevelManager::RestartGame() {
+    StartRoutine(RestartRoutine());
+}
+
+Routine LevelManager::RestartRoutine() {
+    if (StartInterlude()) {
+        co_await WaitRealSeconds(panel_dummyLoadingTime);
+        EndInterlude();
+    }
+    Load("gameplay");
+    Click();
+    Time::timeScale = 1;
+    AudioListener::SetPause(false);
+}
+
+void LevelManager::NextLevel() {
+    StartRoutine(NextLevelRoutine());
+}
+
+Routine LevelManager::NextLevelRoutine() {
+    if (StartInterlude()) {
+        co_await WaitRealSeconds(panel_dummyLoadingTime);
+        EndInterlude();
+        completePanel_contentBx->SetActive(true);
+    }
+    if (GameDataManager::instance) {
+        GameData& data = GameDataManager::instance->gameData;
+        data.currentLevelIndex = FollowingLevelIndex(data.currentLevelIndex);
+        Log::Info("_incrementedLevelIndex" + std::to_string(data.currentLevelIndex));
+    }
+    SetPanel(uiManager->gameplaySceneUi.passPanel, false);
+    Load("gameplay");
+    Time::timeScale = 1;
+    AudioListener::SetPause(false);
+}
+
+void LevelManager::RevivePlayer_ShowAd() {
+    StartRoutine(ReviveAdRoutine());
+}
+
+Routine LevelManager::ReviveAdRoutine() {
+    if (StartInterlude()) {
+        co_await WaitRealSeconds(panel_dummyLoadingTime);
+        EndInterlude();
+    }
+    if (auto* ads = Ads())
+        ads->ShowRewardedAd([self = Ref<LevelManager>(this)] {
+            if (self) self->RevivePlayer_AdReward();
+        });
+}
+
+void LevelManager::RevivePlayer_AdReward() {
+    uiManager->gameplaySceneUi.revivePanel->SetActive(false);
+    if (GameplaySceneManager::instance) {
+        GameplaySceneManager& gsm = *GameplaySceneManager::instance;
+        gsm.maxTime = currentLevel.completionTime;
+        gsm.currentTime = currentLevel.completionTime;
+        gsm.is_timeUp = false;
+        gsm.check_countDown = true;
+    }
+    Time::timeScale = 1;
+}
+
+void LevelManager::RevivePlayer_Gem() {
+    uiManager->gameplaySceneUi.revivePanel->SetActive(false);
+    if (auto* ads = Ads()) ads->HideMrecBanner();
+}
+
+void LevelManager::DoubleReward_ShowAd() {
+    StartRoutine(DoubleRewardAdRoutine());
+}
+
+Routine LevelManager::DoubleRewardAdRoutine() {
+    if (StartInterlude()) {
+        co_await WaitRealSeconds(panel_dummyLoadingTime);
+        EndInterlude();
+        completePanel_contentBx->SetActive(true);
+    }
+    if (auto* ads = Ads())
+        ads->ShowRewardedAd([self = Ref<LevelManager>(this)] {
+            if (self) self->DoubleReward_AdReward();
+        });
+}
+
+void LevelManager::DoubleReward_AdReward() {
+    const int32_t oldCash = Prefs::GetInt("totalCash", 0);
+    const int32_t newCash = oldCash + 2 * currentLevel.reward;
+    Prefs::SetInt("totalCash", newCash);
+    doublRreward->SetActive(true);
+    Log::Info("old cash " + std::to_string(oldCash) + " reward value " + std::to_string(currentLevel.reward) +
+              " & new cash after double reward " + std::to_string(newCash));
+}
+
+void LevelManager::SkipLevel_ShowAd() {
+    StartRoutine(SkipLevelAdRoutine());
+}
+
+Routine LevelManager::SkipLevelAdRoutine() {
+    if (StartInterlude()) {
+        co_await WaitRealSeconds(panel_dummyLoadingTime);
+        EndInterlude();
+    }
+    if (auto* ads = Ads())
+        ads->ShowRewardedAd([self = Ref<LevelManager>(this)] {
+            if (self) self->SkipLevel_AdReward();
+        });
+}
+
+void LevelManager::SkipLevel_AdReward() {
+    NextLevel();
+}
+
+} // namespace dp

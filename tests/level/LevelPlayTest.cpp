@@ -1,0 +1,428 @@
+// Level play through the real gameplay scene: selection, countdown, outcomes, destinations and banners.
+#include <functional>
+#include "ads/GoogleMobileAdsController.h"
+#include "core/GameDataManager.h"
+#include "core/Harness.h"
+#include "level/GameplaySceneManager.h"
+#include "level/LevelManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+#include "platform/packages/Minimap.h"
+#include "ui_effects/TextEffect.h"
+
+namespace dp::test {
+namespace {
+
+const char* kLm = "LevelManagers LevelManager";
+const char* kGsm = "LevelManagers GameplaySceneManager";
+const std::string kPanels = "Canvas/GameplayPanels/";
+
+// A gameplay scene entered from home as a player would, with the mode, challenge and level in the record.
+struct Gameplay {
+    TempFolder dir;
+    Harness h{dir.path};
+    explicit Gameplay(const std::string& mode = "story mode", const std::string& challenge = "",
+                      int level = 0) {
+        EXPECT_TRUE(h.started) << h.startError;
+        h.Do("run 2.5");
+        h.Do(kAccept);
+        h.Do("run 7");
+        h.Do("set GameDataManager GameDataManager gameData.selectedMode \"" + mode + "\"");
+        h.Do("set GameDataManager GameDataManager gameData.selectedChallenge \"" + challenge + "\"");
+        h.Do("set GameDataManager GameDataManager gameData.currentLevelIndex " + std::to_string(level));
+        h.Do("load gameplay");
+        h.Do("run 7");
+        EXPECT_EQ(h.Ask("print scene"), "gameplay");
+    }
+    std::string Active(const std::string& panel) { return h.Ask("print active " + kPanels + panel); }
+    std::string Lm(const std::string& field) {
+        return h.Ask(std::string("print field ") + kLm + " " + field);
+    }
+    void CallLm(const std::string& method) { h.Do(std::string("call ") + kLm + " " + method); }
+    LevelManager& Manager() { return *Engine::Get().FindPath("LevelManagers")->GetComponent<LevelManager>(); }
+    GameplaySceneManager& Scene() { return *GameplaySceneManager::instance; }
+};
+
+TEST(LevelSelection, PicksTheRecordsModeAndLevelAndTimesOnlyTheTimeTrail) {
+    struct Case {
+        std::string mode, challenge;
+        int level;
+        std::string timer;
+        float limit;
+    };
+    for (const Case& c :
+         {Case{"story mode", "time trail", 2, "true", 180}, Case{"open world mode", "", 1, "false", 0},
+          Case{"story mode", "race", 0, "false", 0}}) {
+        Gameplay g(c.mode, c.challenge, c.level);
+        EXPECT_EQ(g.Lm("currentMode.modeName"), c.mode);
+        EXPECT_EQ(g.Lm("currentLevelIndex"), std::to_string(c.level));
+        EXPECT_EQ(g.Active("GameplayPanel"), "true");
+        EXPECT_EQ(g.Active("Timer"), c.timer) << c.challenge;
+        EXPECT_EQ(g.Scene().check_countDown, c.limit > 0) << c.challenge;
+        if (c.limit > 0) {
+            EXPECT_FLOAT_EQ(g.Scene().maxTime, c.limit);
+        }
+        // The start hook placed the first destination and routes to it.
+        EXPECT_EQ(g.Lm("currentDestinationIndex"), "0");
+        EXPECT_EQ(g.h.Ask("print field MinimapRoutes MinimapRoute destinationPoint"),
+                  "LevelManagers/RuntimeLocationPoint");
+    }
+}
+
+TEST(LevelSelection, LastOfSameNamedModesWinsAndUnknownNameKeepsTheEditorMode) {
+    Gameplay g;
+    LevelManager& lm = g.Manager();
+    ModesData twin = lm.Mode[1];
+    twin.modeName = "story mode";
+    lm.Mode.push_back(twin);
+    lm.StartLevel();
+    EXPECT_EQ(lm.currentMode.levels.size(), twin.levels.size());
+    EXPECT_EQ(lm.currentMode.levels[0].reward, twin.levels[0].reward);
+
+    // Mode selection off: the editor's name is used, whatever the record says.
+    lm.use_logicForModeSelection = false;
+    lm.selectedMode = "open world mode";
+    GameDataManager::instance->gameData.selectedMode = "story mode";
+    lm.Mode.pop_back();
+    lm.StartLevel();
+    EXPECT_EQ(lm.currentMode.modeName, "open world mode");
+    lm.selectedMode = "no such mode";
+    lm.StartLevel();
+    EXPECT_EQ(lm.currentMode.modeName, "open world mode");
+
+    // A mode without levels shows only the gameplay panel.
+    lm.currentMode.has_levels = false;
+    g.Scene().check_countDown = false;
+    lm.currentLevelIndex = 99;
+    GameDataManager::instance->gameData.selectedChallenge = "time trail";
+    lm.SelectLevel();
+    EXPECT_FALSE(g.Scene().check_countDown);
+}
+
+TEST(LevelSelection, AStaleLevelIndexPlaysTheFirstLevelInsteadOfReadingPastTheList) {
+    Gameplay g("open world mode", "", 7);
+    EXPECT_EQ(g.Lm("currentLevelIndex"), "0");
+    EXPECT_TRUE(g.h.Logged("warning: Invalid level index 7, playing level 0."));
+}
+
+TEST(Destinations, AdvanceWithMarkerAndBannerAndRefusePastTheLast) {
+    Gameplay g;
+    LevelManager& lm = g.Manager();
+    ASSERT_EQ(lm.currentDestinations.size(), 2u);
+    GameObject* marker = lm.runtimeLocationPoint.get();
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->activeSelf());
+    EXPECT_TRUE(marker->GetComponent<MapItem>()->enabled());
+    EXPECT_EQ(marker->transform.parent(), &lm.transform());
+
+    g.CallLm("SelectNextDestination");
+    EXPECT_EQ(lm.runtimeLocationPoint.get(), marker) << "the marker is made once and then moved";
+    EXPECT_EQ(marker->transform.position(), lm.currentDestinations[1].position);
+    EXPECT_EQ(g.Active("InstructionBanner"), "true");
+    EXPECT_EQ(g.h.Ask("print active City/ParkingSpots/FinishPoint"), "true") << "the destination's event ran";
+
+    g.CallLm("SelectNextDestination");
+    EXPECT_TRUE(g.h.Logged("warning: Invalid destination index."));
+    EXPECT_EQ(lm.currentDestinationIndex, 2);
+    EXPECT_EQ(marker->transform.position(), lm.currentDestinations[1].position);
+    // Placing at the current index again is refused the same way.
+    const int before = g.h.CountLogged("warning: Invalid destination index.");
+    g.CallLm("SetPatientPoint");
+    EXPECT_EQ(g.h.CountLogged("warning: Invalid destination index."), before + 1);
+
+    g.CallLm("RemoveDestinations");
+    EXPECT_EQ(g.h.Ask("print field MinimapRoutes MinimapRoute destinationPoint"), "none");
+    EXPECT_EQ(g.h.Ask("print field MinimapRoutes MinimapRoute isRouteShown"), "false");
+}
+
+TEST(Destinations, AnEmptyObjectiveShowsNoBanner) {
+    Gameplay g;
+    LevelManager& lm = g.Manager();
+    g.h.Do("run 10"); // the first banner has typed out and hidden itself
+    ASSERT_EQ(g.Active("InstructionBanner"), "false");
+    lm.currentDestinations[1].destinationObjectives.clear();
+    lm.SelectNextDestination();
+    EXPECT_EQ(g.Active("InstructionBanner"), "false");
+}
+
+TEST(Countdown, ReadsColoursAndOpensTheReviveOfferOnce) {
+    Gameplay g("story mode", "time trail");
+    GameplaySceneManager& s = g.Scene();
+    Label& label = *s.uiManager->gameplaySceneUi.levelTimerText;
+    s.SetSessionTime(125);
+    g.h.Do("frames 1");
+    EXPECT_EQ(label.text, "02:04");
+    EXPECT_EQ(label.color, glm::vec4(0, 1, 0, 1));
+    // 50 % is 62.5 s left; yellow once below it, red below 30 % (37.5 s).
+    g.h.Do("run 62.4");
+    EXPECT_EQ(label.color, glm::vec4(0, 1, 0, 1)) << s.currentTime;
+    g.h.Do("frames 12");
+    EXPECT_EQ(label.color, glm::vec4(1, 235.0f / 255, 4.0f / 255, 1)) << s.currentTime;
+    g.h.Do("run 25");
+    EXPECT_EQ(label.color, glm::vec4(1, 0, 0, 1)) << s.currentTime;
+
+    s.currentTime = 0.001f;
+    g.h.Do("frames 1");
+    EXPECT_EQ(label.text, "00:00");
+    EXPECT_EQ(g.Active("RevivePanel"), "false");
+    g.h.Do("frames 1");
+    EXPECT_EQ(label.text, "Time's up!");
+    EXPECT_EQ(g.Active("RevivePanel"), "true");
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    EXPECT_TRUE(s.is_timeUp);
+
+    // Once handled, nothing more: closing the panel does not bring it back.
+    g.h.Do("activate " + kPanels + "RevivePanel false");
+    g.h.Do("frames 3");
+    EXPECT_EQ(g.Active("RevivePanel"), "false");
+    // RevivePlayer clears the flag without time, so the very next frame expires again.
+    Time::timeScale = 1;
+    g.h.Do(std::string("call ") + kGsm + " RevivePlayer");
+    g.h.Do("frames 1");
+    EXPECT_EQ(g.Active("RevivePanel"), "true");
+}
+
+TEST(Countdown, TimeTextFloorsAndNeverGoesNegative) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (Case c : {Case{124.99f, "02:04"}, Case{60.0f, "01:00"}, Case{59.999f, "00:59"}, Case{0.4f, "00:00"},
+                   Case{-3.0f, "00:00"}, Case{3600.0f, "60:00"}})
+        EXPECT_EQ(GameplaySceneManager::TimeText(c.seconds), c.text) << c.seconds;
+}
+
+// Format controllers that the tests control: an MREC banner that may hold an ad, and a rewarded ad that pays
+// out when told to.
+struct FakeMrec : BannerViewMrecController {
+    int shown = 0, hidden = 0;
+    void LoadAd() override {}
+    void ShowAd() override { ++shown; }
+    void HideAd() override { ++hidden; }
+};
+struct FakeInterstitial : InterstitialAdController {
+    int shown = 0;
+    void LoadAd() override {}
+    void ShowAd() override { ++shown; }
+};
+struct FakeRewarded : RewardedAdController {
+    std::function<void()> pending;
+    void LoadAd() override {}
+    void ShowAd(std::function<void()> callback) override { pending = std::move(callback); }
+    void Earn() { std::exchange(pending, nullptr)(); }
+};
+
+struct Ads {
+    FakeMrec* mrec;
+    FakeInterstitial* interstitial;
+    FakeRewarded* rewarded;
+    GameObject* go;
+    explicit Ads(bool mrecLoaded) {
+        go = GameObject::Create("Ads");
+        auto* c = go->AddComponent<GoogleMobileAdsController>();
+        mrec = go->AddComponent<FakeMrec>();
+        interstitial = go->AddComponent<FakeInterstitial>();
+        rewarded = go->AddComponent<FakeRewarded>();
+        mrec->is_adLoaded = mrecLoaded;
+        c->bannerViewMrecController = Ref<BannerViewMrecController>(mrec);
+        c->interstitialAdController = Ref<InterstitialAdController>(interstitial);
+        c->rewardedAdController = Ref<RewardedAdController>(rewarded);
+    }
+};
+
+TEST(Outcomes, PassOnAFreshInstallUnlocksPaysAndOpensThePanelTwoRealSecondsLater) {
+    Gameplay g;
+    EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "absent");
+    g.CallLm("SetLevelComplete");
+    EXPECT_EQ(g.h.Ask("print field GameDataManager GameDataManager gameData.tutorialPassed"), "1")
+        << "the first level's complete hook";
+    g.h.Do("timescale 0"); // the wait is real time
+    g.h.Do("run 1.95");
+    EXPECT_EQ(g.Active("PassPanel"), "false");
+    g.h.Do("run 0.05");
+    EXPECT_EQ(g.Active("PassPanel"), "true");
+    EXPECT_EQ(g.Active("PassPanel/Window/Buttons"), "true");
+    EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1");
+    EXPECT_EQ(g.h.Ask("print pref \"story mode_tutorial\""), "1");
+    EXPECT_EQ(g.h.Ask("print pref tutorialPassed"), "1");
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "100");
+    EXPECT_EQ(g.h.Ask("print timescale"), "0");
+    EXPECT_TRUE(g.h.Logged("info: story mode_tutorial"));
+
+    // Passing the same level again pays again and unlocks nothing more.
+    g.CallLm("SetLevelComplete");
+    g.h.Do("run 2");
+    EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1");
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "200");
+    EXPECT_EQ(g.h.CountLogged("info: story mode_tutorial"), 1);
+}
+
+TEST(Outcomes, ReplayingAnEarlierLevelUnlocksNothing) {
+    Gameplay g("story mode", "", 1);
+    Prefs::SetInt("story mode_unlockedLevelNo", 3);
+    g.CallLm("SetLevelComplete");
+    g.h.Do("run 2");
+    EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "3");
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "150");
+}
+
+TEST(Outcomes, FailOpensItsPanelAfterOneRealSecond) {
+    Gameplay g;
+    g.h.Do("activate " + kPanels + "RevivePanel true");
+    g.CallLm("ShowFailPanel");
+    g.h.Do("run 0.95");
+    EXPECT_EQ(g.Active("FailPanel"), "false");
+    g.h.Do("run 0.05");
+    EXPECT_EQ(g.Active("FailPanel"), "true");
+    EXPECT_EQ(g.Active("FailPanel/Window/Buttons"), "true");
+    EXPECT_EQ(g.Active("RevivePanel"), "false");
+    EXPECT_EQ(g.h.Ask("print timescale"), "0");
+}
+
+TEST(Outcomes, PauseResumeAndPauseHomeLeaveTimeAndSoundRunning) {
+    Gameplay g;
+    g.h.Do("click " + kPanels + "GameplayPanel/PauseButton");
+    EXPECT_EQ(g.Active("PausePanel"), "true");
+    EXPECT_EQ(g.h.Ask("print timescale"), "0");
+    EXPECT_TRUE(AudioListener::IsPaused());
+    g.h.Do("click " + kPanels + "PausePanel/Window/Buttons/ResumeButton");
+    EXPECT_EQ(g.Active("PausePanel"), "false");
+    EXPECT_EQ(g.h.Ask("print timescale"), "1");
+    EXPECT_FALSE(AudioListener::IsPaused());
+
+    g.h.Do("click " + kPanels + "GameplayPanel/PauseButton");
+    g.h.Do("click " + kPanels + "PausePanel/Window/Buttons/HomeButton");
+    EXPECT_EQ(g.h.Ask("print pref ShowModeSelectionPanel"), "1");
+    EXPECT_EQ(g.h.Ask("print timescale"), "1");
+    EXPECT_FALSE(AudioListener::IsPaused());
+    EXPECT_EQ(g.Active("PausePanel"), "false") << "the loader swapped the panels for its own";
+    EXPECT_EQ(g.h.Ask("print active Canvas/LoadingPanel"), "true");
+    g.h.Do("run 8");
+    EXPECT_EQ(g.h.Ask("print scene"), "home");
+    EXPECT_EQ(g.h.Ask("print audio").find("running") != std::string::npos, true);
+}
+
+TEST(Outcomes, NextLevelAdvancesTheRecordAndTheLastLevelWrapsToTheFirst) {
+    struct Case {
+        const char* mode;
+        int level, next;
+    };
+    for (Case c : {Case{"story mode", 0, 1}, Case{"story mode", 4, 0}, Case{"open world mode", 2, 0}}) {
+        Gameplay g(c.mode, "", c.level);
+        g.CallLm("SetLevelComplete");
+        g.h.Do("run 2");
+        g.h.Do("click " + kPanels + "PassPanel/Window/Buttons/NextButton");
+        EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, c.next) << c.mode << c.level;
+        EXPECT_TRUE(g.h.Logged("info: _incrementedLevelIndex" + std::to_string(c.next)));
+        EXPECT_EQ(g.h.Ask("print timescale"), "1");
+        g.h.Do("run 8");
+        EXPECT_EQ(g.h.Ask("print scene"), "gameplay");
+        EXPECT_EQ(g.Lm("currentLevelIndex"), std::to_string(c.next));
+    }
+}
+
+TEST(Outcomes, WithoutAnAdsCoordinatorRewardedButtonsDoNothing) {
+    Gameplay g("story mode", "time trail");
+    g.Scene().currentTime = 0;
+    g.h.Do("frames 2");
+    ASSERT_EQ(g.Active("RevivePanel"), "true");
+    g.h.Do("click " + kPanels + "RevivePanel/Window/Buttons/ReviveButton");
+    g.h.Do("frames 2");
+    EXPECT_EQ(g.Active("RevivePanel"), "true");
+    EXPECT_EQ(g.h.Ask("print timescale"), "0");
+    g.CallLm("DoubleReward_ShowAd");
+    g.CallLm("SkipLevel_ShowAd");
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "0");
+    EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 0);
+}
+
+TEST(Outcomes, RewardedAdsReviveFromFullTimeDoubleTheRewardAndSkip) {
+    Gameplay g("story mode", "time trail");
+    Ads ads(false);
+    LevelManager& lm = g.Manager();
+    GameplaySceneManager& s = g.Scene();
+    s.currentTime = 0;
+    g.h.Do("frames 2");
+    ASSERT_TRUE(s.is_timeUp);
+    EXPECT_EQ(ads.mrec->shown, 1);
+    g.h.Do("click " + kPanels + "RevivePanel/Window/Buttons/ReviveButton");
+    ASSERT_TRUE(ads.rewarded->pending);
+    EXPECT_EQ(g.Active("RevivePanel"), "true") << "no reward yet";
+    ads.rewarded->Earn();
+    EXPECT_EQ(g.Active("RevivePanel"), "false");
+    EXPECT_FLOAT_EQ(s.currentTime, lm.currentLevel.completionTime);
+    EXPECT_FLOAT_EQ(s.maxTime, lm.currentLevel.completionTime);
+    EXPECT_FALSE(s.is_timeUp);
+    EXPECT_EQ(g.h.Ask("print timescale"), "1");
+
+    lm.SetLevelComplete();
+    EXPECT_EQ(ads.interstitial->shown, 1) << "at once, not after the delay";
+    g.h.Do("run 2");
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "100");
+    g.h.Do("click " + kPanels + "PassPanel/Window/Buttons/DoubleRewardButton");
+    ads.rewarded->Earn();
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "300");
+    EXPECT_EQ(g.Active("PassPanel/Window/DoubleRewardPaid"), "true");
+    EXPECT_TRUE(g.h.Logged("info: old cash 100 reward value 100 & new cash after double reward 300"));
+
+    lm.SkipLevel_ShowAd();
+    ads.rewarded->Earn();
+    EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 1);
+    EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1") << "skipping unlocks nothing";
+}
+
+TEST(Outcomes, ALoadedMrecBannerHoldsEachRoutineBehindTheDummyLoadingPanel) {
+    Gameplay g;
+    Ads ads(true);
+    g.Manager().panel_dummyLoadingTime = 2;
+    g.CallLm("ShowPausePanel");
+    g.CallLm("ResumeGame");
+    EXPECT_EQ(g.Active("DummyLoading"), "true");
+    EXPECT_EQ(g.Active("PausePanel/Window/Buttons"), "false");
+    EXPECT_EQ(g.Active("PausePanel"), "true");
+    g.h.Do("run 1.95");
+    EXPECT_EQ(g.h.Ask("print timescale"), "0");
+    g.h.Do("run 0.05");
+    EXPECT_EQ(g.Active("DummyLoading"), "false");
+    EXPECT_EQ(g.Active("PausePanel"), "false");
+    EXPECT_EQ(ads.mrec->hidden, 1);
+    EXPECT_EQ(g.h.Ask("print timescale"), "1");
+}
+
+TEST(Banners, AccumulateHideCallbacksThatAllRunWhenTheLastTypingEnds) {
+    Gameplay g;
+    g.h.Do("run 10");
+    GameplaySceneManager& s = g.Scene();
+    auto* effect = s.uiManager->gameplaySceneUi.instructionBannerText->GetComponent<TextEffect>();
+    const size_t before = effect->OnEffectCompleted.RuntimeCount();
+    s.ShowInstructionBanner("First");
+    g.h.Do("frames 3");
+    s.ShowInstructionBanner("Second one");
+    EXPECT_EQ(effect->OnEffectCompleted.RuntimeCount(), before + 2);
+    EXPECT_EQ(g.Active("InstructionBanner"), "true");
+    g.h.Do("run 1");
+    EXPECT_EQ(g.Active("InstructionBanner"), "false");
+    EXPECT_EQ(g.h.Ask("print text " + kPanels + "InstructionBanner/Text"), "");
+}
+
+TEST(SceneManager, ItemSelectionViewRestoresPanelPlayerAndCamera) {
+    Gameplay g;
+    GameplaySceneManager& s = g.Scene();
+    s.ShowItemSelectionPanel();
+    EXPECT_EQ(g.Active("GameplayPanel"), "false");
+    EXPECT_EQ(g.h.Ask("print active Player"), "false");
+    EXPECT_EQ(g.h.Ask("print active ItemSelectionCamera"), "true");
+    s.HideItemSelectionPanel();
+    EXPECT_EQ(g.Active("GameplayPanel"), "true");
+    EXPECT_EQ(g.h.Ask("print active Player"), "true");
+    EXPECT_EQ(g.h.Ask("print active ItemSelectionCamera"), "false");
+    // The clothing picks come from the candidate lists.
+    EXPECT_NE(std::find(s.femaleTopMaterials.begin(), s.femaleTopMaterials.end(), s.currentFemaleTopMaterial),
+              s.femaleTopMaterials.end());
+    EXPECT_EQ(GameplaySceneManager::EscapeURL("a b+c&d"), "a%20b%2Bc%26d");
+}
+
+} // namespace
+} // namespace dp::test

@@ -1,0 +1,133 @@
+// Map places, the direction arrow, the drawn walking path and destination triggers in the gameplay scene.
+#include "core/Harness.h"
+#include "level/ArrowRotation.h"
+#include "level/DestinationManager.h"
+#include "level/LocationManager.h"
+#include "level/NavMeshPathfinding.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Renderers.h"
+#include "platform/packages/Minimap.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace dp::test {
+namespace {
+
+struct City {
+    TempFolder dir;
+    Harness h{dir.path};
+    City() {
+        EXPECT_TRUE(h.started) << h.startError;
+        std::string error;
+        EXPECT_TRUE(Engine::Get().LoadSceneNow("gameplay", &error)) << error;
+        h.Do("frames 2");
+    }
+    LocationManager& Places() {
+        return *Engine::Get().FindPath("LevelManagers")->GetComponent<LocationManager>();
+    }
+    GameObject* At(const std::string& path) { return Engine::Get().FindPath(path); }
+};
+
+TEST(MapPlaces, PickingAPlaceActivatesItRoutesAndPointsTheArrowAndRemovingHidesBoth) {
+    City c;
+    ASSERT_TRUE(ArrowRotation::instance);
+    GameObject* arrow = c.At("Player/GuideArrow/Arrow");
+    EXPECT_FALSE(arrow->activeSelf());
+    GameObject* east = c.At("LevelManagers/Places/EastStreet");
+    ASSERT_FALSE(east->activeSelf());
+
+    c.Places().SetLocationFromMap("East Street");
+    EXPECT_TRUE(east->activeSelf());
+    EXPECT_EQ(c.h.Ask("print field MinimapRoutes MinimapRoute destinationPoint"),
+              "LevelManagers/Places/EastStreet");
+    EXPECT_EQ(c.h.Ask("print field MinimapRoutes MinimapRoute isRouteShown"), "true");
+    EXPECT_EQ(c.h.Ask("print active Canvas/GameplayPanels/InstructionBanner"), "true");
+    c.h.Do("frames 1");
+    EXPECT_TRUE(arrow->activeSelf());
+    const Transform& t = ArrowRotation::instance->transform();
+    glm::vec3 toTarget = east->transform.position() - t.position();
+    toTarget.y = 0;
+    glm::vec3 forward = t.forward();
+    forward.y = 0;
+    EXPECT_GT(glm::dot(glm::normalize(forward), glm::normalize(toTarget)), 0.999f);
+
+    // No match: the earlier place stays targeted.
+    c.Places().SetLocationFromMap("Nowhere");
+    EXPECT_EQ(c.Places().currentLocation.locationName, "East Street");
+
+    c.Places().RemoveDestinations();
+    EXPECT_EQ(c.h.Ask("print field MinimapRoutes MinimapRoute isRouteShown"), "false");
+    c.h.Do("frames 1");
+    EXPECT_FALSE(arrow->activeSelf());
+}
+
+TEST(MapPlaces, DuplicateNamesTakeTheLaterAndAnUnknownFirstPickDoesNothing) {
+    City c;
+    LocationManager& places = c.Places();
+    const std::string before = c.h.Ask("print field MinimapRoutes MinimapRoute destinationPoint");
+    places.SetLocationFromMap("Nowhere");
+    EXPECT_FALSE(places.currentLocation.locationPoint);
+    EXPECT_EQ(c.h.Ask("print field MinimapRoutes MinimapRoute destinationPoint"), before);
+
+    LocationData twin = places.locations[2];
+    twin.locationName = "Mid Avenue";
+    places.locations.push_back(twin);
+    places.SetLocationFromMap("Mid Avenue");
+    EXPECT_EQ(places.currentLocation.locationPoint.get(), twin.locationPoint.get());
+}
+
+TEST(WalkingPath, TheLineFollowsEachCornerOfThePath) {
+    City c;
+    GameObject* walker = GameObject::Create("Walker");
+    walker->transform.SetPosition({-25, 0.1f, -7.5f});
+    walker->AddComponent<LineRenderer>();
+    auto* path = walker->AddComponent<NavMeshPathfinding>();
+    path->target = Ref<GameObject>(c.At("City/ParkingSpots/SpotEastStreet"));
+    c.h.Do("frames 1");
+    path->Refresh();
+    auto* line = walker->GetComponent<LineRenderer>();
+    ASSERT_GT(path->navMeshPath.corners.size(), 2u);
+    ASSERT_EQ(line->positionCount(), static_cast<int>(path->navMeshPath.corners.size()));
+    for (int i = 0; i < line->positionCount(); ++i)
+        EXPECT_EQ(line->GetPosition(i), path->navMeshPath.corners[i]);
+    EXPECT_NE(line->GetPosition(line->positionCount() - 1).x, walker->transform.position().x);
+
+    // No path to the target: the line is emptied.
+    path->target->transform.SetPosition({20, 30.1f, 26.5f});
+    path->Refresh();
+    EXPECT_EQ(line->positionCount(), 0);
+}
+
+TEST(DestinationTriggers, OnlyTaggedBodiesReportToEveryEnabledManager) {
+    City c;
+    auto volume = [](const char* name, glm::vec3 at) {
+        GameObject* go = GameObject::Create(name);
+        go->transform.SetPosition(at);
+        auto* box = go->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = glm::vec3(2);
+        auto* dm = go->AddComponent<DestinationManager>();
+        dm->destinations = {{1, 2, 3}, {4, 5, 6}};
+        dm->currentDestinationIndex = 1;
+        return dm;
+    };
+    volume("TriggerA", {0, 1, 60});
+    volume("TriggerB", {10, 1, 60});
+    auto probe = [](const char* name, glm::vec3 at, const char* tag) {
+        GameObject* body = GameObject::Create(name);
+        body->tag = tag;
+        body->transform.SetPosition(at);
+        body->AddComponent<SphereCollider>()->radius = 0.3f;
+        body->AddComponent<Rigidbody>();
+    };
+    probe("Stray", {0, 2.5f, 60}, "Untagged");
+    c.h.Do("run 0.5");
+    EXPECT_FALSE(c.h.Logged("info: Destination reached via trigger: [4.0,5.0,6.0]")) << "untagged";
+    probe("Courier", {10, 2.5f, 60}, "Destination");
+    c.h.Do("run 0.5");
+    EXPECT_EQ(c.h.CountLogged("info: Destination reached via trigger: [4.0,5.0,6.0]"), 1);
+    EXPECT_EQ(c.h.CountLogged("info: Destination reached at: [4.0,5.0,6.0]"), 2) << "both managers hear it";
+}
+
+} // namespace
+} // namespace dp::test
