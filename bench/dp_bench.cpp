@@ -75,13 +75,14 @@ constexpr int kObjects = 10000;
 constexpr int kRoutines = 10000;
 constexpr double kFrame = 1.0 / 60.0;
 
-const char* const kFirstStartScenario =
-    "run 2.1\n"
-    "click Canvas/PrivacyPanel/Window/AcceptButton\n"
-    "run 7\n"
-    "app background\n";
+const char* const kFirstStartScenario = "run 2.1\n"
+                                        "click Canvas/PrivacyPanel/Window/AcceptButton\n"
+                                        "run 7\n"
+                                        "app background\n";
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -92,12 +93,15 @@ double Median(std::vector<double> v) {
 
 double Mean(const std::vector<double>& v) {
     double s = 0;
-    for (double x : v) s += x;
+    for (double x : v)
+        s += x;
     return v.empty() ? 0 : s / static_cast<double>(v.size());
 }
 
 // The engine logs through spdlog by default; a session turns that back on when it ends.
-void Quiet() { dp::Log::SetConsoleOutput(false); }
+void Quiet() {
+    dp::Log::SetConsoleOutput(false);
+}
 
 // ---------------------------------------------------------------- scratch folders on the build's disk
 
@@ -110,18 +114,25 @@ std::string FileSystemName(const std::string& path) {
     struct statfs info {};
     if (::statfs(path.c_str(), &info) != 0) return "unknown";
     switch (static_cast<unsigned long>(info.f_type)) {
-    case 0xEF53: return "ext2/3/4";
-    case 0x01021994: return "tmpfs";
-    case 0x58465342: return "xfs";
-    case 0x9123683E: return "btrfs";
-    case 0x794C7630: return "overlayfs";
-    default: return "other";
+    case 0xEF53:
+        return "ext2/3/4";
+    case 0x01021994:
+        return "tmpfs";
+    case 0x58465342:
+        return "xfs";
+    case 0x9123683E:
+        return "btrfs";
+    case 0x794C7630:
+        return "overlayfs";
+    default:
+        return "other";
     }
 }
 
 bool MakeScratchRoot() {
     const char* override = std::getenv("DP_BENCH_SCRATCH");
-    std::string pattern = std::string(override && *override ? override : DP_BENCH_SCRATCH_DIR) + "/scratch-XXXXXX";
+    std::string pattern =
+        std::string(override && *override ? override : DP_BENCH_SCRATCH_DIR) + "/scratch-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         std::fprintf(stderr, "dp_bench: cannot create a scratch folder at %s\n", pattern.c_str());
         return false;
@@ -129,7 +140,9 @@ bool MakeScratchRoot() {
     ScratchRoot() = pattern;
     const std::string kind = FileSystemName(pattern);
     std::fprintf(stderr, "scratch folder: %s (%s)\n", pattern.c_str(), kind.c_str());
-    if (kind == "tmpfs") std::fprintf(stderr, "warning: the scratch folder is on tmpfs; save timings will not reflect a disk\n");
+    if (kind == "tmpfs")
+        std::fprintf(stderr,
+                     "warning: the scratch folder is on tmpfs; save timings will not reflect a disk\n");
     return true;
 }
 
@@ -160,7 +173,8 @@ void BM_Frame10kComponents(benchmark::State& state) {
     for (int i = 0; i < kObjects; ++i)
         spinners.push_back(dp::GameObject::Create("Spinner", scene)->AddComponent<dp::BenchSpinner>());
     // The first frame starts every component; a few more settle the physics accumulator and the caches.
-    for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 5; ++i)
+        engine.Frame(kFrame);
     const int64_t before = spinners.front()->updates;
 
     std::vector<double> frames;
@@ -198,12 +212,15 @@ void BM_Frame10kRoutines(benchmark::State& state) {
     std::vector<dp::BenchTicker*> owners;
     for (int i = 0; i < kOwners; ++i) {
         auto* t = dp::GameObject::Create("Ticker", scene)->AddComponent<dp::BenchTicker>();
-        for (int r = 0; r < kRoutines / kOwners; ++r) t->StartRoutine(t->Tick());
+        for (int r = 0; r < kRoutines / kOwners; ++r)
+            t->StartRoutine(t->Tick());
         owners.push_back(t);
     }
-    for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(kFrame);
     int64_t before = 0;
-    for (auto* t : owners) before += t->resumes;
+    for (auto* t : owners)
+        before += t->resumes;
 
     std::vector<double> frames;
     for (auto _ : state) {
@@ -215,7 +232,8 @@ void BM_Frame10kRoutines(benchmark::State& state) {
     }
 
     int64_t after = 0;
-    for (auto* t : owners) after += t->resumes;
+    for (auto* t : owners)
+        after += t->resumes;
     if (after - before != static_cast<int64_t>(frames.size()) * kRoutines)
         state.SkipWithError("not every routine was resumed once a frame");
     state.counters["ms_per_frame"] = Median(frames) * 1e3;
@@ -248,7 +266,8 @@ void BM_LoadSplash(benchmark::State& state, bool savedRecord) {
     std::vector<double> loads;
     for (auto _ : state) {
         engine.Reset();
-        if (!savedRecord && dp::FileExists(recordFile)) return state.SkipWithError("the first start found a record");
+        if (!savedRecord && dp::FileExists(recordFile))
+            return state.SkipWithError("the first start found a record");
         std::string error;
         const auto t0 = Clock::now();
         const bool ok = engine.LoadSceneNow("splash", &error);
@@ -266,8 +285,14 @@ void BM_LoadSplash(benchmark::State& state, bool savedRecord) {
     engine.Reset();
     dp::Prefs::Close();
 }
-BENCHMARK_CAPTURE(BM_LoadSplash, first_start, false)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_LoadSplash, saved_record, true)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LoadSplash, first_start, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_LoadSplash, saved_record, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 // ---------------------------------------------------------------- 4. saving the record against a bare write
 
@@ -313,7 +338,8 @@ void BM_SaveRecordVsBareWrite(benchmark::State& state) {
     // The manager as the splash scene makes it: first start, so it holds the initial record.
     auto* manager = dp::GameObject::Create("GameDataManager", engine.CreateScene("bench"))
                         ->AddComponent<dp::GameDataManager>();
-    if (dp::GameDataManager::instance.get() != manager) return state.SkipWithError("the manager did not take charge");
+    if (dp::GameDataManager::instance.get() != manager)
+        return state.SkipWithError("the manager did not take charge");
     const std::string bytes = dp::ToJsonText(manager->GetGameData(), 4);
 
     std::vector<double> game, bare, bareWithFolder, json;
@@ -349,8 +375,10 @@ void BM_SaveRecordVsBareWrite(benchmark::State& state) {
         ++i;
     }
 
-    if (dp::ReadFile(dp::JoinPath(folder, "gamedata.json")) != bytes) state.SkipWithError("the saved record differs");
-    if (dp::ReadFile(dp::JoinPath(folder, "bare.json")) != bytes) state.SkipWithError("the bare file differs");
+    if (dp::ReadFile(dp::JoinPath(folder, "gamedata.json")) != bytes)
+        state.SkipWithError("the saved record differs");
+    if (dp::ReadFile(dp::JoinPath(folder, "bare.json")) != bytes)
+        state.SkipWithError("the bare file differs");
     const double g = Median(game), b = Median(bare), bf = Median(bareWithFolder);
     state.counters["save_us"] = g * 1e6;
     state.counters["bare_us"] = b * 1e6;
@@ -364,7 +392,8 @@ void BM_SaveRecordVsBareWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRecordVsBareWrite)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
 
-// ---------------------------------------------------------------- 5. the headless first start, simulated speed
+// ---------------------------------------------------------------- 5. the headless first start, simulated
+// speed
 
 void BM_FirstStartScenario(benchmark::State& state) {
     std::vector<double> speeds, walls;
@@ -382,7 +411,8 @@ void BM_FirstStartScenario(benchmark::State& state) {
             std::istringstream scenario(kFirstStartScenario);
             std::string problems;
             const auto t0 = Clock::now();
-            if (!session.Start(error)) return state.SkipWithError(("the session did not start: " + error).c_str());
+            if (!session.Start(error))
+                return state.SkipWithError(("the session did not start: " + error).c_str());
             status = session.RunScenario(scenario, [&](const std::string& e) { problems += e; });
             wall = Seconds(Clock::now() - t0);
             frames = dp::Time::frameCount;
@@ -402,7 +432,8 @@ void BM_FirstStartScenario(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstStartScenario)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// ---------------------------------------------------------------- 6. peak memory of the real program on that run
+// ---------------------------------------------------------------- 6. peak memory of the real program on that
+// run
 
 std::string ProgramPath() {
     const char* p = std::getenv("DP_BENCH_PROGRAM");
@@ -495,9 +526,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             Entry& e = entries[r.run_name.function_name];
-            if (r.error_occurred) e.error = r.error_message;
-            else if (r.run_type == Run::RT_Iteration && !e.hasMedian) e.run = r, e.has = true;
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") e.run = r, e.has = e.hasMedian = true;
+            if (r.error_occurred)
+                e.error = r.error_message;
+            else if (r.run_type == Run::RT_Iteration && !e.hasMedian)
+                e.run = r, e.has = true;
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                e.run = r, e.has = e.hasMedian = true;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -541,7 +575,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--measure-peak") return MeasurePeak(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 6 && std::string(argv[1]) == "--measure-peak")
+        return MeasurePeak(argv[2], argv[3], argv[4], argv[5]);
     // The summary table goes with the console format; json or csv output stays machine-readable.
     bool console = true;
     for (int i = 1; i < argc; ++i) {
@@ -563,6 +598,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::error_code ec;
     fs::remove_all(ScratchRoot(), ec);
-    // A missed goal is a finding and shows in the table; only a benchmark that could not run fails the program.
+    // A missed goal is a finding and shows in the table; only a benchmark that could not run fails the
+    // program.
     return failures ? 1 : 0;
 }

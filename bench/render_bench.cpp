@@ -33,7 +33,8 @@ std::string Scratch(const std::string& name) {
 const char* kToCity = "run 2.1\nclick Canvas/PrivacyPanel/Window/AcceptButton\nrun 7\nload gameplay\nrun 7\n";
 
 // Runs the program on a scenario in a child; returns its exit status, with its peak memory and stderr.
-int RunChild(const std::string& scenario, const std::string& dataDir, long& peakKb, std::string& err, double& started) {
+int RunChild(const std::string& scenario, const std::string& dataDir, long& peakKb, std::string& err,
+             double& started) {
     std::filesystem::create_directories(dataDir);
     const std::string errFile = dataDir + "/stderr.txt";
     started = Now();
@@ -42,8 +43,8 @@ int RunChild(const std::string& scenario, const std::string& dataDir, long& peak
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("DROPPOINT_REPORT_FIRST_FRAME", "1", 1);
         if (!freopen("/dev/null", "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(127);
-        execl(DP_BENCH_PROGRAM, DP_BENCH_PROGRAM, "--scenario", scenario.c_str(), "--data-dir", dataDir.c_str(),
-              static_cast<char*>(nullptr));
+        execl(DP_BENCH_PROGRAM, DP_BENCH_PROGRAM, "--scenario", scenario.c_str(), "--data-dir",
+              dataDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -76,7 +77,8 @@ int main() {
         long long sec = 0;
         long nsec = 0;
         const size_t at = err.find("first frame presented at ");
-        if (at == std::string::npos || std::sscanf(err.c_str() + at, "first frame presented at %lld.%ld", &sec, &nsec) != 2) {
+        if (at == std::string::npos ||
+            std::sscanf(err.c_str() + at, "first frame presented at %lld.%ld", &sec, &nsec) != 2) {
             std::fprintf(stderr, "no first frame reported: %s\n", err.c_str());
             ok = false;
             continue;
@@ -138,10 +140,10 @@ int main() {
     };
     const double frame = median(frames), startup = median(startups), peakMb = peakKb / 1024.0;
     std::printf("%-52s %12s %12s %s\n", "figure", "measured", "goal", "");
-    std::printf("%-52s %9.2f ms %9.1f ms %s\n", "gameplay city frame at 1280x720 (median of 240)", frame, 16.7,
-                frame <= 16.7 ? "met" : "NOT MET");
-    std::printf("%-52s %9.1f ms %9.1f ms %s\n", "process start to first presented frame (median of 5)", startup,
-                150.0, startup < 150.0 ? "met" : "NOT MET");
+    std::printf("%-52s %9.2f ms %9.1f ms %s\n", "gameplay city frame at 1280x720 (median of 240)", frame,
+                16.7, frame <= 16.7 ? "met" : "NOT MET");
+    std::printf("%-52s %9.1f ms %9.1f ms %s\n", "process start to first presented frame (median of 5)",
+                startup, 150.0, startup < 150.0 ? "met" : "NOT MET");
     std::printf("%-52s %9.1f MB %9.1f MB %s\n", "peak memory with the window, city run", peakMb, 150.0,
                 peakMb < 150.0 ? "met" : "NOT MET");
     return ok ? 0 : 1;

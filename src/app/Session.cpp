@@ -34,7 +34,8 @@ Session::~Session() {
 
 bool Session::Start(std::string& error) {
     Log::SetConsoleOutput(false);
-    logListener = Log::AddListener([this](const LogLine& l) { out(std::string(LogLevelName(l.level)) + ": " + l.text); });
+    logListener = Log::AddListener(
+        [this](const LogLine& l) { out(std::string(LogLevelName(l.level)) + ": " + l.text); });
 
     std::error_code ec;
     if (options.dataDir.empty()) {
@@ -73,8 +74,10 @@ bool Session::Start(std::string& error) {
         DeviceClock::UseSystemTime();
     }
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
-    if (options.realClock) clock = std::make_unique<RealClock>();
-    else clock = std::make_unique<ManualClock>(1.0 / 60.0);
+    if (options.realClock)
+        clock = std::make_unique<RealClock>();
+    else
+        clock = std::make_unique<ManualClock>(1.0 / 60.0);
 
     Prefs::Open(options.dataDir);
     std::string sceneError;
@@ -93,10 +96,13 @@ void Session::Frame() {
 }
 
 void Session::RunFrames(int64_t frames) {
-    for (int64_t i = 0; i < frames && !quitting; ++i) Frame();
+    for (int64_t i = 0; i < frames && !quitting; ++i)
+        Frame();
 }
 
-void Session::RunSeconds(double seconds) { RunFrames(std::llround(seconds * 60.0)); }
+void Session::RunSeconds(double seconds) {
+    RunFrames(std::llround(seconds * 60.0));
+}
 
 void Session::QuitNow() {
     if (quitting) return;
@@ -125,7 +131,8 @@ bool Session::Tokenize(const std::string& line, std::vector<std::string>& words,
             i = close + 1;
         } else {
             size_t end = i;
-            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '#')
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
+                   line[end] != '#')
                 ++end;
             words.push_back(line.substr(i, end - i));
             i = end;
@@ -166,7 +173,8 @@ Component* ComponentOn(GameObject& go, const std::string& type, std::string& err
 
 std::string ComponentList(const GameObject& go) {
     std::string s;
-    for (auto& c : go.Components()) s += " " + c->TypeName();
+    for (auto& c : go.Components())
+        s += " " + c->TypeName();
     return s;
 }
 
@@ -183,8 +191,12 @@ std::map<std::string, Session::Command>& Prints() {
 }
 } // namespace
 
-void Session::AddCommand(const std::string& name, Command handler) { Commands()[name] = std::move(handler); }
-void Session::AddPrint(const std::string& what, Command handler) { Prints()[what] = std::move(handler); }
+void Session::AddCommand(const std::string& name, Command handler) {
+    Commands()[name] = std::move(handler);
+}
+void Session::AddPrint(const std::string& what, Command handler) {
+    Prints()[what] = std::move(handler);
+}
 
 bool Session::Execute(const std::string& line, std::string& error) {
     std::vector<std::string> w;
@@ -216,9 +228,12 @@ bool Session::Execute(const std::string& line, std::string& error) {
         auto* s = go->GetComponent<Selectable>();
         if (!s) return error = QuotePath(w[1]) + " is not a button", false;
         if (!s->IsInteractable()) return Answer("not interactable"), true;
-        if (auto* b = dynamic_cast<Button*>(s)) b->Press();
-        else if (auto* t = dynamic_cast<Toggle*>(s)) t->Press();
-        else return error = QuotePath(w[1]) + " is not a button", false;
+        if (auto* b = dynamic_cast<Button*>(s))
+            b->Press();
+        else if (auto* t = dynamic_cast<Toggle*>(s))
+            t->Press();
+        else
+            return error = QuotePath(w[1]) + " is not a button", false;
     } else if (cmd == "call") {
         if (w.size() != 4 && w.size() != 5) return error = "usage: call PATH COMPONENT METHOD [ARG]", false;
         GameObject* go = ObjectAt(w[1], error);
@@ -227,10 +242,12 @@ bool Session::Execute(const std::string& line, std::string& error) {
         const MethodDesc* m = c->Desc()->FindMethod(w[3]);
         if (!m) return error = w[2] + " has no bindable method " + w[3], false;
         Arg arg;
-        if (m->param == ArgKind::None && w.size() == 5) return error = w[2] + "." + w[3] + " takes no argument", false;
+        if (m->param == ArgKind::None && w.size() == 5)
+            return error = w[2] + "." + w[3] + " takes no argument", false;
         if (m->param != ArgKind::None) {
             if (w.size() != 5) return error = w[2] + "." + w[3] + " needs an argument", false;
-            if (!ParseArg(w[4], m->param, arg)) return error = "'" + w[4] + "' does not fit " + w[2] + "." + w[3], false;
+            if (!ParseArg(w[4], m->param, arg))
+                return error = "'" + w[4] + "' does not fit " + w[2] + "." + w[3], false;
         }
         Engine::Guard((w[2] + "." + w[3]).c_str(), [&] { m->call(*c, arg); });
     } else if (cmd == "set") {
@@ -246,20 +263,28 @@ bool Session::Execute(const std::string& line, std::string& error) {
     } else if (cmd == "touch") {
         double x = 0, y = 0;
         if (!args(2, "touch X Y")) return false;
-        if (!ParseDouble(w[1], x) || !ParseDouble(w[2], y)) return error = "touch wants two pixel coordinates", false;
+        if (!ParseDouble(w[1], x) || !ParseDouble(w[2], y))
+            return error = "touch wants two pixel coordinates", false;
         Input::QueueTap({static_cast<float>(x), static_cast<float>(y)});
     } else if (cmd == "online") {
         if (!args(1, "online on|off")) return false;
         if (w[1] != "on" && w[1] != "off") return error = "usage: online on|off", false;
-        services->reachability = w[1] == "on" ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+        services->reachability =
+            w[1] == "on" ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
     } else if (cmd == "app") {
         if (!args(1, "app background|foreground|focus-lost|focus-gained|quit")) return false;
-        if (w[1] == "background") engine.SendAppPause(true);
-        else if (w[1] == "foreground") engine.SendAppPause(false);
-        else if (w[1] == "focus-lost") engine.SendAppFocus(false);
-        else if (w[1] == "focus-gained") engine.SendAppFocus(true);
-        else if (w[1] == "quit") QuitNow();
-        else return error = "usage: app background|foreground|focus-lost|focus-gained|quit", false;
+        if (w[1] == "background")
+            engine.SendAppPause(true);
+        else if (w[1] == "foreground")
+            engine.SendAppPause(false);
+        else if (w[1] == "focus-lost")
+            engine.SendAppFocus(false);
+        else if (w[1] == "focus-gained")
+            engine.SendAppFocus(true);
+        else if (w[1] == "quit")
+            QuitNow();
+        else
+            return error = "usage: app background|foreground|focus-lost|focus-gained|quit", false;
     } else if (cmd == "load") {
         if (!args(1, "load SCENE")) return false;
         if (!fs::exists(engine.SceneFile(w[1]))) return error = "no scene named " + w[1], false;
@@ -301,7 +326,8 @@ bool Session::Execute(const std::string& line, std::string& error) {
     } else if (cmd == "print") {
         return Print(w, error);
     } else if (auto it = Commands().find(cmd); it != Commands().end()) {
-        return it->second(*this, w, [this](const std::string& v) { Answer(v); }, error);
+        return it->second(
+            *this, w, [this](const std::string& v) { Answer(v); }, error);
     } else {
         error = "unknown command '" + cmd + "'";
         return false;
@@ -321,7 +347,8 @@ bool Session::Print(const std::vector<std::string>& w, std::string& error) {
     if (what == "scene") {
         if (!args(0, "scene")) return false;
         std::string names;
-        for (Scene* s : engine.LoadedScenes()) names += (names.empty() ? "" : " ") + s->name;
+        for (Scene* s : engine.LoadedScenes())
+            names += (names.empty() ? "" : " ") + s->name;
         Answer(names);
     } else if (what == "active") {
         if (!args(1, "active PATH")) return false;
@@ -332,9 +359,12 @@ bool Session::Print(const std::vector<std::string>& w, std::string& error) {
         if (!args(1, "text PATH")) return false;
         GameObject* go = ObjectAt(w[2], error);
         if (!go) return false;
-        if (auto* l = go->GetComponent<Label>()) Answer(l->text);
-        else if (auto* t = go->GetComponent<TextInput>()) Answer(t->text);
-        else return error = QuotePath(w[2]) + " has no text label", false;
+        if (auto* l = go->GetComponent<Label>())
+            Answer(l->text);
+        else if (auto* t = go->GetComponent<TextInput>())
+            Answer(t->text);
+        else
+            return error = QuotePath(w[2]) + " has no text label", false;
     } else if (what == "field") {
         if (!args(3, "field PATH COMPONENT FIELD")) return false;
         GameObject* go = ObjectAt(w[2], error);
@@ -356,19 +386,23 @@ bool Session::Print(const std::vector<std::string>& w, std::string& error) {
             w[2] == "." || w[2] == "..")
             return error = "'" + w[2] + "' is not a file name in the data folder", false;
         auto text = ReadFile(JoinPath(options.dataDir, w[2]));
-        if (!text) Answer("absent");
-        else Answer(!text->empty() && text->back() == '\n' ? text->substr(0, text->size() - 1) : *text);
+        if (!text)
+            Answer("absent");
+        else
+            Answer(!text->empty() && text->back() == '\n' ? text->substr(0, text->size() - 1) : *text);
     } else if (what == "tree") {
         if (w.size() != 2 && w.size() != 3) return error = "usage: print tree [PATH]", false;
         auto line = [&](GameObject& go) {
-            Answer(QuotePath(go.Path()) + (go.activeInHierarchy() ? " active" : " inactive") + ComponentList(go));
+            Answer(QuotePath(go.Path()) + (go.activeInHierarchy() ? " active" : " inactive") +
+                   ComponentList(go));
         };
         if (w.size() == 3) {
             GameObject* root = ObjectAt(w[2], error);
             if (!root) return false;
             auto walk = [&](auto& self, GameObject& go) -> void {
                 line(go);
-                for (Transform* c : go.transform.children()) self(self, *c->gameObject());
+                for (Transform* c : go.transform.children())
+                    self(self, *c->gameObject());
             };
             walk(walk, *root);
         } else {
@@ -386,7 +420,8 @@ bool Session::Print(const std::vector<std::string>& w, std::string& error) {
                 }
         });
     } else if (auto it = Prints().find(what); it != Prints().end()) {
-        return it->second(*this, w, [this](const std::string& v) { Answer(v); }, error);
+        return it->second(
+            *this, w, [this](const std::string& v) { Answer(v); }, error);
     } else {
         error = "unknown print '" + what + "'";
         return false;

@@ -16,11 +16,11 @@ namespace dp {
 class Session {
 public:
     struct Options {
-        std::string dataDir;      // persistent-data folder; a fresh temporary one when empty
-        std::string contentDir;   // content/ folder; the build's when empty
-        std::string now;          // device local date and time at start, "YYYY-MM-DDTHH:MM:SS"
+        std::string dataDir;    // persistent-data folder; a fresh temporary one when empty
+        std::string contentDir; // content/ folder; the build's when empty
+        std::string now;        // device local date and time at start, "YYYY-MM-DDTHH:MM:SS"
         std::optional<uint64_t> seed;
-        bool realClock = false;   // pace frames with the real clock instead of fixed 1/60 s steps
+        bool realClock = false; // pace frames with the real clock instead of fixed 1/60 s steps
         // Runs before each frame (the window turns its events into input there). With it, the window also
         // owns the screen size; without it the screen is the 1920x1080 reference.
         std::function<void()> beforeFrame;
@@ -43,7 +43,8 @@ public:
 
     // Runs one scenario line. False with `error` for a bad line (the runner stops there).
     bool Execute(const std::string& line, std::string& error);
-    // Runs a whole scenario; returns the exit status (0, or 2 after writing "scenario:LINE: REASON" to `err`).
+    // Runs a whole scenario; returns the exit status (0, or 2 after writing "scenario:LINE: REASON" to
+    // `err`).
     int RunScenario(std::istream& in, const std::function<void(const std::string&)>& err);
 
     HeadlessAppServices& Services() { return *services; }
@@ -56,8 +57,8 @@ public:
     // words[0] the command (or, for print handlers, words[1] the thing printed). A handler answers through
     // `answer` and returns false with `error` set for a bad line.
     using Answerer = std::function<void(const std::string& value)>;
-    using Command = std::function<bool(Session& s, const std::vector<std::string>& words, const Answerer& answer,
-                                       std::string& error)>;
+    using Command = std::function<bool(Session& s, const std::vector<std::string>& words,
+                                       const Answerer& answer, std::string& error)>;
     static void AddCommand(const std::string& name, Command handler);
     static void AddPrint(const std::string& what, Command handler);
 

@@ -36,14 +36,17 @@ void GameDataManager::LoadGameData() {
     std::vector<std::string> problems;
     if (!FromJsonText(*text, loaded, error, &problems)) {
         Log::Error("Game data could not be parsed: " + error);
-        // Keep the broken file aside: the next save would otherwise overwrite whatever is left of the progress.
+        // Keep the broken file aside: the next save would otherwise overwrite whatever is left of the
+        // progress.
         const std::string aside = filePath + ".corrupt";
         if (std::rename(filePath.c_str(), aside.c_str()) == 0)
             Log::Warning("The unreadable game data file was kept as " + aside);
-        else Log::Error("The unreadable game data file could not be kept as " + aside);
+        else
+            Log::Error("The unreadable game data file could not be kept as " + aside);
         return;
     }
-    for (const std::string& p : problems) Log::Warning("Game data: " + p + "; it keeps its zero value");
+    for (const std::string& p : problems)
+        Log::Warning("Game data: " + p + "; it keeps its zero value");
     gameData = std::move(loaded);
     Log::Info("Game data loaded. ");
 }
@@ -67,7 +70,9 @@ void GameDataManager::SaveGameData() {
     Log::Info("Game data saved.");
 }
 
-void GameDataManager::SetUsername(const std::string& name) { gameData.username = name; }
+void GameDataManager::SetUsername(const std::string& name) {
+    gameData.username = name;
+}
 
 void GameDataManager::AddCoins(int32_t value) {
     gameData.coins += value;
@@ -102,7 +107,9 @@ void GameDataManager::OnAppPause(bool paused) {
     if (paused) SaveGameData();
 }
 
-void GameDataManager::OnAppQuit() { SaveGameData(); }
+void GameDataManager::OnAppQuit() {
+    SaveGameData();
+}
 
 void GameDataManager::Describe(TypeInfo<GameDataManager>& t) {
     t.Field("filePath", &GameDataManager::filePath);

@@ -9,7 +9,9 @@
 
 namespace dp {
 
-void LoadingManager::OnCreate() { instance = Ref<LoadingManager>(this); }
+void LoadingManager::OnCreate() {
+    instance = Ref<LoadingManager>(this);
+}
 
 void LoadingManager::LoadScene(const std::string& name) {
     if (AudioManager::instance) AudioManager::instance->PlayLoadingSound(true);
@@ -29,13 +31,15 @@ Routine LoadingManager::LoadingRoutine(std::string name) {
         shown = shown < target ? std::min(shown + step, target) : std::max(shown - step, target);
         if (ui.fillImage) ui.fillImage->fillAmount = shown;
         if (ui.loadingPanelLoadingPercent)
-            ui.loadingPanelLoadingPercent->text = "Loading assets | " + std::to_string(std::lround(shown * 100.0f)) + "%";
+            ui.loadingPanelLoadingPercent->text =
+                "Loading assets | " + std::to_string(std::lround(shown * 100.0f)) + "%";
         if (op->progress >= 0.9f && shown >= 1.0f) break;
         co_await NextFrame();
     }
     co_await WaitSeconds(0.5);
     op->allowSceneActivation = true;
-    while (!op->isDone) co_await NextFrame();
+    while (!op->isDone)
+        co_await NextFrame();
     // Reached only if this loader survived the activation (the old scene is gone otherwise).
     co_await WaitSeconds(1);
     SetPanel(uiManager->loadingUi.loadingPanel, false);

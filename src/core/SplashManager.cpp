@@ -40,7 +40,9 @@ void SplashManager::AcceptPrivacy() {
     StartRoutine(NextSceneRoutine());
 }
 
-void SplashManager::CloseApp() { AppServices::Get().Quit(); }
+void SplashManager::CloseApp() {
+    AppServices::Get().Quit();
+}
 
 void SplashManager::OpenPrivacyPolicy() {
     if (ApplicationManager::instance) ApplicationManager::instance->PrivacyPolicyURL();

@@ -8,9 +8,13 @@
 namespace dp::test {
 namespace {
 
-std::string SavePath(const TempFolder& d) { return JoinPath(d.path, "gamedata.json"); }
+std::string SavePath(const TempFolder& d) {
+    return JoinPath(d.path, "gamedata.json");
+}
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 TEST(GameData, SaveWritesAllMembersInDeclarationOrderAndReadsBack) {
     TempFolder dir;
@@ -30,16 +34,36 @@ TEST(GameData, SaveWritesAllMembersInDeclarationOrderAndReadsBack) {
     auto text = ReadFile(SavePath(dir));
     ASSERT_TRUE(text);
     auto j = nlohmann::ordered_json::parse(*text);
-    const std::vector<std::string> order = {
-        "username", "selectedMode", "selectedChallenge", "storyMode_levelCompleted", "selectedItemIndex",
-        "unlockedWeapons", "coins", "gems", "dailyRewardLastLogin", "dailyRewardNextReward",
-        "dailyRewardNextRewardTime", "dailyRewardCurrentDay", "is_rewardClaimed", "nextRewardTime", "masterVolume",
-        "musicVolume", "sfxVolume", "vibration", "renderQualityIndex", "rccControlIndex", "currentLevelIndex",
-        "playerIndex", "tutorialPassed", "gameStoryIntroCutscenePlayed"};
+    const std::vector<std::string> order = {"username",
+                                            "selectedMode",
+                                            "selectedChallenge",
+                                            "storyMode_levelCompleted",
+                                            "selectedItemIndex",
+                                            "unlockedWeapons",
+                                            "coins",
+                                            "gems",
+                                            "dailyRewardLastLogin",
+                                            "dailyRewardNextReward",
+                                            "dailyRewardNextRewardTime",
+                                            "dailyRewardCurrentDay",
+                                            "is_rewardClaimed",
+                                            "nextRewardTime",
+                                            "masterVolume",
+                                            "musicVolume",
+                                            "sfxVolume",
+                                            "vibration",
+                                            "renderQualityIndex",
+                                            "rccControlIndex",
+                                            "currentLevelIndex",
+                                            "playerIndex",
+                                            "tutorialPassed",
+                                            "gameStoryIntroCutscenePlayed"};
     std::vector<std::string> keys;
-    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    for (auto it = j.begin(); it != j.end(); ++it)
+        keys.push_back(it.key());
     EXPECT_EQ(keys, order);
-    EXPECT_NE(text->find("\n    \"username\": \"Player0001\",\n"), std::string::npos) << "pretty-printed, one member a line";
+    EXPECT_NE(text->find("\n    \"username\": \"Player0001\",\n"), std::string::npos)
+        << "pretty-printed, one member a line";
     EXPECT_NE(text->find("\"masterVolume\": 0.35,"), std::string::npos);
 
     Harness again(dir.path);
@@ -78,7 +102,8 @@ TEST(GameData, FirstStartAppliesInitialValuesAndWritesNothingUntilBackgroundOrQu
 
 TEST(GameData, MissingMembersReadAsZeroAndWrongTypedMembersAreSkipped) {
     TempFolder dir;
-    WriteText(SavePath(dir), R"({"username": "Ana", "coins": "lots", "gems": 7, "is_rewardClaimed": 1, "extra": true})");
+    WriteText(SavePath(dir),
+              R"({"username": "Ana", "coins": "lots", "gems": 7, "is_rewardClaimed": 1, "extra": true})");
     Harness h(dir.path);
     h.Do("frames 1");
     EXPECT_TRUE(h.Logged("info: Game data loaded. "));
@@ -91,7 +116,8 @@ TEST(GameData, MissingMembersReadAsZeroAndWrongTypedMembersAreSkipped) {
     EXPECT_TRUE(g.unlockedWeapons.empty());
     EXPECT_EQ(g.masterVolume, 0.0f);
     int warnings = 0;
-    for (auto& l : h.lines) warnings += l.rfind("warning: Game data: field '", 0) == 0;
+    for (auto& l : h.lines)
+        warnings += l.rfind("warning: Game data: field '", 0) == 0;
     EXPECT_EQ(warnings, 2) << "one warning each for coins and is_rewardClaimed";
 }
 
@@ -101,7 +127,8 @@ TEST(GameData, UnparsableFileIsKeptAsideAndTheSceneRecordStays) {
     Harness h(dir.path);
     h.Do("frames 1");
     bool parseError = false;
-    for (auto& l : h.lines) parseError |= l.rfind("error: Game data could not be parsed: ", 0) == 0;
+    for (auto& l : h.lines)
+        parseError |= l.rfind("error: Game data could not be parsed: ", 0) == 0;
     EXPECT_TRUE(parseError);
     EXPECT_TRUE(h.Logged("warning: The unreadable game data file was kept as " + SavePath(dir) + ".corrupt"));
     EXPECT_FALSE(h.Logged("info: Setting Initial Data")) << "first-run values are not applied";
@@ -111,7 +138,8 @@ TEST(GameData, UnparsableFileIsKeptAsideAndTheSceneRecordStays) {
     EXPECT_EQ(g.selectedMode, "story mode");
     EXPECT_EQ(*ReadFile(SavePath(dir) + ".corrupt"), "{\"username\": \"Ana\", \"coins\": 12");
     h.Do("app background");
-    EXPECT_EQ(*ReadFile(SavePath(dir) + ".corrupt"), "{\"username\": \"Ana\", \"coins\": 12") << "the save leaves it alone";
+    EXPECT_EQ(*ReadFile(SavePath(dir) + ".corrupt"), "{\"username\": \"Ana\", \"coins\": 12")
+        << "the save leaves it alone";
     EXPECT_NE(ReadFile(SavePath(dir))->find("\"selectedMode\": \"story mode\""), std::string::npos);
 }
 
@@ -154,7 +182,8 @@ TEST(GameData, AFailedSaveIsReportedAndChangesNothing) {
     h.Do("set GameDataManager GameDataManager filePath " + dir.path + "/missing/folder/gamedata.json");
     h.Do("app background");
     bool reported = false;
-    for (auto& l : h.lines) reported |= l.rfind("error: Game data could not be saved: ", 0) == 0;
+    for (auto& l : h.lines)
+        reported |= l.rfind("error: Game data could not be saved: ", 0) == 0;
     EXPECT_TRUE(reported);
     EXPECT_FALSE(h.Logged("info: Game data saved."));
     EXPECT_EQ(GameDataManager::instance->gameData.coins, 100000);

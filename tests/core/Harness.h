@@ -49,7 +49,8 @@ public:
     }
     int CountLogged(const std::string& line) const {
         int n = 0;
-        for (auto& l : lines) n += l == line;
+        for (auto& l : lines)
+            n += l == line;
         return n;
     }
     std::vector<std::string> lines;

@@ -19,13 +19,19 @@ TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
         {"frames 1\nfly away\n", "scenario:2: unknown command 'fly'"},
         {"# comment\n\nrun soon\n", "scenario:3: 'soon' is not a number of seconds"},
         {"click Canvas/NoSuchButton\n", "scenario:1: no object at Canvas/NoSuchButton"},
-        {"click Canvas/PrivacyPanel/Window/AcceptButton\n", "scenario:1: Canvas/PrivacyPanel/Window/AcceptButton is not active"},
-        {"print field Managers SplashManager noSuchField\n", "scenario:1: no field 'noSuchField' on SplashManager"},
+        {"click Canvas/PrivacyPanel/Window/AcceptButton\n",
+         "scenario:1: Canvas/PrivacyPanel/Window/AcceptButton is not active"},
+        {"print field Managers SplashManager noSuchField\n",
+         "scenario:1: no field 'noSuchField' on SplashManager"},
         {"print text \"Canvas/Privacy Panel\n", "scenario:1: unclosed double quote"},
-        {"print file ../prefs.sqlite\n", "scenario:1: '../prefs.sqlite' is not a file name in the data folder"},
-        {"call Managers SplashManager AcceptPrivacy now\n", "scenario:1: SplashManager.AcceptPrivacy takes no argument"},
-        {"set Managers SplashManager comapanyScreenTime soon\n", "scenario:1: 'soon' is not a 32-bit integer"},
-        {"clock 2026-02-30T10:00:00\n", "scenario:1: '2026-02-30T10:00:00' is not a date and time YYYY-MM-DDTHH:MM:SS"},
+        {"print file ../prefs.sqlite\n",
+         "scenario:1: '../prefs.sqlite' is not a file name in the data folder"},
+        {"call Managers SplashManager AcceptPrivacy now\n",
+         "scenario:1: SplashManager.AcceptPrivacy takes no argument"},
+        {"set Managers SplashManager comapanyScreenTime soon\n",
+         "scenario:1: 'soon' is not a 32-bit integer"},
+        {"clock 2026-02-30T10:00:00\n",
+         "scenario:1: '2026-02-30T10:00:00' is not a date and time YYYY-MM-DDTHH:MM:SS"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -47,7 +53,8 @@ TEST(Runner, AnswersNameObjectsAsTheRunnerReadsThem) {
     EXPECT_EQ(h.Ask("print active \"Canvas/Spare Panel\""), "true");
     EXPECT_EQ(h.Ask("print field Managers UI splashUi.companyPanel"), "Canvas/CompanyPanel");
     EXPECT_EQ(h.Ask("print field Managers UI gameplaySceneUi.pausePanel"), "none");
-    EXPECT_EQ(h.Ask("print tree Canvas/SplashPanel/Title"), "Canvas/SplashPanel/Title inactive RectLayout Label");
+    EXPECT_EQ(h.Ask("print tree Canvas/SplashPanel/Title"),
+              "Canvas/SplashPanel/Title inactive RectLayout Label");
     EXPECT_EQ(h.Ask("print find SplashManager"), "Managers");
     EXPECT_EQ(h.Ask("print pref nothingHere"), "absent");
     EXPECT_EQ(h.Ask("print timescale"), "1");

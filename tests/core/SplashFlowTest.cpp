@@ -142,11 +142,16 @@ TEST(Splash, AMalformedFirstSceneStopsWithAMessageNamingFileObjectAndField) {
         const char* to;
         const char* expected;
     } cases[] = {
-        {"\"comapanyScreenTime\": 2", "\"comapanyScreenTime\": \"two\"", "object 'Managers', component SplashManager, field 'comapanyScreenTime' must be a 32-bit integer"},
-        {"\"comapanyScreenTime\": 2", "\"companyScreenTime\": 2", "field 'companyScreenTime' does not exist on SplashManager"},
-        {"\"type\": \"SplashManager\"", "\"type\": \"SplashManagr\"", "object 'Managers': unknown component type 'SplashManagr'"},
-        {"\"companyPanel\": \"Canvas/CompanyPanel\"", "\"companyPanel\": \"Canvas/NoSuchPanel\"", "field 'splashUi.companyPanel': reference to a missing object 'Canvas/NoSuchPanel'"},
-        {"\"method\": \"AcceptPrivacy\"", "\"method\": \"AcceptPrivacyNow\"", "SplashManager has no bindable method AcceptPrivacyNow"},
+        {"\"comapanyScreenTime\": 2", "\"comapanyScreenTime\": \"two\"",
+         "object 'Managers', component SplashManager, field 'comapanyScreenTime' must be a 32-bit integer"},
+        {"\"comapanyScreenTime\": 2", "\"companyScreenTime\": 2",
+         "field 'companyScreenTime' does not exist on SplashManager"},
+        {"\"type\": \"SplashManager\"", "\"type\": \"SplashManagr\"",
+         "object 'Managers': unknown component type 'SplashManagr'"},
+        {"\"companyPanel\": \"Canvas/CompanyPanel\"", "\"companyPanel\": \"Canvas/NoSuchPanel\"",
+         "field 'splashUi.companyPanel': reference to a missing object 'Canvas/NoSuchPanel'"},
+        {"\"method\": \"AcceptPrivacy\"", "\"method\": \"AcceptPrivacyNow\"",
+         "SplashManager has no bindable method AcceptPrivacyNow"},
         {"\"objects\": [", "\"objects\": [,", "splash.json: not valid JSON"},
     };
     for (const Case& c : cases) {
@@ -162,7 +167,8 @@ TEST(Splash, AMalformedFirstSceneStopsWithAMessageNamingFileObjectAndField) {
 }
 
 TEST(Splash, AMalformedLaterSceneKeepsTheCurrentSceneAndSaysWhy) {
-    BrokenContent content("home", "\"type\": \"LoadingManager\"", "\"type\": \"LoadingManager\", \"speed\": 3");
+    BrokenContent content("home", "\"type\": \"LoadingManager\"",
+                          "\"type\": \"LoadingManager\", \"speed\": 3");
     TempFolder data;
     Session::Options o;
     o.contentDir = content.folder.path;
@@ -174,7 +180,10 @@ TEST(Splash, AMalformedLaterSceneKeepsTheCurrentSceneAndSaysWhy) {
     EXPECT_EQ(h.Ask("print scene"), "splash");
     bool named = false;
     for (auto& l : h.lines)
-        named |= l.find("error: ") == 0 && l.find("home.json: object 'Managers', component LoadingManager, field 'speed' does not exist") != std::string::npos;
+        named |=
+            l.find("error: ") == 0 &&
+            l.find("home.json: object 'Managers', component LoadingManager, field 'speed' does not exist") !=
+                std::string::npos;
     EXPECT_TRUE(named);
 }
 

@@ -19,14 +19,21 @@ inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
 }
-inline void Note(const std::string& who, const std::string& what) { Calls().push_back(who + "." + what); }
+inline void Note(const std::string& who, const std::string& what) {
+    Calls().push_back(who + "." + what);
+}
 // Everything noted since the previous take.
-inline std::vector<std::string> TakeCalls() { return std::exchange(Calls(), {}); }
+inline std::vector<std::string> TakeCalls() {
+    return std::exchange(Calls(), {});
+}
 
-inline std::string FixtureContent() { return std::string(DP_TEST_DIR) + "/fixtures/content"; }
+inline std::string FixtureContent() {
+    return std::string(DP_TEST_DIR) + "/fixtures/content";
+}
 
 inline void Frames(int n, double realDelta = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) dp::Engine::Get().Frame(realDelta);
+    for (int i = 0; i < n; ++i)
+        dp::Engine::Get().Frame(realDelta);
 }
 
 // Notes physics steps and render passes, to place them among the component calls.
@@ -51,7 +58,8 @@ protected:
     }
     void TearDown() override {
         dp::Engine::Get().Reset();
-        for (dp::EngineSystem* s : systems) dp::Engine::Get().RemoveSystem(s);
+        for (dp::EngineSystem* s : systems)
+            dp::Engine::Get().RemoveSystem(s);
         dp::Engine::Get().SetContentRoot(savedRoot);
         dp::Input::SetScreenSize({1920.0f, 1080.0f});
         dp::Time::fixedDeltaTime = 0.02f;

@@ -18,8 +18,8 @@ using dptest::Note;
 using dptest::TakeCalls;
 using Lines = std::vector<std::string>;
 
-// Notes every engine call under its label (the object's name when unlabelled); tests add behaviour through the
-// std::function members.
+// Notes every engine call under its label (the object's name when unlabelled); tests add behaviour through
+// the std::function members.
 class LcProbe : public Component {
 public:
     explicit LcProbe(std::string label = "") : label(std::move(label)) {}
@@ -103,7 +103,8 @@ TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotEnabledUntilSwitchedOn) {
     off->SetEnabled(false);
     off->SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(TakeCalls(), (Lines{"off.disable", "off.enable", "on.update", "off.update", "on.late", "off.late"}));
+    EXPECT_EQ(TakeCalls(),
+              (Lines{"off.disable", "off.enable", "on.update", "off.update", "on.late", "off.late"}));
 }
 
 TEST_F(LifecycleTest, InactiveParentHoldsBackItsChildrenUntilActivated) {
@@ -136,9 +137,7 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     auto* host = GameObject::Create("Host")->AddComponent<LcProbe>();
     Frames(1);
     TakeCalls();
-    host->onNextUpdate = [](LcProbe& self) {
-        self.gameObject()->AddComponent<LcProbe>("added");
-    };
+    host->onNextUpdate = [](LcProbe& self) { self.gameObject()->AddComponent<LcProbe>("added"); };
     Frames(1);
     EXPECT_EQ(TakeCalls(), (Lines{"Host.update", "added.create", "added.enable", "Host.late"}));
     Frames(1);
@@ -272,7 +271,8 @@ TEST_F(LifecycleTest, AppNotificationsReachActiveObjectsOnly) {
     Engine::Get().SendAppPause(true);
     Engine::Get().SendAppFocus(false);
     Engine::Get().SendAppQuit();
-    EXPECT_EQ(TakeCalls(), (Lines{"First.pause", "Second.pause", "First.blur", "Second.blur", "First.quit", "Second.quit"}));
+    EXPECT_EQ(TakeCalls(), (Lines{"First.pause", "Second.pause", "First.blur", "Second.blur", "First.quit",
+                                  "Second.quit"}));
 
     // A listener that tears another one down at once must not call into it afterwards.
     Ref<LcProbe> secondRef(second);

@@ -225,9 +225,10 @@ TEST_F(HookTest, RecordRoundTripsThroughJsonText) {
     // Members in declaration order, floats in their shortest form, big integers exact.
     const auto j = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
-    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (Lines{"sound", "coins", "lastLogin", "volume", "playTime", "name", "spawn", "offset", "weapons",
-                           "daily", "history"}));
+    for (auto it = j.begin(); it != j.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (Lines{"sound", "coins", "lastLogin", "volume", "playTime", "name", "spawn", "offset",
+                           "weapons", "daily", "history"}));
     EXPECT_NE(text.find("\"volume\": 0.7,"), std::string::npos) << text;
     EXPECT_NE(text.find("9007199254740993"), std::string::npos) << text;
     EXPECT_EQ(j["history"][1]["item"], "key");
@@ -259,7 +260,8 @@ TEST_F(HookTest, LenientReadSkipsWrongTypedMembersAndListsThem) {
 
     ASSERT_EQ(problems.size(), 6u);
     const Lines named = {"'sound'", "'coins'", "'volume'", "'spawn'", "'weapons'", "'daily.amount'"};
-    for (size_t i = 0; i < named.size(); ++i) EXPECT_NE(problems[i].find(named[i]), std::string::npos) << problems[i];
+    for (size_t i = 0; i < named.size(); ++i)
+        EXPECT_NE(problems[i].find(named[i]), std::string::npos) << problems[i];
 }
 
 TEST_F(HookTest, ReadRejectsTextThatIsNotARecord) {
@@ -294,10 +296,11 @@ TEST_F(HookTest, FieldsByDottedPathAsTextAndBack) {
         const char* path;
         const char* text;
     };
-    for (Case c : {Case{"profile.volume", "0.7"}, Case{"profile.coins", "-2147483648"}, Case{"profile.sound", "false"},
-                   Case{"profile.name", "Zoë \"Z\" \\ driver"}, Case{"profile.history.1.amount", "1"},
-                   Case{"profile.weapons", R"(["Pistol","","Shotgun"])"}, Case{"profile.spawn", "[1.5,-2.25,0.001]"},
-                   Case{"target", "none"}}) {
+    for (Case c :
+         {Case{"profile.volume", "0.7"}, Case{"profile.coins", "-2147483648"}, Case{"profile.sound", "false"},
+          Case{"profile.name", "Zoë \"Z\" \\ driver"}, Case{"profile.history.1.amount", "1"},
+          Case{"profile.weapons", R"(["Pistol","","Shotgun"])"}, Case{"profile.spawn", "[1.5,-2.25,0.001]"},
+          Case{"target", "none"}}) {
         FieldRef f = FindField(*h, c.path, error);
         ASSERT_TRUE(f) << c.path << ": " << error;
         EXPECT_EQ(FieldToText(f), c.text) << c.path;

@@ -79,7 +79,8 @@ Routine FrameEdges() {
 
 Routine Child(std::string who, int frames) {
     Note(who, "child begin");
-    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame();
     Note(who, "child end");
 }
 
@@ -103,7 +104,9 @@ Routine Until(const bool* flag) {
 
 class RoutineTest : public dptest::EngineTest {
 protected:
-    RtProbe* MakeProbe(const std::string& name = "Holder") { return GameObject::Create(name)->AddComponent<RtProbe>(); }
+    RtProbe* MakeProbe(const std::string& name = "Holder") {
+        return GameObject::Create(name)->AddComponent<RtProbe>();
+    }
 };
 
 TEST_F(RoutineTest, StartRunsToTheFirstSuspensionThenOneStepAFrame) {
@@ -195,7 +198,8 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheOwnerStopsItsRoutines) {
     LogCapture log;
     EXPECT_FALSE(p->StartRoutine(Steps("never", 1)));
     EXPECT_TRUE(TakeCalls().empty());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine couldn't be started because the object 'Sleeper' is inactive"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Routine couldn't be started because the object 'Sleeper' is inactive"));
 }
 
 TEST_F(RoutineTest, ParentWaitsForItsChildAndResumesTheFrameAfter) {
@@ -232,7 +236,8 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutineWithAnErrorLine) {
     p->StartRoutine(Steps("ok", 3));
     LogCapture log;
     Frames(3);
-    EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Error, "Routine of Holder RtProbe failed: boom"}}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<LogLine>{{LogLevel::Error, "Routine of Holder RtProbe failed: boom"}}));
     EXPECT_EQ(TakeCalls(), (Lines{"ok.begin", "ok.1", "ok.2", "ok.3"}));
 }
 

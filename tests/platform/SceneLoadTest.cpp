@@ -72,7 +72,8 @@ protected:
 
 TEST_F(SceneLoadTest, LoadBuildsObjectsFieldsAndReferencesThenWakesThem) {
     Load("basic");
-    EXPECT_EQ(TakeCalls(), (Lines{"world.create", "world.enable", "car.create", "car.enable", "spare.create"}));
+    EXPECT_EQ(TakeCalls(),
+              (Lines{"world.create", "world.enable", "car.create", "car.enable", "spare.create"}));
     ASSERT_EQ(Engine::Get().ActiveScene()->name, "basic");
 
     GameObject* world = Engine::Get().FindPath("World");
@@ -147,8 +148,8 @@ TEST_F(SceneLoadTest, AsyncLoadReportsProgressAndWaitsToBeAllowedIn) {
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(op->progress, 1.0f);
     EXPECT_TRUE(op->error.empty());
-    EXPECT_EQ(TakeCalls(), (Lines{"world.destroy", "car.destroy", "spare.destroy", "menu.create", "menu.enable",
-                                  "menu.start"}));
+    EXPECT_EQ(TakeCalls(), (Lines{"world.destroy", "car.destroy", "spare.destroy", "menu.create",
+                                  "menu.enable", "menu.start"}));
     EXPECT_FALSE(world);
     EXPECT_EQ(Probe("Menu")->updates, 1); // woken at the start of the frame, so it ran in it
     EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu");
@@ -261,7 +262,8 @@ TEST_F(SceneLoadTest, MalformedFilesGiveOneErrorNamingFileObjectAndFieldAndLeave
         LogCapture log;
         std::string error;
         EXPECT_FALSE(Engine::Get().LoadSceneNow(c.scene, &error)) << c.scene;
-        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.scene << ": " << error;
+        for (const std::string& m : c.mentions)
+            EXPECT_NE(error.find(m), std::string::npos) << c.scene << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Error, error}})) << c.scene;
         EXPECT_EQ(SlProbe::live, probes) << c.scene << " left objects behind";

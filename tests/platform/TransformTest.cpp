@@ -34,7 +34,9 @@ void ExpectSameRotation(glm::quat a, glm::quat b, const std::string& what) {
     EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << what; // q and -q are the same turn
 }
 
-glm::quat Euler(float x, float y, float z) { return glm::quat(glm::radians(glm::vec3(x, y, z))); }
+glm::quat Euler(float x, float y, float z) {
+    return glm::quat(glm::radians(glm::vec3(x, y, z)));
+}
 
 TEST_F(TransformTest, WorldPlacementComposesThroughParents) {
     GameObject* parent = GameObject::Create("Parent");

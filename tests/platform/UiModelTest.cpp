@@ -37,7 +37,8 @@ protected:
     }
     static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
         std::vector<std::string> out;
-        for (auto& h : hits) out.push_back(h.gameObject->name);
+        for (auto& h : hits)
+            out.push_back(h.gameObject->name);
         return out;
     }
 };
@@ -234,11 +235,12 @@ TEST_F(UiModelTest, PlainTextDropsOnlyTheKnownTags) {
         const char* text;
         const char* plain;
     };
-    for (Case c : {Case{"<b>Play</b>", "Play"}, Case{"<color=#ff0000>Red</color> and <i>it</i>", "Red and it"},
-                   Case{"<size=40>Big</size> <b><i>both</i></b>", "Big both"}, Case{"2 < 3 > 1", "2 < 3 > 1"},
-                   Case{"a <u>tag</u> we do not draw", "a <u>tag</u> we do not draw"},
-                   Case{"<b>unclosed", "unclosed"}, Case{"trailing <", "trailing <"}, Case{"<b", "<b"},
-                   Case{"up to <size> MB, <colorful>", "up to <size> MB, <colorful>"}, Case{"", ""}}) {
+    for (Case c :
+         {Case{"<b>Play</b>", "Play"}, Case{"<color=#ff0000>Red</color> and <i>it</i>", "Red and it"},
+          Case{"<size=40>Big</size> <b><i>both</i></b>", "Big both"}, Case{"2 < 3 > 1", "2 < 3 > 1"},
+          Case{"a <u>tag</u> we do not draw", "a <u>tag</u> we do not draw"}, Case{"<b>unclosed", "unclosed"},
+          Case{"trailing <", "trailing <"}, Case{"<b", "<b"},
+          Case{"up to <size> MB, <colorful>", "up to <size> MB, <colorful>"}, Case{"", ""}}) {
         Label l;
         l.text = c.text;
         EXPECT_EQ(l.PlainText(), c.plain) << c.text;

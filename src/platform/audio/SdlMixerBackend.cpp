@@ -12,7 +12,9 @@ namespace dp {
 namespace {
 constexpr int kRate = 44100;
 
-int Volume(float gain) { return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int Volume(float gain) {
+    return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 
 bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -49,7 +51,8 @@ SdlMixerBackend::SdlMixerBackend() {
 SdlMixerBackend::~SdlMixerBackend() {
     if (!open) return;
     Mix_HaltChannel(-1);
-    for (auto& [k, c] : chunks) Mix_FreeChunk(c);
+    for (auto& [k, c] : chunks)
+        Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -60,7 +63,8 @@ Mix_Chunk* SdlMixerBackend::Chunk(const AudioClipInfo& clip, float pitch) {
     if (auto it = chunks.find(key); it != chunks.end()) return it->second;
     Mix_Chunk* base = nullptr;
     const std::string baseKey = clip.path + "@" + std::to_string(1.0f);
-    if (auto it = chunks.find(baseKey); it != chunks.end()) base = it->second;
+    if (auto it = chunks.find(baseKey); it != chunks.end())
+        base = it->second;
     else {
         base = Mix_LoadWAV(clip.path.c_str());
         if (!base) Log::Error("Sound " + clip.path + " could not be loaded: " + Mix_GetError());
@@ -110,8 +114,10 @@ void SdlMixerBackend::Stop(uint64_t voice) {
 
 void SdlMixerBackend::SetPaused(bool paused) {
     if (!open) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void SdlMixerBackend::Reset() {

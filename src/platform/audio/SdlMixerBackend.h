@@ -8,8 +8,8 @@ struct Mix_Chunk;
 
 namespace dp {
 
-// Sound on the desktop through SDL_mixer: one mixer channel per sounding voice. SDL_mixer has no pitch control,
-// so a clip played at another pitch is resampled once and kept.
+// Sound on the desktop through SDL_mixer: one mixer channel per sounding voice. SDL_mixer has no pitch
+// control, so a clip played at another pitch is resampled once and kept.
 class SdlMixerBackend : public AudioBackend {
 public:
     // Opens the sound device; with none, SDL's silent dummy driver (said once in the log).

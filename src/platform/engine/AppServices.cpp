@@ -66,14 +66,18 @@ HeadlessAppServices::HeadlessAppServices(std::string dataPath) : dataPath(std::m
 
 void HeadlessAppServices::OpenURL(const std::string& address) {
     openedURLs.push_back(address);
-    if (echo) echo("open: " + address);
-    else if (echoToStdout) Echo("open: " + address + "\n");
+    if (echo)
+        echo("open: " + address);
+    else if (echoToStdout)
+        Echo("open: " + address + "\n");
 }
 
 void HeadlessAppServices::Quit() {
     quitRequested = true;
-    if (echo) echo("quit");
-    else if (echoToStdout) Echo("quit\n");
+    if (echo)
+        echo("quit");
+    else if (echoToStdout)
+        Echo("quit\n");
 }
 
 } // namespace dp

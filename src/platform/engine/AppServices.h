@@ -19,9 +19,9 @@ public:
     virtual Reachability InternetReachability() const = 0;
     virtual std::string Platform() const = 0;
 
-    std::string Version() const;         // from the build
-    std::string ProductName() const;     // "Drop Point"
-    std::string Identifier() const;      // reverse-domain application identifier
+    std::string Version() const;     // from the build
+    std::string ProductName() const; // "Drop Point"
+    std::string Identifier() const;  // reverse-domain application identifier
 
     int targetFrameRate = -1;
     int qualityLevel = 2;

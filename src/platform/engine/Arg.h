@@ -14,12 +14,18 @@ enum class ArgKind { None, Bool, Int, Float, String, Object };
 template <class T>
 constexpr ArgKind ArgKindOf() {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<U>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<U, std::string>) return ArgKind::String;
-    else if constexpr (std::is_pointer_v<U>) return ArgKind::Object;
-    else return ArgKind::None;
+    if constexpr (std::is_same_v<U, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<U>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<U, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_pointer_v<U>)
+        return ArgKind::Object;
+    else
+        return ArgKind::None;
 }
 
 // Converts to the method's parameter kind; false when the value does not fit.

@@ -14,13 +14,19 @@ void Component::SetEnabled(bool value) {
     enabled_ = value;
     if (!owner || !owner->activeInHierarchy()) return;
     auto& in = Engine::Get().internal();
-    if (value) in.AwakeAndEnable(this);
-    else in.Disable(this);
+    if (value)
+        in.AwakeAndEnable(this);
+    else
+        in.Disable(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabledState; }
+bool Component::isActiveAndEnabled() const {
+    return enabledState;
+}
 
-const ComponentDesc* Component::Desc() const { return Registry::Of(typeid(*this)); }
+const ComponentDesc* Component::Desc() const {
+    return Registry::Of(typeid(*this));
+}
 
 const std::string& Component::TypeName() const {
     static const std::string unknown = "Component";
@@ -33,8 +39,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     if (!h) return {};
     if (!owner || !owner->activeInHierarchy()) {
         h.destroy();
-        Log::Error("Routine couldn't be started because the object '" + (owner ? owner->Path() : std::string("?")) +
-                   "' is inactive");
+        Log::Error("Routine couldn't be started because the object '" +
+                   (owner ? owner->Path() : std::string("?")) + "' is inactive");
         return {};
     }
     return RoutineHandle{Engine::Get().internal().Start(h, this, 0)};
@@ -102,7 +108,8 @@ void Component::CancelInvoke(const std::string& method) {
 }
 
 void Component::CancelInvoke() {
-    for (auto& i : invocations) StopRoutine(i.handle);
+    for (auto& i : invocations)
+        StopRoutine(i.handle);
     invocations.clear();
 }
 

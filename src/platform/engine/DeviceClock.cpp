@@ -8,8 +8,8 @@ namespace dp {
 namespace {
 struct ClockState {
     bool fixed = false;
-    int64_t base = 0;       // local seconds at the moment it was set
-    double realAtBase = 0;  // realtimeSinceStartup then
+    int64_t base = 0;      // local seconds at the moment it was set
+    double realAtBase = 0; // realtimeSinceStartup then
 };
 ClockState& State() {
     static ClockState s;
@@ -43,8 +43,12 @@ DeviceClock::DateTime DeviceClock::FromSeconds(int64_t s) {
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const int64_t y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
-    return DateTime{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), static_cast<int>(rem / 3600),
-                    static_cast<int>(rem % 3600 / 60), static_cast<int>(rem % 60)};
+    return DateTime{static_cast<int>(y),
+                    static_cast<int>(m),
+                    static_cast<int>(d),
+                    static_cast<int>(rem / 3600),
+                    static_cast<int>(rem % 3600 / 60),
+                    static_cast<int>(rem % 60)};
 }
 
 int64_t DeviceClock::NowLocalSeconds() {
@@ -53,27 +57,30 @@ int64_t DeviceClock::NowLocalSeconds() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return ToSeconds(DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                              local.tm_sec});
+    return ToSeconds(DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                              local.tm_min, local.tm_sec});
 }
 
-DeviceClock::DateTime DeviceClock::Now() { return FromSeconds(NowLocalSeconds()); }
+DeviceClock::DateTime DeviceClock::Now() {
+    return FromSeconds(NowLocalSeconds());
+}
 
 void DeviceClock::Set(const DateTime& local) {
     State() = ClockState{true, ToSeconds(local), Time::realtimeSinceStartup};
 }
 
-void DeviceClock::UseSystemTime() { State() = ClockState{}; }
+void DeviceClock::UseSystemTime() {
+    State() = ClockState{};
+}
 
 std::optional<DeviceClock::DateTime> DeviceClock::Parse(const std::string& text) {
     DateTime t{};
     char tail = 0;
-    if (text.size() != 19 ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                    &t.second, &tail) != 6)
+    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.year, &t.month, &t.day,
+                                         &t.hour, &t.minute, &t.second, &tail) != 6)
         return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 || t.second > 59 || t.hour < 0 ||
-        t.minute < 0 || t.second < 0)
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 || t.second > 59 ||
+        t.hour < 0 || t.minute < 0 || t.second < 0)
         return std::nullopt;
     // The day must exist in that month: a round trip through seconds catches 31 April or 29 February 2027.
     DateTime back = FromSeconds(ToSeconds(t));
@@ -83,7 +90,8 @@ std::optional<DeviceClock::DateTime> DeviceClock::Parse(const std::string& text)
 
 std::string DeviceClock::Format(const DateTime& t) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return buf;
 }
 

@@ -26,7 +26,9 @@ void Call(Component* c, const char* name, F&& f) {
 } // namespace
 
 Object::Object() : life(std::make_shared<Life>(Life{this})) {}
-Object::~Object() { life->target = nullptr; }
+Object::~Object() {
+    life->target = nullptr;
+}
 
 Engine& Engine::Get() {
     static Engine engine;
@@ -55,8 +57,10 @@ void Engine::Reset() {
     in.loads.clear();
     in.destroyQueue.clear();
     for (auto& s : scenes)
-        for (GameObject* root : std::vector<GameObject*>(s->roots)) in.DestroyObjectTree(root);
-    for (GameObject* root : std::vector<GameObject*>(kept->roots)) in.DestroyObjectTree(root);
+        for (GameObject* root : std::vector<GameObject*>(s->roots))
+            in.DestroyObjectTree(root);
+    for (GameObject* root : std::vector<GameObject*>(kept->roots))
+        in.DestroyObjectTree(root);
     scenes.clear();
     for (auto& e : in.routines)
         if (e.handle) e.handle.destroy();
@@ -73,17 +77,24 @@ void Engine::Reset() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::SetContentRoot(const std::string& folder) { contentRoot = folder; }
+void Engine::SetContentRoot(const std::string& folder) {
+    contentRoot = folder;
+}
 
-std::string Engine::SceneFile(const std::string& name) const { return contentRoot + "/scenes/" + name + ".json"; }
+std::string Engine::SceneFile(const std::string& name) const {
+    return contentRoot + "/scenes/" + name + ".json";
+}
 
 std::vector<Scene*> Engine::LoadedScenes() const {
     std::vector<Scene*> out;
-    for (auto& s : scenes) out.push_back(s.get());
+    for (auto& s : scenes)
+        out.push_back(s.get());
     return out;
 }
 
-Scene* Engine::ActiveScene() const { return scenes.empty() ? nullptr : scenes.front().get(); }
+Scene* Engine::ActiveScene() const {
+    return scenes.empty() ? nullptr : scenes.front().get();
+}
 
 Scene* Engine::CreateScene(const std::string& name) {
     auto s = std::make_unique<Scene>();
@@ -108,19 +119,23 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     std::string err;
     auto doc = ReadSceneDocument(scene->file, err);
     if (!doc || !BuildScene(doc, *scene, err)) {
-        for (GameObject* root : std::vector<GameObject*>(scene->roots)) impl->DestroyObjectTree(root);
+        for (GameObject* root : std::vector<GameObject*>(scene->roots))
+            impl->DestroyObjectTree(root);
         Log::Error(err);
         if (error) *error = err;
         return false;
     }
     for (auto& s : scenes)
-        for (GameObject* root : std::vector<GameObject*>(s->roots)) impl->DestroyObjectTree(root);
+        for (GameObject* root : std::vector<GameObject*>(s->roots))
+            impl->DestroyObjectTree(root);
     scenes.clear();
     scenes.push_back(std::move(scene));
     Scene& s = *scenes.back();
     impl->SetActivated(s);
-    for (GameObject* root : std::vector<GameObject*>(s.roots)) impl->ActivateTree(root);
-    for (auto* sys : std::vector<EngineSystem*>(impl->systems)) sys->SceneActivated(s);
+    for (GameObject* root : std::vector<GameObject*>(s.roots))
+        impl->ActivateTree(root);
+    for (auto* sys : std::vector<EngineSystem*>(impl->systems))
+        sys->SceneActivated(s);
     return true;
 }
 
@@ -159,7 +174,8 @@ void Engine::AdvanceLoad(AsyncOperation& op) {
         st->scene->file = st->file;
         std::string err;
         if (!BuildScene(st->document, *st->scene, err)) {
-            for (GameObject* root : std::vector<GameObject*>(st->scene->Roots())) in.DestroyObjectTree(root);
+            for (GameObject* root : std::vector<GameObject*>(st->scene->Roots()))
+                in.DestroyObjectTree(root);
             return fail(err);
         }
         st->document.reset();
@@ -168,14 +184,17 @@ void Engine::AdvanceLoad(AsyncOperation& op) {
     } else if (op.stage == 2 && op.allowSceneActivation) {
         auto st = std::static_pointer_cast<StagedScene>(staged);
         for (auto& s : scenes)
-            for (GameObject* root : std::vector<GameObject*>(s->Roots())) in.DestroyObjectTree(root);
+            for (GameObject* root : std::vector<GameObject*>(s->Roots()))
+                in.DestroyObjectTree(root);
         scenes.clear();
         scenes.push_back(std::move(st->scene));
         staged.reset();
         Scene& s = *scenes.back();
         in.SetActivated(s);
-        for (GameObject* root : std::vector<GameObject*>(s.Roots())) in.ActivateTree(root);
-        for (auto* sys : std::vector<EngineSystem*>(in.systems)) sys->SceneActivated(s);
+        for (GameObject* root : std::vector<GameObject*>(s.Roots()))
+            in.ActivateTree(root);
+        for (auto* sys : std::vector<EngineSystem*>(in.systems))
+            sys->SceneActivated(s);
         op.progress = 1.0f;
         op.isDone = true;
         op.stage = 3;
@@ -191,11 +210,14 @@ GameObject* Engine::FindPath(const std::string& path) const {
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     std::function<void(GameObject*)> walk = [&](GameObject* go) {
         fn(*go);
-        for (Transform* c : go->transform.children()) walk(c->gameObject());
+        for (Transform* c : go->transform.children())
+            walk(c->gameObject());
     };
     for (auto& s : scenes)
-        for (GameObject* root : s->roots) walk(root);
-    for (GameObject* root : kept->roots) walk(root);
+        for (GameObject* root : s->roots)
+            walk(root);
+    for (GameObject* root : kept->roots)
+        walk(root);
 }
 
 // ---------------------------------------------------------------- objects
@@ -238,7 +260,8 @@ namespace {
 template <class F>
 void SendToAll(const Engine& engine, const char* name, F&& f) {
     std::vector<Ref<Component>> all;
-    for (auto* c : engine.FindAll<Component>()) all.emplace_back(c);
+    for (auto* c : engine.FindAll<Component>())
+        all.emplace_back(c);
     for (auto& c : all)
         if (c) Call(c.get(), name, [&] { f(*c); });
 }
@@ -250,7 +273,8 @@ void Engine::Internal::MoveRoot(GameObject* root, Scene& to) {
     to.roots.push_back(root);
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
         o->scene_ = &to;
-        for (Transform* c : o->transform.children()) mark(c->gameObject());
+        for (Transform* c : o->transform.children())
+            mark(c->gameObject());
     };
     mark(root);
     if (!was && root->activeInHierarchy()) ActivateTree(root);
@@ -268,8 +292,12 @@ void Engine::SendAppQuit() {
     SendToAll(*this, "OnAppQuit", [](Component& c) { c.OnAppQuit(); });
 }
 
-void Engine::AddSystem(EngineSystem* system) { impl->systems.push_back(system); }
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(impl->systems, system); }
+void Engine::AddSystem(EngineSystem* system) {
+    impl->systems.push_back(system);
+}
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(impl->systems, system);
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -281,7 +309,8 @@ void Engine::Internal::AddRunning(Component* c) {
 }
 
 void Engine::Internal::RemoveRunning(Component* c) {
-    if (c->listIndex >= 0 && c->listIndex < static_cast<int32_t>(running.size()) && running[c->listIndex] == c) {
+    if (c->listIndex >= 0 && c->listIndex < static_cast<int32_t>(running.size()) &&
+        running[c->listIndex] == c) {
         running[c->listIndex] = nullptr;
         runningHasHoles = true;
     }
@@ -328,7 +357,8 @@ void Engine::Internal::ActivateTree(GameObject* go) {
         AwakeAndEnable(go->components[i].get());
     }
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : go->transform.children()) children.emplace_back(t->gameObject());
+    for (Transform* t : go->transform.children())
+        children.emplace_back(t->gameObject());
     for (auto& child : children)
         if (child && child->activeInHierarchy()) ActivateTree(child.get());
 }
@@ -342,14 +372,16 @@ void Engine::Internal::DeactivateTree(GameObject* go) {
     }
     if (!self) return;
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : go->transform.children()) children.emplace_back(t->gameObject());
+    for (Transform* t : go->transform.children())
+        children.emplace_back(t->gameObject());
     for (auto& child : children)
         if (child && child->activeSelf()) DeactivateTree(child.get());
 }
 
 void Engine::Internal::DestroyObjectTree(GameObject* go) {
     go->destroyPending = true;
-    for (Transform* t : std::vector<Transform*>(go->transform.children())) DestroyObjectTree(t->gameObject());
+    for (Transform* t : std::vector<Transform*>(go->transform.children()))
+        DestroyObjectTree(t->gameObject());
     for (auto& c : go->components) {
         StopOwnedBy(c.get());
         Disable(c.get());
@@ -360,10 +392,13 @@ void Engine::Internal::DestroyObjectTree(GameObject* go) {
             Call(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
         }
     // Children were freed above; detach this object from its parent or scene and free it.
-    if (Transform* p = go->transform.parent_) std::erase(p->children_, &go->transform);
-    else if (go->scene_) std::erase(go->scene_->roots, go);
+    if (Transform* p = go->transform.parent_)
+        std::erase(p->children_, &go->transform);
+    else if (go->scene_)
+        std::erase(go->scene_->roots, go);
     go->transform.parent_ = nullptr;
-    for (auto& c : go->components) c->MarkDead();
+    for (auto& c : go->components)
+        c->MarkDead();
     go->MarkDead();
     objects.erase(go);
 }
@@ -390,7 +425,8 @@ void Engine::Frame(double realDelta) {
     Time::frameCount++;
     Time::unscaledDeltaTime = static_cast<float>(realDelta);
     Time::realtimeSinceStartup += realDelta;
-    Time::deltaTime = static_cast<float>(std::min<double>(realDelta, Time::maximumDeltaTime) * Time::timeScale);
+    Time::deltaTime =
+        static_cast<float>(std::min<double>(realDelta, Time::maximumDeltaTime) * Time::timeScale);
     Time::time += Time::deltaTime;
 
     Input::BeginFrame();
@@ -435,7 +471,8 @@ void Engine::Frame(double realDelta) {
         Time::inPhysicsStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         pass(Component::kPhysicsPass, "OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
-        for (auto* sys : std::vector<EngineSystem*>(in.systems)) sys->PhysicsStep(Time::fixedDeltaTime);
+        for (auto* sys : std::vector<EngineSystem*>(in.systems))
+            sys->PhysicsStep(Time::fixedDeltaTime);
         Time::inPhysicsStep = false;
     }
     Time::deltaTime = frameDelta;
@@ -443,7 +480,8 @@ void Engine::Frame(double realDelta) {
     pass(Component::kUpdatePass, "OnUpdate", [](Component* c) { c->OnUpdate(); });
     in.ResumePass(false);
     pass(Component::kLatePass, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
-    for (auto* sys : std::vector<EngineSystem*>(in.systems)) sys->Render();
+    for (auto* sys : std::vector<EngineSystem*>(in.systems))
+        sys->Render();
     in.ResumePass(true);
 
     // Deferred destroys whose time has come, in the order they were asked for.

@@ -100,7 +100,11 @@ private:
 };
 
 // Shorthands as game code writes them.
-inline void Destroy(Object* target, double delay = 0) { Engine::Get().Destroy(target, delay); }
-inline void KeepAcrossScenes(GameObject* go) { Engine::Get().KeepAcrossScenes(go); }
+inline void Destroy(Object* target, double delay = 0) {
+    Engine::Get().Destroy(target, delay);
+}
+inline void KeepAcrossScenes(GameObject* go) {
+    Engine::Get().KeepAcrossScenes(go);
+}
 
 } // namespace dp

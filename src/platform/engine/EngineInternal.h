@@ -47,7 +47,8 @@ struct Engine::Internal {
     void DeactivateTree(GameObject* go);
     void DestroyNow(Object* target);
     void DestroyObjectTree(GameObject* go);
-    // Moves a root object (and its subtree) to the end of another scene's roots, waking it if that activates it.
+    // Moves a root object (and its subtree) to the end of another scene's roots, waking it if that activates
+    // it.
     void MoveRoot(GameObject* root, Scene& to);
     void AddRunning(Component* c);
     void RemoveRunning(Component* c);

@@ -6,7 +6,9 @@
 
 namespace dp {
 
-GameObject* GameObject::Create(const std::string& name, Scene* scene) { return Engine::Get().CreateObject(name, scene); }
+GameObject* GameObject::Create(const std::string& name, Scene* scene) {
+    return Engine::Get().CreateObject(name, scene);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform; t; t = t->parent())
@@ -20,11 +22,15 @@ void GameObject::SetActive(bool value) {
     active = value;
     const bool now = activeInHierarchy();
     auto& in = Engine::Get().internal();
-    if (was && !now) in.DeactivateTree(this);
-    else if (!was && now) in.ActivateTree(this);
+    if (was && !now)
+        in.DeactivateTree(this);
+    else if (!was && now)
+        in.ActivateTree(this);
 }
 
-Scene* GameObject::scene() const { return scene_; }
+Scene* GameObject::scene() const {
+    return scene_;
+}
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
@@ -36,7 +42,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 std::string GameObject::Path() const {
     std::string path = name;
-    for (const Transform* t = transform.parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    for (const Transform* t = transform.parent(); t; t = t->parent())
+        path = t->gameObject()->name + "/" + path;
     return path;
 }
 

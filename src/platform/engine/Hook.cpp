@@ -20,8 +20,10 @@ void HookBase::InvokePersistent(const Arg& value) const {
         try {
             if (call.component == "GameObject") {
                 Arg on;
-                if (call.method == "SetActive" && ConvertArg(given, ArgKind::Bool, on)) go->SetActive(std::get<bool>(on));
-                else Log::Error("Hook calls unknown GameObject method " + call.method + " on " + go->Path());
+                if (call.method == "SetActive" && ConvertArg(given, ArgKind::Bool, on))
+                    go->SetActive(std::get<bool>(on));
+                else
+                    Log::Error("Hook calls unknown GameObject method " + call.method + " on " + go->Path());
                 continue;
             }
             const ComponentDesc* desc = Registry::Find(call.component);
@@ -29,7 +31,8 @@ void HookBase::InvokePersistent(const Arg& value) const {
             if (!c) continue; // the component is gone: skipped like a destroyed target
             const MethodDesc* m = desc->FindMethod(call.method);
             if (!m) {
-                Log::Error("Hook calls unknown method " + call.component + "." + call.method + " on " + go->Path());
+                Log::Error("Hook calls unknown method " + call.component + "." + call.method + " on " +
+                           go->Path());
                 continue;
             }
             Arg converted;

@@ -39,27 +39,38 @@ public:
         runtime.emplace_back(nextId, std::move(fn));
         return nextId++;
     }
-    void RemoveListener(int id) { std::erase_if(runtime, [id](auto& l) { return l.first == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(runtime, [id](auto& l) { return l.first == id; });
+    }
     void RemoveAllListeners() { runtime.clear(); }
     size_t RuntimeCount() const override { return runtime.size(); }
 
     void Invoke(A... args) const {
-        if constexpr (sizeof...(A) == 1) InvokePersistent(ToArg(args...));
-        else InvokePersistent(Arg{});
+        if constexpr (sizeof...(A) == 1)
+            InvokePersistent(ToArg(args...));
+        else
+            InvokePersistent(Arg{});
         auto listeners = runtime; // listeners may add or remove listeners while running
-        for (auto& l : listeners) l.second(args...);
+        for (auto& l : listeners)
+            l.second(args...);
     }
 
 private:
     template <class T>
     static Arg ToArg(const T& v) {
         using U = std::remove_cvref_t<T>;
-        if constexpr (std::is_same_v<U, bool>) return v;
-        else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) return static_cast<int>(v);
-        else if constexpr (std::is_floating_point_v<U>) return static_cast<float>(v);
-        else if constexpr (std::is_convertible_v<U, std::string>) return std::string(v);
-        else if constexpr (std::is_convertible_v<U, Object*>) return static_cast<Object*>(v);
-        else return Arg{};
+        if constexpr (std::is_same_v<U, bool>)
+            return v;
+        else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>)
+            return static_cast<int>(v);
+        else if constexpr (std::is_floating_point_v<U>)
+            return static_cast<float>(v);
+        else if constexpr (std::is_convertible_v<U, std::string>)
+            return std::string(v);
+        else if constexpr (std::is_convertible_v<U, Object*>)
+            return static_cast<Object*>(v);
+        else
+            return Arg{};
     }
     std::vector<std::pair<int, Fn>> runtime;
     int nextId = 1;
@@ -83,12 +94,15 @@ public:
         listeners.emplace_back(nextId, std::move(fn));
         return nextId++;
     }
-    void Remove(int id) { std::erase_if(listeners, [id](auto& l) { return l.first == id; }); }
+    void Remove(int id) {
+        std::erase_if(listeners, [id](auto& l) { return l.first == id; });
+    }
     void Clear() { listeners.clear(); }
     size_t Count() const { return listeners.size(); }
     void Invoke(A... args) const {
         auto copy = listeners;
-        for (auto& l : copy) l.second(args...);
+        for (auto& l : copy)
+            l.second(args...);
     }
 
 private:

@@ -37,8 +37,10 @@ void Apply(State& s, const Pending& p) {
     case Pending::TouchEvent: {
         auto it = std::find_if(s.touches.begin(), s.touches.end(),
                                [&](const Touch& t) { return t.fingerId == p.touch.fingerId; });
-        if (it == s.touches.end()) s.touches.push_back(p.touch);
-        else *it = p.touch;
+        if (it == s.touches.end())
+            s.touches.push_back(p.touch);
+        else
+            *it = p.touch;
         // The first finger is also the pointer, as on a phone.
         if (p.touch.fingerId == 0) {
             s.pointer = p.touch.position;
@@ -60,9 +62,15 @@ void Apply(State& s, const Pending& p) {
 }
 } // namespace
 
-bool Input::GetKey(const std::string& key) { return S().held.count(key) > 0; }
-bool Input::GetKeyDown(const std::string& key) { return S().down.count(key) > 0; }
-bool Input::GetKeyUp(const std::string& key) { return S().up.count(key) > 0; }
+bool Input::GetKey(const std::string& key) {
+    return S().held.count(key) > 0;
+}
+bool Input::GetKeyDown(const std::string& key) {
+    return S().down.count(key) > 0;
+}
+bool Input::GetKeyUp(const std::string& key) {
+    return S().up.count(key) > 0;
+}
 
 float Input::GetAxis(const std::string& axis) {
     auto k = [](const char* a, const char* b) { return GetKey(a) || GetKey(b); };
@@ -71,16 +79,34 @@ float Input::GetAxis(const std::string& axis) {
     return 0.0f;
 }
 
-const std::vector<Touch>& Input::Touches() { return S().touches; }
-glm::vec2 Input::PointerPosition() { return S().pointer; }
-bool Input::PointerDown() { return S().pointerDown; }
-bool Input::PointerHeld() { return S().pointerHeld; }
-bool Input::PointerUp() { return S().pointerUp; }
-glm::vec2 Input::ScreenSize() { return S().screen; }
-void Input::SetScreenSize(glm::vec2 size) { S().screen = size; }
+const std::vector<Touch>& Input::Touches() {
+    return S().touches;
+}
+glm::vec2 Input::PointerPosition() {
+    return S().pointer;
+}
+bool Input::PointerDown() {
+    return S().pointerDown;
+}
+bool Input::PointerHeld() {
+    return S().pointerHeld;
+}
+bool Input::PointerUp() {
+    return S().pointerUp;
+}
+glm::vec2 Input::ScreenSize() {
+    return S().screen;
+}
+void Input::SetScreenSize(glm::vec2 size) {
+    S().screen = size;
+}
 
-void Input::QueueKeyDown(const std::string& key) { S().queue.push_back({0, Pending::KeyDown, key, {}, false}); }
-void Input::QueueKeyUp(const std::string& key) { S().queue.push_back({0, Pending::KeyUp, key, {}, false}); }
+void Input::QueueKeyDown(const std::string& key) {
+    S().queue.push_back({0, Pending::KeyDown, key, {}, false});
+}
+void Input::QueueKeyUp(const std::string& key) {
+    S().queue.push_back({0, Pending::KeyUp, key, {}, false});
+}
 void Input::QueueKeyTap(const std::string& key) {
     S().queue.push_back({0, Pending::KeyDown, key, {}, false});
     S().queue.push_back({1, Pending::KeyUp, key, {}, false});
@@ -102,15 +128,19 @@ void Input::BeginFrame() {
     s.up.clear();
     s.pointerDown = s.pointerUp = false;
     // Ended touches are reported for one frame; the rest carry on as stationary.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (Touch& t : s.touches) t.phase = TouchPhase::Stationary;
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : s.touches)
+        t.phase = TouchPhase::Stationary;
     std::vector<Pending> later;
     // Events that would undo one another in the same frame wait a frame, so each is seen.
     std::set<std::string> touchedKeys;
     bool fingerZeroSeen = false;
     for (Pending& p : s.queue) {
         bool defer = p.delay > 0;
-        if (!defer && (p.kind == Pending::KeyDown || p.kind == Pending::KeyUp)) defer = !touchedKeys.insert(p.key).second;
+        if (!defer && (p.kind == Pending::KeyDown || p.kind == Pending::KeyUp))
+            defer = !touchedKeys.insert(p.key).second;
         if (!defer && p.kind == Pending::TouchEvent && p.touch.fingerId == 0) {
             defer = fingerZeroSeen;
             fingerZeroSeen = true;

@@ -23,7 +23,7 @@ public:
     static float GetAxis(const std::string& axis); // "Horizontal", "Vertical": -1..1 from arrows and WASD
     static const std::vector<Touch>& Touches();
     static glm::vec2 PointerPosition();
-    static bool PointerDown();     // pressed this frame
+    static bool PointerDown(); // pressed this frame
     static bool PointerHeld();
     static bool PointerUp();       // released this frame
     static glm::vec2 ScreenSize(); // pixels
@@ -33,7 +33,7 @@ public:
     static void QueueKeyUp(const std::string& key);
     static void QueueKeyTap(const std::string& key); // down next frame, up the frame after
     static void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
-    static void QueueTap(glm::vec2 position);        // a touch that begins next frame and ends the frame after
+    static void QueueTap(glm::vec2 position); // a touch that begins next frame and ends the frame after
     static void QueuePointer(glm::vec2 position, bool down);
     static void SetScreenSize(glm::vec2 size);
 

@@ -14,7 +14,8 @@ struct JsonReadContext {
                        std::string& error)>
         onRef;
     // Called for each hook met while reading; null means hooks are not allowed here.
-    std::function<bool(HookBase& hook, const Json& value, const std::string& where, std::string& error)> onHook;
+    std::function<bool(HookBase& hook, const Json& value, const std::string& where, std::string& error)>
+        onHook;
     // Lenient: a wrong-typed member is skipped and noted instead of failing the whole read.
     bool lenient = false;
     std::vector<std::string>* problems = nullptr;
@@ -25,7 +26,8 @@ Json ToJson(const void* value, const FieldType& type);
 bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext& ctx, std::string& error,
               const std::string& where = "");
 // Reads one named field of a component from JSON.
-bool ReadComponentField(Component& c, const std::string& name, const Json& j, JsonReadContext& ctx, std::string& error);
+bool ReadComponentField(Component& c, const std::string& name, const Json& j, JsonReadContext& ctx,
+                        std::string& error);
 bool JsonToArg(const Json& j, Arg& out);
 
 } // namespace dp

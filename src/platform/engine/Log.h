@@ -27,7 +27,8 @@ public:
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
-    // Route lines to spdlog's console logger (on by default). The scenario runner turns it off and prints lines itself.
+    // Route lines to spdlog's console logger (on by default). The scenario runner turns it off and prints
+    // lines itself.
     static void SetConsoleOutput(bool on);
 };
 

@@ -4,9 +4,9 @@
 
 namespace dp {
 
-// The persistent key-value preference store: 32-bit ints, 32-bit floats and texts under string keys, kept in an
-// SQLite database in the persistent-data folder. Missing keys (or a key holding another type) read as the given
-// default. Every write is its own transaction, so a killed app loses nothing already written.
+// The persistent key-value preference store: 32-bit ints, 32-bit floats and texts under string keys, kept in
+// an SQLite database in the persistent-data folder. Missing keys (or a key holding another type) read as the
+// given default. Every write is its own transaction, so a killed app loses nothing already written.
 class Prefs {
 public:
     // Opens (creating if needed) the store at `folder`/"prefs.sqlite". Closes any store opened before.

@@ -10,7 +10,9 @@ std::mt19937_64& Engine() {
 }
 } // namespace
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -20,8 +22,12 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(Engine()() % span));
 }
 
-float Random::Value() { return static_cast<float>(static_cast<double>(Engine()() >> 11) / 9007199254740991.0); }
+float Random::Value() {
+    return static_cast<float>(static_cast<double>(Engine()() >> 11) / 9007199254740991.0);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 } // namespace dp

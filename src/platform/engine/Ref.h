@@ -50,16 +50,16 @@ public:
         if (target) life = target->LifeBlock();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return life && life->target ? ptr : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return &operator*(); }
     T& operator*() const {
         T* p = get();
-        if (!p) throw MissingReference(life ? "the object behind a reference has been destroyed"
-                                            : "a reference is not set");
+        if (!p)
+            throw MissingReference(life ? "the object behind a reference has been destroyed"
+                                        : "a reference is not set");
         return *p;
     }
     bool operator==(const Ref& other) const { return get() == other.get(); }

@@ -39,7 +39,8 @@ const ComponentDesc* Registry::Of(const std::type_info& type) {
 
 std::vector<const ComponentDesc*> Registry::All() {
     std::vector<const ComponentDesc*> out;
-    for (auto& [name, desc] : Data().byName) out.push_back(desc.get());
+    for (auto& [name, desc] : Data().byName)
+        out.push_back(desc.get());
     return out;
 }
 
@@ -52,7 +53,8 @@ const ComponentDesc* ComponentDesc::Base() const {
 
 void ComponentDesc::VisitFields(Component& c, Fields& f) const {
     if (const ComponentDesc* base = Base()) base->VisitFields(c, f);
-    for (auto& field : fields) field(c, f);
+    for (auto& field : fields)
+        field(c, f);
 }
 
 const MethodDesc* ComponentDesc::FindMethod(const std::string& method) const {
@@ -70,7 +72,9 @@ bool ComponentDesc::IsA(const ComponentDesc* other) const {
 
 bool ConvertArg(const Arg& in, ArgKind kind, Arg& out) {
     switch (kind) {
-    case ArgKind::None: out = std::monostate{}; return true;
+    case ArgKind::None:
+        out = std::monostate{};
+        return true;
     case ArgKind::Bool:
         if (auto* b = std::get_if<bool>(&in)) return out = *b, true;
         if (auto* i = std::get_if<int>(&in)) return out = (*i != 0), true;
@@ -100,7 +104,9 @@ bool ParseArg(const std::string& text, ArgKind kind, Arg& out) {
         return ec == std::errc() && p == text.data() + text.size();
     };
     switch (kind) {
-    case ArgKind::None: out = std::monostate{}; return text.empty();
+    case ArgKind::None:
+        out = std::monostate{};
+        return text.empty();
     case ArgKind::Bool:
         if (text == "true" || text == "1") return out = true, true;
         if (text == "false" || text == "0") return out = false, true;
@@ -117,7 +123,9 @@ bool ParseArg(const std::string& text, ArgKind kind, Arg& out) {
         out = v;
         return true;
     }
-    case ArgKind::String: out = text; return true;
+    case ArgKind::String:
+        out = text;
+        return true;
     case ArgKind::Object: {
         if (text == "none" || text.empty()) return out = static_cast<Object*>(nullptr), true;
         GameObject* go = Engine::Get().FindPath(text);

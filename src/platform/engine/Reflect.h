@@ -15,22 +15,37 @@ namespace dp {
 
 class HookBase;
 
-enum class FieldKind : uint8_t { Bool, Int32, Int64, Float, Double, String, Vec2, Vec3, Vec4, Quat, Record, List, Ref, Hook };
+enum class FieldKind : uint8_t {
+    Bool,
+    Int32,
+    Int64,
+    Float,
+    Double,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Record,
+    List,
+    Ref,
+    Hook
+};
 
 // How to reach one kind of field value without knowing its C++ type. One per type, made on first use.
 struct FieldType {
     FieldKind kind;
     std::string name;
     void (*visit)(void* value, class Fields& f) = nullptr; // Record
-    const FieldType* element = nullptr;                     // List
+    const FieldType* element = nullptr;                    // List
     size_t (*size)(const void* list) = nullptr;
     void (*resize)(void* list, size_t n) = nullptr;
     void* (*at)(void* list, size_t i) = nullptr;
-    Object* (*getRef)(const void* ref) = nullptr;           // Ref
-    void (*setRef)(void* ref, Object* target) = nullptr;    // target already of the right kind (or null)
-    Object* (*pick)(GameObject* go) = nullptr;              // what a path names: the object or its component
-    Object* (*accept)(Object* o) = nullptr;                 // o if it fits the reference, else null
-    HookBase* (*hook)(void* value) = nullptr;               // Hook
+    Object* (*getRef)(const void* ref) = nullptr;        // Ref
+    void (*setRef)(void* ref, Object* target) = nullptr; // target already of the right kind (or null)
+    Object* (*pick)(GameObject* go) = nullptr;           // what a path names: the object or its component
+    Object* (*accept)(Object* o) = nullptr;              // o if it fits the reference, else null
+    HookBase* (*hook)(void* value) = nullptr;            // Hook
 };
 
 // Visits the fields of a record or component, in declaration order.
@@ -56,10 +71,10 @@ void Fields::operator()(const char* name, T& value) {
     Visit(name, &value, TypeOf<T>());
 }
 
-#define DP_PRIMITIVE_FIELD(T, K, N)                                                                           \
-    template <>                                                                                                \
-    struct FieldTypeFor<T> {                                                                                   \
-        static FieldType Make() { return FieldType{FieldKind::K, N}; }                                         \
+#define DP_PRIMITIVE_FIELD(T, K, N)                                                                          \
+    template <>                                                                                              \
+    struct FieldTypeFor<T> {                                                                                 \
+        static FieldType Make() { return FieldType{FieldKind::K, N}; }                                       \
     };
 DP_PRIMITIVE_FIELD(bool, Bool, "bool")
 DP_PRIMITIVE_FIELD(int32_t, Int32, "int")
@@ -75,7 +90,7 @@ DP_PRIMITIVE_FIELD(glm::quat, Quat, "quat")
 
 // Enums are stored as 32-bit ints.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldTypeFor<T> {
     static_assert(sizeof(T) == sizeof(int32_t));
     static FieldType Make() { return FieldType{FieldKind::Int32, "enum"}; }
@@ -83,7 +98,9 @@ struct FieldTypeFor<T> {
 
 // A plain record: any type with `void Describe(Fields&)`.
 template <class T>
-concept Record = requires(T& t, Fields& f) { t.Describe(f); };
+concept Record = requires(T& t, Fields& f) {
+    t.Describe(f);
+};
 
 template <Record T>
 struct FieldTypeFor<T> {
@@ -113,8 +130,10 @@ struct FieldTypeFor<Ref<T>> {
         t.getRef = [](const void* v) -> Object* { return static_cast<const Ref<T>*>(v)->get(); };
         t.setRef = [](void* v, Object* o) { *static_cast<Ref<T>*>(v) = Ref<T>(dynamic_cast<T*>(o)); };
         t.pick = [](GameObject* go) -> Object* {
-            if constexpr (std::is_same_v<T, GameObject>) return go;
-            else return go ? go->GetComponent<T>() : nullptr;
+            if constexpr (std::is_same_v<T, GameObject>)
+                return go;
+            else
+                return go ? go->GetComponent<T>() : nullptr;
         };
         t.accept = [](Object* o) -> Object* { return dynamic_cast<T*>(o); };
         return t;
@@ -134,7 +153,8 @@ struct ComponentDesc {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<std::function<void(Component&, Fields&)>> fields;
     std::vector<MethodDesc> methods;
-    std::string baseName; // a registered base type, looked up on first use so registration order never matters
+    std::string
+        baseName; // a registered base type, looked up on first use so registration order never matters
 
     const ComponentDesc* Base() const;
 
@@ -146,11 +166,16 @@ struct ComponentDesc {
 template <class P>
 P ArgAs(const Arg& a) {
     using U = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<U, bool>) return std::get<bool>(a);
-    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>) return static_cast<U>(std::get<int>(a));
-    else if constexpr (std::is_floating_point_v<U>) return static_cast<U>(std::get<float>(a));
-    else if constexpr (std::is_same_v<U, std::string>) return std::get<std::string>(a);
-    else if constexpr (std::is_pointer_v<U>) return dynamic_cast<U>(std::get<Object*>(a));
+    if constexpr (std::is_same_v<U, bool>)
+        return std::get<bool>(a);
+    else if constexpr (std::is_integral_v<U> || std::is_enum_v<U>)
+        return static_cast<U>(std::get<int>(a));
+    else if constexpr (std::is_floating_point_v<U>)
+        return static_cast<U>(std::get<float>(a));
+    else if constexpr (std::is_same_v<U, std::string>)
+        return std::get<std::string>(a);
+    else if constexpr (std::is_pointer_v<U>)
+        return dynamic_cast<U>(std::get<Object*>(a));
 }
 
 template <class T>
@@ -160,7 +185,8 @@ public:
 
     template <class F>
     void Field(const char* name, F T::*member) {
-        desc.fields.push_back([name, member](Component& c, Fields& f) { f(name, static_cast<T&>(c).*member); });
+        desc.fields.push_back(
+            [name, member](Component& c, Fields& f) { f(name, static_cast<T&>(c).*member); });
     }
     template <class R, class... A>
     void Method(const char* name, R (T::*fn)(A...)) {
@@ -193,7 +219,9 @@ private:
 };
 
 template <class T>
-concept Describable = requires(TypeInfo<T>& t) { T::Describe(t); };
+concept Describable = requires(TypeInfo<T>& t) {
+    T::Describe(t);
+};
 
 class Registry {
 public:
@@ -219,6 +247,7 @@ private:
 };
 
 // In a component's .cpp: registers the type under its class name for scene files, hooks and the runner.
-#define DP_COMPONENT(T) [[maybe_unused]] static const ::dp::ComponentDesc& dpRegistered_##T = ::dp::Registry::Register<T>(#T)
+#define DP_COMPONENT(T)                                                                                      \
+    [[maybe_unused]] static const ::dp::ComponentDesc& dpRegistered_##T = ::dp::Registry::Register<T>(#T)
 
 } // namespace dp

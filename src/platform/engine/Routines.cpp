@@ -144,9 +144,15 @@ void Engine::Internal::ResumePass(bool endOfFrame) {
             ready = w.kind == K::EndOfFrame;
         } else if (w.frame < frame) {
             switch (w.kind) {
-            case K::NextFrame: ready = true; break;
-            case K::GameTime: ready = Time::time + 1e-7 >= w.until; break;
-            case K::RealTime: ready = Time::realtimeSinceStartup + 1e-7 >= w.until; break;
+            case K::NextFrame:
+                ready = true;
+                break;
+            case K::GameTime:
+                ready = Time::time + 1e-7 >= w.until;
+                break;
+            case K::RealTime:
+                ready = Time::realtimeSinceStartup + 1e-7 >= w.until;
+                break;
             case K::Until:
                 try {
                     ready = w.predicate();
@@ -156,7 +162,8 @@ void Engine::Internal::ResumePass(bool endOfFrame) {
                     Finish(e);
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         if (ready) Resume(i);
@@ -171,7 +178,8 @@ void Engine::Internal::StopRoutine(uint64_t id) {
     std::vector<uint64_t> children;
     for (auto& c : routines)
         if (c.parent == id && !c.finished) children.push_back(c.id);
-    for (uint64_t c : children) StopRoutine(c);
+    for (uint64_t c : children)
+        StopRoutine(c);
 }
 
 void Engine::Internal::StopOwnedBy(Component* owner) {

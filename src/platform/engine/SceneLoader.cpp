@@ -76,7 +76,8 @@ public:
     }
 
     GameObject* BuildPrefabInstance(const std::string& name, const Json& instance, GameObject* parent,
-                                    const std::string& instanceFile, const std::string& where, std::string& error) {
+                                    const std::string& instanceFile, const std::string& where,
+                                    std::string& error) {
         if (!prefabStack.insert(name).second) {
             error = where + ": prefab '" + name + "' contains itself";
             return nullptr;
@@ -86,7 +87,8 @@ public:
         auto& doc = prefabDocs[file];
         if (!doc) doc = ReadDocument(file, error);
         GameObject* root = nullptr;
-        // A prefab that cannot be read is the instance's mistake: its message leads with where the instance stands.
+        // A prefab that cannot be read is the instance's mistake: its message leads with where the instance
+        // stands.
         bool unusable = !doc;
         if (doc && !doc->json.is_object()) {
             unusable = true;
@@ -117,21 +119,24 @@ private:
                 error = file + ": \"prefab\" must name a file under prefabs/";
                 return false;
             }
-            const std::string label = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>()
-                                                                                   : o["prefab"].get<std::string>();
+            const std::string label = o.contains("name") && o["name"].is_string()
+                                          ? o["name"].get<std::string>()
+                                          : o["prefab"].get<std::string>();
             const std::string where = file + ": prefab instance '" + label + "'";
-            return BuildPrefabInstance(o["prefab"].get<std::string>(), o, parent, file, where, error) != nullptr;
+            return BuildPrefabInstance(o["prefab"].get<std::string>(), o, parent, file, where, error) !=
+                   nullptr;
         }
         return BuildObjectInner(file, o, parent, prefabRoot, nullptr, file, error) != nullptr;
     }
 
     // `instance` is the prefab-instance entry whose values override the prefab's own (name, placement, ...).
     // Values written on the instance are reported against `instanceFile`, where they stand.
-    GameObject* BuildObjectInner(const std::string& file, const Json& o, GameObject* parent, GameObject* prefabRoot,
-                                 const Json* instance, const std::string& instanceFile, std::string& error) {
-        static const std::set<std::string> known = {"name",     "tag",        "layer",    "active",   "position",
-                                                    "rotation", "scale",      "components", "children", "prefab",
-                                                    "overrides", "comment"};
+    GameObject* BuildObjectInner(const std::string& file, const Json& o, GameObject* parent,
+                                 GameObject* prefabRoot, const Json* instance,
+                                 const std::string& instanceFile, std::string& error) {
+        static const std::set<std::string> known = {"name",     "tag",      "layer",     "active",
+                                                    "position", "rotation", "scale",     "components",
+                                                    "children", "prefab",   "overrides", "comment"};
         auto get = [&](const char* key) -> const Json* {
             if (instance && instance->contains(key)) return &(*instance)[key];
             return o.contains(key) ? &o[key] : nullptr;
@@ -156,14 +161,16 @@ private:
             if (!j) continue;
             for (auto it = j->begin(); it != j->end(); ++it)
                 if (!known.count(it.key())) {
-                    error = Context(j == instance ? instanceFile : file, go) + ": unknown key \"" + it.key() + "\"";
+                    error = Context(j == instance ? instanceFile : file, go) + ": unknown key \"" + it.key() +
+                            "\"";
                     return nullptr;
                 }
         }
         auto vec = [&](const char* key, glm::vec3& out) {
             const Json* j = get(key);
             if (!j) return true;
-            if (!j->is_array() || j->size() != 3 || !(*j)[0].is_number() || !(*j)[1].is_number() || !(*j)[2].is_number()) {
+            if (!j->is_array() || j->size() != 3 || !(*j)[0].is_number() || !(*j)[1].is_number() ||
+                !(*j)[2].is_number()) {
                 error = ctxOf(key) + ": \"" + key + "\" must be an array of 3 numbers";
                 return false;
             }
@@ -171,7 +178,8 @@ private:
             return true;
         };
         glm::vec3 euler(0.0f);
-        if (!vec("position", go->transform.localPosition) || !vec("rotation", euler) || !vec("scale", go->transform.localScale))
+        if (!vec("position", go->transform.localPosition) || !vec("rotation", euler) ||
+            !vec("scale", go->transform.localScale))
             return nullptr;
         go->transform.localRotation = glm::quat(glm::radians(euler));
         if (const Json* t = get("tag")) {
@@ -179,14 +187,17 @@ private:
             go->tag = t->get<std::string>();
         }
         if (const Json* l = get("layer")) {
-            if (!l->is_number_integer()) return error = ctxOf("layer") + ": \"layer\" must be an integer", nullptr;
+            if (!l->is_number_integer())
+                return error = ctxOf("layer") + ": \"layer\" must be an integer", nullptr;
             go->layer = l->get<int>();
         }
         if (const Json* a = get("active")) {
-            if (!a->is_boolean()) return error = ctxOf("active") + ": \"active\" must be true or false", nullptr;
+            if (!a->is_boolean())
+                return error = ctxOf("active") + ": \"active\" must be true or false", nullptr;
             go->SetActive(a->get<bool>());
         }
-        if (o.contains("components") && !AddComponents(file, o["components"], go, prefabRoot, error)) return nullptr;
+        if (o.contains("components") && !AddComponents(file, o["components"], go, prefabRoot, error))
+            return nullptr;
         if (o.contains("children")) {
             if (!o["children"].is_array()) return error = ctx + ": \"children\" must be an array", nullptr;
             for (const Json& c : o["children"])
@@ -199,11 +210,13 @@ private:
                 !AddComponents(instanceFile, (*instance)["components"], go, prefabRoot, error))
                 return nullptr;
             if (instance->contains("children")) {
-                if (!(*instance)["children"].is_array()) return error = ictx + ": \"children\" must be an array", nullptr;
+                if (!(*instance)["children"].is_array())
+                    return error = ictx + ": \"children\" must be an array", nullptr;
                 for (const Json& c : (*instance)["children"])
                     if (!BuildObject(instanceFile, c, go, nullptr, error)) return nullptr;
             }
-            if (instance->contains("overrides") && !ApplyOverrides(instanceFile, (*instance)["overrides"], go, error))
+            if (instance->contains("overrides") &&
+                !ApplyOverrides(instanceFile, (*instance)["overrides"], go, error))
                 return nullptr;
         }
         return go;
@@ -236,7 +249,8 @@ private:
     bool ApplyFields(const std::string& ctx, const Json& fields, Component& c, GameObject* prefabRoot,
                      std::string& error) {
         JsonReadContext rc;
-        rc.onRef = [&](void* ref, const FieldType& t, const std::string& path, const std::string& where, std::string&) {
+        rc.onRef = [&](void* ref, const FieldType& t, const std::string& path, const std::string& where,
+                       std::string&) {
             refs.push_back({ref, &t, path, prefabRoot, ctx + ", field '" + where + "'"});
             return true;
         };
@@ -261,7 +275,8 @@ private:
     }
 
     // "overrides": { "Child/Path": { "Component": { "field": value } } }, "." for the instance root.
-    bool ApplyOverrides(const std::string& file, const Json& overrides, GameObject* root, std::string& error) {
+    bool ApplyOverrides(const std::string& file, const Json& overrides, GameObject* root,
+                        std::string& error) {
         const std::string ctx = Context(file, root);
         if (!overrides.is_object()) return error = ctx + ": \"overrides\" must be an object", false;
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
@@ -269,10 +284,12 @@ private:
             if (!target)
                 if (Transform* t = root->transform.Find(it.key())) target = t->gameObject();
             if (!target) return error = ctx + ": override names no child '" + it.key() + "'", false;
-            if (!it->is_object()) return error = ctx + ": override of '" + it.key() + "' must be an object", false;
+            if (!it->is_object())
+                return error = ctx + ": override of '" + it.key() + "' must be an object", false;
             for (auto ct = it->begin(); ct != it->end(); ++ct) {
                 if (ct.key() == "active") {
-                    if (!ct->is_boolean()) return error = Context(file, target) + ": \"active\" must be true or false", false;
+                    if (!ct->is_boolean())
+                        return error = Context(file, target) + ": \"active\" must be true or false", false;
                     target->SetActive(ct->get<bool>());
                     continue;
                 }
@@ -282,9 +299,13 @@ private:
                         c = comp.get();
                         break;
                     }
-                if (!c) return error = Context(file, target) + ": no component " + ct.key() + " to override", false;
-                if (!ct->is_object()) return error = Context(file, target) + ": override must be an object", false;
-                if (!ApplyFields(Context(file, target) + ", component " + ct.key(), *ct, *c, root, error)) return false;
+                if (!c)
+                    return error = Context(file, target) + ": no component " + ct.key() + " to override",
+                           false;
+                if (!ct->is_object())
+                    return error = Context(file, target) + ": override must be an object", false;
+                if (!ApplyFields(Context(file, target) + ", component " + ct.key(), *ct, *c, root, error))
+                    return false;
             }
         }
         return true;
@@ -303,8 +324,9 @@ private:
         GameObject* go = Lookup(p.path, p.prefabRoot);
         Object* target = go ? p.type->pick(go) : nullptr;
         if (!target) {
-            error = p.where + ": " + (go ? "object '" + p.path + "' has no component of the kind the reference needs"
-                                         : "reference to a missing object '" + p.path + "'");
+            error = p.where + ": " +
+                    (go ? "object '" + p.path + "' has no component of the kind the reference needs"
+                        : "reference to a missing object '" + p.path + "'");
             return false;
         }
         p.type->setRef(p.ref, target);
@@ -313,8 +335,9 @@ private:
 
     bool WireHook(const PendingHook& h, std::string& error) {
         for (const Json& l : h.listeners) {
-            if (!l.is_object() || !l.contains("target") || !l["target"].is_string() || !l.contains("method") ||
-                !l["method"].is_string() || !l.contains("component") || !l["component"].is_string()) {
+            if (!l.is_object() || !l.contains("target") || !l["target"].is_string() ||
+                !l.contains("method") || !l["method"].is_string() || !l.contains("component") ||
+                !l["component"].is_string()) {
                 error = h.where + ": a listener needs \"target\", \"component\" and \"method\" strings";
                 return false;
             }
@@ -332,9 +355,12 @@ private:
                 param = ArgKind::Bool;
             } else {
                 const ComponentDesc* d = Registry::Find(call.component);
-                if (!d) return error = h.where + ": listener names unknown component " + call.component, false;
+                if (!d)
+                    return error = h.where + ": listener names unknown component " + call.component, false;
                 const MethodDesc* m = d->FindMethod(call.method);
-                if (!m) return error = h.where + ": " + call.component + " has no bindable method " + call.method, false;
+                if (!m)
+                    return error = h.where + ": " + call.component + " has no bindable method " + call.method,
+                           false;
                 param = m->param;
             }
             if (l.contains("arg")) {
@@ -376,10 +402,12 @@ GameObject* InstantiatePrefab(const std::string& prefab, Scene* scene, std::stri
     // Build into a staging scene so nothing wakes before its references are set.
     Scene staging;
     Builder b(staging);
-    GameObject* root = b.BuildPrefabInstance(prefab, Json::object(), nullptr, prefab, "prefab " + prefab, error);
+    GameObject* root =
+        b.BuildPrefabInstance(prefab, Json::object(), nullptr, prefab, "prefab " + prefab, error);
     if (root && !b.Resolve(error)) root = nullptr;
     if (!root) {
-        for (GameObject* r : std::vector<GameObject*>(staging.Roots())) engine.DestroyImmediate(r);
+        for (GameObject* r : std::vector<GameObject*>(staging.Roots()))
+            engine.DestroyImmediate(r);
         return nullptr;
     }
     // Straight to the target scene's roots, so it wakes with its final path and parent.

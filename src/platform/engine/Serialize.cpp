@@ -50,20 +50,33 @@ void ForEachComponentField(Component& c, F&& f) {
 
 const char* KindName(FieldKind k) {
     switch (k) {
-    case FieldKind::Bool: return "true or false";
-    case FieldKind::Int32: return "a 32-bit integer";
-    case FieldKind::Int64: return "a 64-bit integer";
+    case FieldKind::Bool:
+        return "true or false";
+    case FieldKind::Int32:
+        return "a 32-bit integer";
+    case FieldKind::Int64:
+        return "a 64-bit integer";
     case FieldKind::Float:
-    case FieldKind::Double: return "a number";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vec2: return "an array of 2 numbers";
-    case FieldKind::Vec3: return "an array of 3 numbers";
-    case FieldKind::Vec4: return "an array of 4 numbers";
-    case FieldKind::Quat: return "an array of 3 angles in degrees or 4 quaternion numbers";
-    case FieldKind::Record: return "an object";
-    case FieldKind::List: return "an array";
-    case FieldKind::Ref: return "an object path or null";
-    case FieldKind::Hook: return "an array of listeners";
+    case FieldKind::Double:
+        return "a number";
+    case FieldKind::String:
+        return "a string";
+    case FieldKind::Vec2:
+        return "an array of 2 numbers";
+    case FieldKind::Vec3:
+        return "an array of 3 numbers";
+    case FieldKind::Vec4:
+        return "an array of 4 numbers";
+    case FieldKind::Quat:
+        return "an array of 3 angles in degrees or 4 quaternion numbers";
+    case FieldKind::Record:
+        return "an object";
+    case FieldKind::List:
+        return "an array";
+    case FieldKind::Ref:
+        return "an object path or null";
+    case FieldKind::Hook:
+        return "an array of listeners";
     }
     return "a value";
 }
@@ -77,19 +90,27 @@ bool ReadFloats(const Json& j, float* out, size_t n) {
     return true;
 }
 
-std::string Join(const std::string& where, const std::string& name) { return where.empty() ? name : where + "." + name; }
+std::string Join(const std::string& where, const std::string& name) {
+    return where.empty() ? name : where + "." + name;
+}
 
 } // namespace
 
 Json ToJson(const void* cvalue, const FieldType& type) {
     void* value = const_cast<void*>(cvalue); // visiting needs a mutable pointer; nothing is written
     switch (type.kind) {
-    case FieldKind::Bool: return *static_cast<bool*>(value);
-    case FieldKind::Int32: return *static_cast<int32_t*>(value);
-    case FieldKind::Int64: return *static_cast<int64_t*>(value);
-    case FieldKind::Float: return FloatJson(*static_cast<float*>(value));
-    case FieldKind::Double: return *static_cast<double*>(value);
-    case FieldKind::String: return *static_cast<std::string*>(value);
+    case FieldKind::Bool:
+        return *static_cast<bool*>(value);
+    case FieldKind::Int32:
+        return *static_cast<int32_t*>(value);
+    case FieldKind::Int64:
+        return *static_cast<int64_t*>(value);
+    case FieldKind::Float:
+        return FloatJson(*static_cast<float*>(value));
+    case FieldKind::Double:
+        return *static_cast<double*>(value);
+    case FieldKind::String:
+        return *static_cast<std::string*>(value);
     case FieldKind::Vec2: {
         auto& v = *static_cast<glm::vec2*>(value);
         return Json::array({FloatJson(v.x), FloatJson(v.y)});
@@ -108,12 +129,14 @@ Json ToJson(const void* cvalue, const FieldType& type) {
     }
     case FieldKind::Record: {
         Json obj = Json::object();
-        ForEachField(value, type, [&](const char* name, void* v, const FieldType& t) { obj[name] = ToJson(v, t); });
+        ForEachField(value, type,
+                     [&](const char* name, void* v, const FieldType& t) { obj[name] = ToJson(v, t); });
         return obj;
     }
     case FieldKind::List: {
         Json arr = Json::array();
-        for (size_t i = 0, n = type.size(value); i < n; ++i) arr.push_back(ToJson(type.at(value, i), *type.element));
+        for (size_t i = 0, n = type.size(value); i < n; ++i)
+            arr.push_back(ToJson(type.at(value, i), *type.element));
         return arr;
     }
     case FieldKind::Ref: {
@@ -133,9 +156,11 @@ Json ToJson(const void* cvalue, const FieldType& type) {
                 std::visit(
                     [&](auto& a) {
                         using A = std::decay_t<decltype(a)>;
-                        if constexpr (std::is_same_v<A, bool> || std::is_same_v<A, int> || std::is_same_v<A, std::string>)
+                        if constexpr (std::is_same_v<A, bool> || std::is_same_v<A, int> ||
+                                      std::is_same_v<A, std::string>)
                             l["arg"] = a;
-                        else if constexpr (std::is_same_v<A, float>) l["arg"] = FloatJson(a);
+                        else if constexpr (std::is_same_v<A, float>)
+                            l["arg"] = FloatJson(a);
                     },
                     call.arg);
             }
@@ -148,12 +173,18 @@ Json ToJson(const void* cvalue, const FieldType& type) {
 }
 
 bool JsonToArg(const Json& j, Arg& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else if (j.is_null()) out = std::monostate{};
-    else return false;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int>();
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else if (j.is_null())
+        out = std::monostate{};
+    else
+        return false;
     return true;
 }
 
@@ -210,9 +241,12 @@ bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext
         return true;
     case FieldKind::Quat: {
         float f[4];
-        if (ReadFloats(j, f, 3)) *static_cast<glm::quat*>(value) = glm::quat(glm::radians(glm::vec3(f[0], f[1], f[2])));
-        else if (ReadFloats(j, f, 4)) *static_cast<glm::quat*>(value) = glm::normalize(glm::quat(f[3], f[0], f[1], f[2]));
-        else return wrong();
+        if (ReadFloats(j, f, 3))
+            *static_cast<glm::quat*>(value) = glm::quat(glm::radians(glm::vec3(f[0], f[1], f[2])));
+        else if (ReadFloats(j, f, 4))
+            *static_cast<glm::quat*>(value) = glm::normalize(glm::quat(f[3], f[0], f[1], f[2]));
+        else
+            return wrong();
         return true;
     }
     case FieldKind::Record: {
@@ -223,10 +257,12 @@ bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext
             auto it = j.find(name);
             if (it != j.end()) ok = FromJson(*it, v, t, ctx, error, Join(where, name));
         });
-        if (ok && !ctx.lenient) { // a scene file naming a member the record lacks is a mistake worth stopping for
+        if (ok &&
+            !ctx.lenient) { // a scene file naming a member the record lacks is a mistake worth stopping for
             for (auto it = j.begin(); it != j.end(); ++it) {
                 bool known = false;
-                ForEachField(value, type, [&](const char* name, void*, const FieldType&) { known |= it.key() == name; });
+                ForEachField(value, type,
+                             [&](const char* name, void*, const FieldType&) { known |= it.key() == name; });
                 if (!known) {
                     error = "field '" + Join(where, it.key()) + "' does not exist";
                     return false;
@@ -267,7 +303,8 @@ bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext
     return wrong();
 }
 
-bool ReadComponentField(Component& c, const std::string& name, const Json& j, JsonReadContext& ctx, std::string& error) {
+bool ReadComponentField(Component& c, const std::string& name, const Json& j, JsonReadContext& ctx,
+                        std::string& error) {
     bool found = false, ok = true;
     ForEachComponentField(c, [&](const char* n, void* v, const FieldType& t) {
         if (found || name != n) return;
@@ -278,7 +315,9 @@ bool ReadComponentField(Component& c, const std::string& name, const Json& j, Js
     return found && ok;
 }
 
-std::string ToJsonText(const void* value, const FieldType& type, int indent) { return ToJson(value, type).dump(indent); }
+std::string ToJsonText(const void* value, const FieldType& type, int indent) {
+    return ToJson(value, type).dump(indent);
+}
 
 bool FromJsonText(const std::string& text, void* value, const FieldType& type, std::string& error,
                   std::vector<std::string>* problems) {
@@ -367,19 +406,26 @@ FieldRef FindField(void* record, const FieldType& type, const std::string& dotte
 
 std::string FieldToText(const FieldRef& f) {
     switch (f.type->kind) {
-    case FieldKind::Bool: return *static_cast<bool*>(f.value) ? "true" : "false";
-    case FieldKind::Int32: return std::to_string(*static_cast<int32_t*>(f.value));
-    case FieldKind::Int64: return std::to_string(*static_cast<int64_t*>(f.value));
-    case FieldKind::Float: return FloatText(*static_cast<float*>(f.value));
-    case FieldKind::Double: return Json(*static_cast<double*>(f.value)).dump();
-    case FieldKind::String: return *static_cast<std::string*>(f.value);
+    case FieldKind::Bool:
+        return *static_cast<bool*>(f.value) ? "true" : "false";
+    case FieldKind::Int32:
+        return std::to_string(*static_cast<int32_t*>(f.value));
+    case FieldKind::Int64:
+        return std::to_string(*static_cast<int64_t*>(f.value));
+    case FieldKind::Float:
+        return FloatText(*static_cast<float*>(f.value));
+    case FieldKind::Double:
+        return Json(*static_cast<double*>(f.value)).dump();
+    case FieldKind::String:
+        return *static_cast<std::string*>(f.value);
     case FieldKind::Ref: {
         Object* o = f.type->getRef(f.value);
         if (auto* go = dynamic_cast<GameObject*>(o)) return QuotePath(go->Path());
         if (auto* c = dynamic_cast<Component*>(o)) return QuotePath(c->gameObject()->Path());
         return "none";
     }
-    default: return ToJson(f.value, *f.type).dump();
+    default:
+        return ToJson(f.value, *f.type).dump();
     }
 }
 
@@ -409,7 +455,9 @@ bool FieldFromText(const FieldRef& f, const std::string& text, std::string& erro
         if (!ParseArg(text, ArgKind::Float, parsed)) break;
         *static_cast<double*>(f.value) = std::strtod(text.c_str(), nullptr);
         return true;
-    case FieldKind::String: *static_cast<std::string*>(f.value) = text; return true;
+    case FieldKind::String:
+        *static_cast<std::string*>(f.value) = text;
+        return true;
     case FieldKind::Ref: {
         if (text == "none") {
             f.type->setRef(f.value, nullptr);
@@ -418,7 +466,8 @@ bool FieldFromText(const FieldRef& f, const std::string& text, std::string& erro
         GameObject* go = Engine::Get().FindPath(text);
         Object* target = go ? f.type->pick(go) : nullptr;
         if (!target) {
-            error = go ? "object '" + text + "' has no component of the referenced kind" : "no object '" + text + "'";
+            error = go ? "object '" + text + "' has no component of the referenced kind"
+                       : "no object '" + text + "'";
             return false;
         }
         f.type->setRef(f.value, target);

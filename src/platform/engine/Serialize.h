@@ -18,7 +18,8 @@ std::string ToJsonText(const T& record, int indent = 4) {
 bool FromJsonText(const std::string& text, void* value, const FieldType& type, std::string& error,
                   std::vector<std::string>* problems = nullptr);
 template <Record T>
-bool FromJsonText(const std::string& text, T& record, std::string& error, std::vector<std::string>* problems = nullptr) {
+bool FromJsonText(const std::string& text, T& record, std::string& error,
+                  std::vector<std::string>* problems = nullptr) {
     return FromJsonText(text, &record, TypeOf<T>(), error, problems);
 }
 
@@ -31,10 +32,11 @@ struct FieldRef {
 FieldRef FindField(Component& component, const std::string& dottedPath, std::string& error);
 FieldRef FindField(void* record, const FieldType& type, const std::string& dottedPath, std::string& error);
 
-// As the scenario runner prints a field: texts verbatim, numbers in shortest form, a reference as its target's
-// path (quoted when it holds a space) or "none", lists and records as compact JSON.
+// As the scenario runner prints a field: texts verbatim, numbers in shortest form, a reference as its
+// target's path (quoted when it holds a space) or "none", lists and records as compact JSON.
 std::string FieldToText(const FieldRef& field);
-// As the scene editor would set it from text; references take an object path (searched in every loaded scene).
+// As the scene editor would set it from text; references take an object path (searched in every loaded
+// scene).
 bool FieldFromText(const FieldRef& field, const std::string& text, std::string& error);
 
 // A path in double quotes when it holds a space, so it can be pasted into a scenario line.

@@ -20,8 +20,10 @@ double RealClock::NextFrame(int targetFrameRate) {
         const int64_t frameNanos = 1'000'000'000LL / targetFrameRate;
         const int64_t due = lastNanos + frameNanos;
         int64_t now = NowNanos();
-        if (due - now > 2'000'000) std::this_thread::sleep_for(std::chrono::nanoseconds(due - now - 1'000'000));
-        while ((now = NowNanos()) < due) std::this_thread::yield();
+        if (due - now > 2'000'000)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(due - now - 1'000'000));
+        while ((now = NowNanos()) < due)
+            std::this_thread::yield();
     }
     const int64_t now = NowNanos();
     const double delta = static_cast<double>(now - lastNanos) / 1e9;

@@ -5,9 +5,9 @@ namespace dp {
 
 // The frame clock, sampled once a frame so every component and routine sees the same time.
 struct Time {
-    static inline double time = 0;                // game time since start (scaled)
+    static inline double time = 0; // game time since start (scaled)
     static inline double realtimeSinceStartup = 0;
-    static inline float deltaTime = 0;            // scaled, clamped to maximumDeltaTime
+    static inline float deltaTime = 0; // scaled, clamped to maximumDeltaTime
     static inline float unscaledDeltaTime = 0;
     static inline float timeScale = 1;
     static inline float fixedDeltaTime = 0.02f;

@@ -37,26 +37,45 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
+    localPosition =
+        parent_ ? glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)) : world;
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
-glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = glm::quat(glm::radians(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(glm::quat(glm::radians(degrees)));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(localRotation));
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = glm::quat(glm::radians(degrees));
+}
 
 // Forward is +z, right +x and up +y, as the content is authored.
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
     localRotation = glm::normalize(localRotation * glm::quat(glm::radians(eulerDegrees)));
@@ -90,16 +109,21 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 worldScale = lossyScale();
 
     Scene* oldScene = owner->scene_;
-    if (parent_) std::erase(parent_->children_, this);
-    else if (oldScene) std::erase(oldScene->roots, owner);
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else if (oldScene)
+        std::erase(oldScene->roots, owner);
     parent_ = newParent;
     Scene* newScene = newParent ? newParent->owner->scene_ : oldScene;
-    if (newParent) newParent->children_.push_back(this);
-    else if (newScene) newScene->roots.push_back(owner);
+    if (newParent)
+        newParent->children_.push_back(this);
+    else if (newScene)
+        newScene->roots.push_back(owner);
     if (newScene != oldScene) {
         auto mark = [&](auto& self, Transform* t) -> void {
             t->owner->scene_ = newScene;
-            for (Transform* c : t->children_) self(self, c);
+            for (Transform* c : t->children_)
+                self(self, c);
         };
         mark(mark, this);
     }
@@ -111,8 +135,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     const bool nowActive = owner->activeInHierarchy();
     auto& in = Engine::Get().internal();
-    if (wasActive && !nowActive) in.DeactivateTree(owner);
-    else if (!wasActive && nowActive) in.ActivateTree(owner);
+    if (wasActive && !nowActive)
+        in.DeactivateTree(owner);
+    else if (!wasActive && nowActive)
+        in.ActivateTree(owner);
 }
 
 Transform* Transform::Find(const std::string& path) const {

@@ -178,13 +178,14 @@ void CharacterCameraRig::OnLateUpdate() {
     // Walls between the hero and the camera pull the camera in.
     if (Physics::Raycast(pivot, back, hit, distance, kAllLayers, target.get()))
         reach = std::max(0.3f, hit.distance - 0.2f);
-    // Pulled in by a wall, the view rises over the hero's shoulder and looks ahead of them, instead of filling
-    // the screen with the back of their head.
+    // Pulled in by a wall, the view rises over the hero's shoulder and looks ahead of them, instead of
+    // filling the screen with the back of their head.
     const float pulledIn = distance - reach;
     const glm::vec3 wanted = pivot + back * reach + glm::vec3(0, pulledIn * 0.45f, 0);
     glm::vec3 ahead = -back;
     ahead.y = 0;
-    const glm::vec3 lookAt = pivot + (glm::length(ahead) > 1e-4f ? glm::normalize(ahead) * pulledIn * 1.2f : glm::vec3(0));
+    const glm::vec3 lookAt =
+        pivot + (glm::length(ahead) > 1e-4f ? glm::normalize(ahead) * pulledIn * 1.2f : glm::vec3(0));
     Transform& self = transform();
     if (snap)
         self.SetPosition(wanted);

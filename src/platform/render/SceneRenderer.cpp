@@ -81,8 +81,9 @@ void main() { fragColor = uColor; }
 std::vector<unsigned char> Generated(const std::string& asked, int& size) {
     size = 64;
     static const std::map<std::string, std::string> aliases = {
-        {"world/lane_dash", "road"}, {"world/road", "road"}, {"world/asphalt", "asphalt"}, {"world/paving", "pavement"},
-        {"world/pavement", "pavement"}, {"world/facade", "windows"}, {"world/grass", "grass"}};
+        {"world/lane_dash", "road"},  {"world/road", "road"},         {"world/asphalt", "asphalt"},
+        {"world/paving", "pavement"}, {"world/pavement", "pavement"}, {"world/facade", "windows"},
+        {"world/grass", "grass"}};
     const auto alias = aliases.find(asked);
     const std::string name = alias == aliases.end() ? asked : alias->second;
     std::vector<unsigned char> px(size * size * 4, 255);
@@ -112,8 +113,9 @@ std::vector<unsigned char> Generated(const std::string& asked, int& size) {
             } else if (name == "world/parking_bay") {
                 // A white frame with a "P" made of bars.
                 const bool frame = x < 4 || x > size - 5 || y < 4 || y > size - 5;
-                const bool p = (x > 24 && x < 30 && y > 16 && y < 48) || (y > 42 && y < 48 && x > 24 && x < 40) ||
-                               (y > 30 && y < 36 && x > 24 && x < 40) || (x > 36 && x < 42 && y > 30 && y < 48);
+                const bool p =
+                    (x > 24 && x < 30 && y > 16 && y < 48) || (y > 42 && y < 48 && x > 24 && x < 40) ||
+                    (y > 30 && y < 36 && x > 24 && x < 40) || (x > 36 && x < 42 && y > 30 && y < 48);
                 put(x, y, frame || p ? 1.0f : 0.35f * grain);
             } else if (name == "world/taxi_sign") {
                 const bool check = ((x / 8) + (y / 8)) % 2 == 0;
@@ -130,9 +132,12 @@ std::vector<unsigned char> Generated(const std::string& asked, int& size) {
 SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
     // Weak phones want the render scale most; the detail pass and draw distance follow.
     switch (std::clamp(level, 0, 2)) {
-    case 0: return {0.5f, 120.0f, false};
-    case 1: return {0.75f, 250.0f, true};
-    default: return {1.0f, 600.0f, true};
+    case 0:
+        return {0.5f, 120.0f, false};
+    case 1:
+        return {0.75f, 250.0f, true};
+    default:
+        return {1.0f, 600.0f, true};
     }
 }
 
@@ -142,8 +147,9 @@ bool SceneRenderer::Init(std::string& error) {
     lineProgram = gl::Program(kLineVertex, kLineFragment, error);
     if (!lineProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(program, n); };
-    u = {loc("uModel"),   loc("uViewProj"), loc("uColor"),   loc("uTex"),      loc("uTexST"),    loc("uSunDir"),
-         loc("uSunColor"), loc("uAmbient"), loc("uEye"),     loc("uFogColor"), loc("uFogRange"), loc("uDetail")};
+    u = {loc("uModel"), loc("uViewProj"), loc("uColor"),    loc("uTex"),
+         loc("uTexST"), loc("uSunDir"),   loc("uSunColor"), loc("uAmbient"),
+         loc("uEye"),   loc("uFogColor"), loc("uFogRange"), loc("uDetail")};
     uLineViewProj = glGetUniformLocation(lineProgram, "uViewProj");
     uLineColor = glGetUniformLocation(lineProgram, "uColor");
     const unsigned char px[4] = {255, 255, 255, 255};
@@ -185,7 +191,8 @@ const SceneRenderer::GpuMesh& SceneRenderer::Mesh(int kind) {
     for (size_t i = 0; i < data.positions.size(); ++i) {
         const glm::vec3 n = i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 t = i < data.uvs.size() ? data.uvs[i] : glm::vec2(0);
-        v.insert(v.end(), {data.positions[i].x, data.positions[i].y, data.positions[i].z, n.x, n.y, n.z, t.x, t.y});
+        v.insert(v.end(),
+                 {data.positions[i].x, data.positions[i].y, data.positions[i].z, n.x, n.y, n.z, t.x, t.y});
     }
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
@@ -193,7 +200,8 @@ const SceneRenderer::GpuMesh& SceneRenderer::Mesh(int kind) {
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
@@ -249,11 +257,12 @@ void SceneRenderer::DrawTopDown(const MinimapCamera& camera, glm::ivec2 size) {
     const glm::mat4 world(glm::vec4(right, 0), glm::vec4(up, 0), glm::vec4(forward, 0), glm::vec4(eye, 1));
     const float s = camera.size;
     const glm::mat4 proj = glm::orthoLH_NO(-s, s, -s, s, 0.3f, camera.height + 200.0f);
-    DrawView(glm::inverse(world), proj, eye, glm::vec4(0.16f, 0.2f, 0.16f, 1), camera.height + 200.0f, false, size);
+    DrawView(glm::inverse(world), proj, eye, glm::vec4(0.16f, 0.2f, 0.16f, 1), camera.height + 200.0f, false,
+             size);
 }
 
-void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye, glm::vec4 clear,
-                             float far, bool detail, glm::ivec2 size) {
+void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
+                             glm::vec4 clear, float far, bool detail, glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -348,10 +357,12 @@ void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
             if (glm::length(d) < 1e-4f) continue;
             const glm::vec3 side = glm::normalize(glm::vec3(-d.z, 0, d.x)) * half;
             const glm::vec3 q[6] = {a - side, a + side, b + side, a - side, b + side, b - side};
-            for (const glm::vec3& v : q) tri.insert(tri.end(), {v.x, v.y, v.z});
+            for (const glm::vec3& v : q)
+                tri.insert(tri.end(), {v.x, v.y, v.z});
         }
         if (tri.empty()) continue;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri.size() * sizeof(float)), tri.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri.size() * sizeof(float)), tri.data(),
+                     GL_STREAM_DRAW);
         glUniform4fv(uLineColor, 1, glm::value_ptr(line->color));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tri.size() / 3));
     }

@@ -35,8 +35,8 @@ private:
     };
     const GpuMesh& Mesh(int kind);
     GLuint Texture(const std::string& name);
-    void DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye, glm::vec4 clear, float far,
-                  bool detail, glm::ivec2 size);
+    void DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye, glm::vec4 clear,
+                  float far, bool detail, glm::ivec2 size);
     void DrawLines(const glm::mat4& viewProjection);
 
     GLuint program = 0, lineProgram = 0, white = 0;

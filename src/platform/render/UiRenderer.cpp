@@ -238,7 +238,8 @@ void UiRenderer::DrawObject(GameObject& go, float scale, int depth) {
             DrawLabel(*label, r, c, scale);
         }
     }
-    if (auto* map = go.GetComponent<MinimapView>(); map && layout && map->isActiveAndEnabled() && map->IsShowing()) {
+    if (auto* map = go.GetComponent<MinimapView>();
+        map && layout && map->isActiveAndEnabled() && map->IsShowing()) {
         if (auto it = minimapPictures.find(map); it != minimapPictures.end())
             Quad(layout->ScreenRect(), it->second, glm::vec4(1), {0, 0, 1, 1});
         for (const MinimapView::Marker& m : map->Markers()) {

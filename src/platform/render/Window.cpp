@@ -230,7 +230,8 @@ void Window::Render() {
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sw, sh);
             glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      sceneDepth);
             sceneWidth = sw;
             sceneHeight = sh;
         }
@@ -255,7 +256,8 @@ void Window::Render() {
         if (SDL_getenv("DROPPOINT_REPORT_FIRST_FRAME")) {
             timespec t{};
             clock_gettime(CLOCK_MONOTONIC, &t);
-            std::fprintf(stderr, "first frame presented at %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
+            std::fprintf(stderr, "first frame presented at %lld.%09ld\n", static_cast<long long>(t.tv_sec),
+                         t.tv_nsec);
         }
     }
 }

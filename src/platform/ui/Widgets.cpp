@@ -26,15 +26,20 @@ void Canvas::Describe(TypeInfo<Canvas>& t) {
     t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
-Canvas* RectLayout::RootCanvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* RectLayout::RootCanvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 Rect RectLayout::LocalRect() const {
     Rect parent;
     Transform* p = transform().parent();
     RectLayout* parentLayout = p ? p->gameObject()->GetComponent<RectLayout>() : nullptr;
-    if (parentLayout) parent = parentLayout->LocalRect();
-    else if (Canvas* c = GetComponent<Canvas>()) return c->CanvasRect();
-    else if (Canvas* c = RootCanvas()) parent = c->CanvasRect();
+    if (parentLayout)
+        parent = parentLayout->LocalRect();
+    else if (Canvas* c = GetComponent<Canvas>())
+        return c->CanvasRect();
+    else if (Canvas* c = RootCanvas())
+        parent = c->CanvasRect();
     const glm::vec2 amin = parent.min + anchorMin * parent.size;
     const glm::vec2 amax = parent.min + anchorMax * parent.size;
     const glm::vec2 size = (amax - amin) + sizeDelta;
@@ -64,7 +69,9 @@ void Graphic::Describe(TypeInfo<Graphic>& t) {
     t.Field("raycastTarget", &Graphic::raycastTarget);
 }
 
-void Image::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value) {
+    fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
 
 void Image::Describe(TypeInfo<Image>& t) {
     t.Base("Graphic");
@@ -225,7 +232,8 @@ void Dropdown::SetValueWithoutNotify(int32_t v) {
 }
 
 void Dropdown::RefreshShownValue() {
-    if (captionText && value >= 0 && value < static_cast<int32_t>(options.size())) captionText->text = options[value];
+    if (captionText && value >= 0 && value < static_cast<int32_t>(options.size()))
+        captionText->text = options[value];
 }
 
 Rect Dropdown::OptionRect(int index) const {
@@ -268,7 +276,9 @@ void ScrollList::Describe(TypeInfo<ScrollList>& t) {
 }
 
 void TextInput::SetText(const std::string& v) {
-    std::string clipped = characterLimit > 0 && static_cast<int32_t>(v.size()) > characterLimit ? v.substr(0, characterLimit) : v;
+    std::string clipped = characterLimit > 0 && static_cast<int32_t>(v.size()) > characterLimit
+                              ? v.substr(0, characterLimit)
+                              : v;
     if (clipped == text) return;
     SetTextWithoutNotify(clipped);
     onValueChanged.Invoke(text);
@@ -297,7 +307,9 @@ void EventSystem::OnCreate() {
     if (!current) current = Ref<EventSystem>(this);
 }
 
-GameObject* EventSystem::Selected() { return current ? current->currentSelectedGameObject.get() : nullptr; }
+GameObject* EventSystem::Selected() {
+    return current ? current->currentSelectedGameObject.get() : nullptr;
+}
 
 void EventSystem::Select(GameObject* go) {
     if (current) current->SetSelectedGameObject(go);
@@ -324,7 +336,8 @@ std::vector<RaycastHit> EventSystem::RaycastAll(glm::vec2 point) {
         return a.order != b.order ? a.order > b.order : a.hit.depth > b.hit.depth;
     });
     std::vector<RaycastHit> out;
-    for (auto& h : hits) out.push_back(h.hit);
+    for (auto& h : hits)
+        out.push_back(h.hit);
     return out;
 }
 
@@ -358,15 +371,18 @@ void EventSystem::OnUpdate() {
             if (layout) {
                 Rect r = layout->ScreenRect();
                 float t = r.size.x > 0 ? (p.x - r.min.x) / r.size.x : 0.0f;
-                slider->SetValue(slider->minValue + std::clamp(t, 0.0f, 1.0f) * (slider->maxValue - slider->minValue));
+                slider->SetValue(slider->minValue +
+                                 std::clamp(t, 0.0f, 1.0f) * (slider->maxValue - slider->minValue));
             }
         }
     if (Input::PointerUp()) {
         Selectable* s = pressed.get();
         pressed.reset();
         if (!s || topControl(p) != s || !s->IsInteractable()) return;
-        if (auto* b = dynamic_cast<Button*>(s)) b->Press();
-        else if (auto* t = dynamic_cast<Toggle*>(s)) t->Press();
+        if (auto* b = dynamic_cast<Button*>(s))
+            b->Press();
+        else if (auto* t = dynamic_cast<Toggle*>(s))
+            t->Press();
         else if (auto* d = dynamic_cast<Dropdown*>(s)) {
             d->expanded = !d->expanded;
             openDropdown = d->expanded ? Ref<Dropdown>(d) : Ref<Dropdown>();
