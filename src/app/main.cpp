@@ -153,6 +153,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (offline) session.Services().reachability = dp::Reachability::NotReachable; // before the first check
+    if (windowed && scenario.empty()) {
+        // Playing on the desktop: the connection and the store pages are the machine's own.
+        session.Services().askSystem = true;
+        session.Services().openInSystem = [](const std::string& address) { dp::Window::OpenInBrowser(address); };
+    }
     if (!scenario.empty()) {
         int status = session.RunScenario(
             scenarioFile, [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); });

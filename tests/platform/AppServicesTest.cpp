@@ -79,3 +79,20 @@ TEST_F(AppServicesTest, HeadlessEchoesRequestsWhenAsked) {
     EXPECT_EQ(services.openedURLs, std::vector<std::string>{"https://example.com/store"});
     EXPECT_TRUE(services.quitRequested);
 }
+
+namespace dp {
+namespace {
+
+TEST(AppServicesReachability, ForcedOfflineWinsOverTheSystemsAnswer) {
+    HeadlessAppServices s("/tmp");
+    s.askSystem = true;
+    s.reachability = Reachability::NotReachable;
+    EXPECT_EQ(s.InternetReachability(), Reachability::NotReachable);
+    s.reachability = Reachability::ViaLocalAreaNetwork;
+    EXPECT_EQ(s.InternetReachability(), SystemReachability()) << "otherwise the machine's interfaces decide";
+    s.askSystem = false;
+    EXPECT_EQ(s.InternetReachability(), Reachability::ViaLocalAreaNetwork) << "headless runs are scripted";
+}
+
+} // namespace
+} // namespace dp

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
 #include <system_error>
 
 #include "platform/engine/Log.h"
@@ -64,8 +67,30 @@ void AppServices::Install(std::unique_ptr<AppServices> services) {
 
 HeadlessAppServices::HeadlessAppServices(std::string dataPath) : dataPath(std::move(dataPath)) {}
 
+Reachability SystemReachability() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return Reachability::NotReachable;
+    Reachability found = Reachability::NotReachable;
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || !(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK)) continue;
+        const int family = i->ifa_addr->sa_family;
+        if (family == AF_INET || family == AF_INET6) {
+            found = Reachability::ViaLocalAreaNetwork;
+            break;
+        }
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+Reachability HeadlessAppServices::InternetReachability() const {
+    if (reachability == Reachability::NotReachable || !askSystem) return reachability;
+    return SystemReachability();
+}
+
 void HeadlessAppServices::OpenURL(const std::string& address) {
     openedURLs.push_back(address);
+    if (openInSystem) openInSystem(address);
     if (echo)
         echo("open: " + address);
     else if (echoToStdout)

@@ -31,17 +31,25 @@ public:
     static void Install(std::unique_ptr<AppServices> services);
 };
 
+// Whether the machine has a way out: a network interface other than loopback that is up and has an address.
+// Asks the operating system only; sends nothing.
+Reachability SystemReachability();
+
 class HeadlessAppServices : public AppServices {
 public:
     explicit HeadlessAppServices(std::string dataPath);
     std::string PersistentDataPath() const override { return dataPath; }
     void OpenURL(const std::string& address) override;
     void Quit() override;
-    Reachability InternetReachability() const override { return reachability; }
+    Reachability InternetReachability() const override;
     std::string Platform() const override { return "headless"; }
 
     std::string dataPath;
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
+    // On the desktop the operating system is asked instead (while `reachability` is not forced off).
+    bool askSystem = false;
+    // On the desktop an opened address also goes to the system's browser or store.
+    std::function<void(const std::string&)> openInSystem;
     std::vector<std::string> openedURLs;
     // When set, each opened address is printed as "open: ADDRESS" and a quit as "quit" on standard output.
     bool echoToStdout = false;

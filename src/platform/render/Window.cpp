@@ -283,6 +283,10 @@ void Window::DrawMinimaps() {
     }
 }
 
+void Window::OpenInBrowser(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) != 0) Log::Warning("Could not open " + address + ": " + SDL_GetError());
+}
+
 glm::u8vec4 Window::ReadPixel(int x, int y) const {
     glm::u8vec4 p(0);
     if (!window) return p;

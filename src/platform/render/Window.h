@@ -32,6 +32,9 @@ public:
     // One pixel of the last drawn frame as RGBA, origin bottom left.
     glm::u8vec4 ReadPixel(int x, int y) const;
     int Width() const { return width; }
+    // Hands an address to the system's browser or store. SDL answers success even when nothing opened it, so
+    // its answer is not taken as proof.
+    static void OpenInBrowser(const std::string& address);
     int Height() const { return height; }
 
 private:
