@@ -8,6 +8,8 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/packages/Minimap.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <stb/stb_image.h>
@@ -133,11 +135,11 @@ SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
     // Weak phones want the render scale most; the detail pass and draw distance follow.
     switch (std::clamp(level, 0, 2)) {
     case 0:
-        return {0.5f, 120.0f, false};
+        return {0.5f, 120.0f, false, false};
     case 1:
-        return {0.75f, 250.0f, true};
+        return {0.75f, 250.0f, true, false};
     default:
-        return {1.0f, 600.0f, true};
+        return {1.0f, 600.0f, true, true};
     }
 }
 
@@ -246,7 +248,7 @@ GLuint SceneRenderer::Texture(const std::string& name) {
 
 void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, const Quality& quality) {
     DrawView(camera.ViewMatrix(), camera.ProjectionMatrix(), camera.transform().position(), camera.clearColor,
-             std::min(camera.farClipPlane, quality.drawDistance), quality.detail, size);
+             std::min(camera.farClipPlane, quality.drawDistance), quality.detail, quality.shadows, size);
 }
 
 void SceneRenderer::DrawTopDown(const MinimapCamera& camera, glm::ivec2 size) {
@@ -258,11 +260,11 @@ void SceneRenderer::DrawTopDown(const MinimapCamera& camera, glm::ivec2 size) {
     const float s = camera.size;
     const glm::mat4 proj = glm::orthoLH_NO(-s, s, -s, s, 0.3f, camera.height + 200.0f);
     DrawView(glm::inverse(world), proj, eye, glm::vec4(0.16f, 0.2f, 0.16f, 1), camera.height + 200.0f, false,
-             size);
+             false, size);
 }
 
 void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
-                             glm::vec4 clear, float far, bool detail, glm::ivec2 size) {
+                             glm::vec4 clear, float far, bool detail, bool shadows, glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -314,6 +316,7 @@ void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection,
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     }
+    if (shadows) DrawShadows(eye, far);
     // See-through surfaces (trigger markers, glass) last, farthest first, over what is behind them.
     std::sort(transparent.begin(), transparent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
         return glm::distance(a->transform().position(), eye) > glm::distance(b->transform().position(), eye);
@@ -335,6 +338,49 @@ void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection,
     DrawLines(viewProj);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
+}
+
+// A soft dark disc on the ground under each body (the car, the hero, passengers), as wide as what it carries.
+void SceneRenderer::DrawShadows(glm::vec3 eye, float far) {
+    const GpuMesh& disc = Mesh(static_cast<int>(PrimitiveMesh::Cylinder));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -2.0f);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glUniform4f(u.texST, 1, 1, 0, 0);
+    for (Rigidbody* body : Engine::Get().FindAll<Rigidbody>()) {
+        GameObject* go = body->gameObject();
+        const glm::vec3 p = go->transform.position();
+        if (glm::distance(p, eye) > far * 0.5f) continue;
+        // The footprint of the renderers it carries, in the body's own frame.
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
+            if (!r->castShadows) continue;
+            const glm::vec3 local = go->transform.InverseTransformPoint(r->transform().position());
+            const glm::vec3 half = r->transform().lossyScale() * 0.5f;
+            lo = glm::min(lo, glm::vec2(local.x - half.x, local.z - half.z));
+            hi = glm::max(hi, glm::vec2(local.x + half.x, local.z + half.z));
+        }
+        if (lo.x > hi.x) continue;
+        RaycastHit ground;
+        if (!Physics::Raycast(p + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0), ground, 6.0f, kAllLayers, go)) continue;
+        const float lift = glm::distance(p, ground.point);
+        const float fade = std::clamp(1.0f - lift / 5.0f, 0.0f, 1.0f);
+        const glm::vec2 centre = (lo + hi) * 0.5f, size = (hi - lo) * 1.15f;
+        const glm::vec3 at = ground.point + go->transform.rotation() * glm::vec3(centre.x, 0, centre.y) * glm::vec3(1, 0, 1);
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.02f, 0)) *
+                          glm::mat4_cast(glm::angleAxis(glm::radians(go->transform.eulerAngles().y), glm::vec3(0, 1, 0))) *
+                          glm::scale(glm::mat4(1.0f), glm::vec3(size.x, 0.01f, size.y));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniform4f(u.color, 0.0f, 0.0f, 0.0f, 0.38f * fade);
+        glBindVertexArray(disc.vao);
+        glDrawElements(GL_TRIANGLES, disc.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::DrawLines(const glm::mat4& viewProj) {

@@ -17,7 +17,8 @@ public:
     struct Quality {
         float renderScale;
         float drawDistance;
-        bool detail;
+        bool detail;  // fog and the soft light falloff
+        bool shadows; // soft contact shadows under moving bodies
     };
     static Quality QualityFor(int level);
 
@@ -36,7 +37,8 @@ private:
     const GpuMesh& Mesh(int kind);
     GLuint Texture(const std::string& name);
     void DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye, glm::vec4 clear,
-                  float far, bool detail, glm::ivec2 size);
+                  float far, bool detail, bool shadows, glm::ivec2 size);
+    void DrawShadows(glm::vec3 eye, float far);
     void DrawLines(const glm::mat4& viewProjection);
 
     GLuint program = 0, lineProgram = 0, white = 0;
