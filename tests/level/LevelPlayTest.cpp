@@ -412,11 +412,11 @@ TEST(SceneManager, ItemSelectionViewRestoresPanelPlayerAndCamera) {
     GameplaySceneManager& s = g.Scene();
     s.ShowItemSelectionPanel();
     EXPECT_EQ(g.Active("GameplayPanel"), "false");
-    EXPECT_EQ(g.h.Ask("print active Player"), "false");
+    EXPECT_EQ(g.h.Ask("print active Players/Player"), "false");
     EXPECT_EQ(g.h.Ask("print active ItemSelectionCamera"), "true");
     s.HideItemSelectionPanel();
     EXPECT_EQ(g.Active("GameplayPanel"), "true");
-    EXPECT_EQ(g.h.Ask("print active Player"), "true");
+    EXPECT_EQ(g.h.Ask("print active Players/Player"), "true");
     EXPECT_EQ(g.h.Ask("print active ItemSelectionCamera"), "false");
     // The clothing picks come from the candidate lists.
     EXPECT_NE(std::find(s.femaleTopMaterials.begin(), s.femaleTopMaterials.end(), s.currentFemaleTopMaterial),

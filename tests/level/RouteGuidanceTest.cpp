@@ -31,7 +31,7 @@ struct City {
 TEST(MapPlaces, PickingAPlaceActivatesItRoutesAndPointsTheArrowAndRemovingHidesBoth) {
     City c;
     ASSERT_TRUE(ArrowRotation::instance);
-    GameObject* arrow = c.At("Player/GuideArrow/Arrow");
+    GameObject* arrow = c.At("Players/Player/GuideArrow/Arrow");
     EXPECT_FALSE(arrow->activeSelf());
     GameObject* east = c.At("LevelManagers/Places/EastStreet");
     ASSERT_FALSE(east->activeSelf());

@@ -60,7 +60,7 @@ TEST(City, HoldsRoadsParkingSpotsAFinishPassengersAndOneConnectedWalkableMesh) {
 
     // Every bay and the finish can be walked to from where the hero starts, over roads and pavements.
     ASSERT_TRUE(NavMesh::IsBuilt());
-    const glm::vec3 hero = c.At("Player")->transform.position();
+    const glm::vec3 hero = c.At("Players/Player")->transform.position();
     for (GameObject* s : spots) {
         NavMeshPath path;
         EXPECT_TRUE(NavMesh::CalculatePath(hero, s->transform.position(), kAllAreas, path)) << s->Path();
@@ -100,7 +100,7 @@ TEST(City, TheRunnerDrivesTheCarAndMovingItPutsItsBodyIntoATrigger) {
 
 TEST(City, TheHeroWalksDownTheKerbAndIsStoppedByTheCar) {
     City c;
-    const glm::vec3 start = c.Vec("print position Player");
+    const glm::vec3 start = c.Vec("print position Players/Player");
     EXPECT_NEAR(start.y, 0.1f, 0.02f) << "on the pavement";
     GameObject* kerb = GameObject::Create("Kerb");
     kerb->transform.localPosition = {-25, 1, -5};
@@ -110,7 +110,7 @@ TEST(City, TheHeroWalksDownTheKerbAndIsStoppedByTheCar) {
     auto* atKerb = kerb->AddComponent<worldtest::Recorder>();
     c.h.Do("walk 0 1"); // away from the camera, towards the avenue and the car
     c.h.Do("run 3");
-    const glm::vec3 p = c.Vec("print position Player");
+    const glm::vec3 p = c.Vec("print position Players/Player");
     EXPECT_NEAR(p.x, start.x, 0.2f);
     EXPECT_GT(p.z, -5.0f) << "off the pavement";
     EXPECT_LT(p.z, -3.3f) << "but not through the car";
@@ -119,16 +119,16 @@ TEST(City, TheHeroWalksDownTheKerbAndIsStoppedByTheCar) {
     EXPECT_EQ(atKerb->Count("exit Player Player"), 1);
     c.h.Do("walk 1 0");
     c.h.Do("run 0.5");
-    EXPECT_GT(c.At("Player")->transform.forward().x, 0.95f) << "turned to face its way";
+    EXPECT_GT(c.At("Players/Player")->transform.forward().x, 0.95f) << "turned to face its way";
     c.h.Do("walk 0 0");
     c.h.Do("run 0.5");
-    const glm::vec3 rest = c.Vec("print velocity Player");
+    const glm::vec3 rest = c.Vec("print velocity Players/Player");
     EXPECT_LT(glm::length(rest), 0.01f);
 }
 
 TEST(City, AHiddenHeroRidesInTheCarAndComesBackAtItsOffset) {
     City c;
-    GameObject* hero = c.At("Player");
+    GameObject* hero = c.At("Players/Player");
     GameObject* car = c.At("Car");
     const glm::vec3 offset = car->transform.InverseTransformPoint(hero->transform.position());
     hero->SetActive(false);

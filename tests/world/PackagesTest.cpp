@@ -147,6 +147,7 @@ protected:
         WorldTest::SetUp();
         std::string error;
         ASSERT_TRUE(Engine::Get().LoadSceneNow("gameplay", &error)) << error;
+        Frames(1); // the scene starts on foot, which hides the car controls
         controls = Engine::Get().FindPath("ControlsCanvas/CarControls");
         controls->SetActive(true);
         overlay = controls->GetComponent<CarControlOverlay>();
@@ -229,7 +230,7 @@ TEST_F(Overlay, EachMobileControlModeShowsItsControlsAndSteersTheCar) {
 }
 
 TEST_F(Overlay, TheCharacterJoystickWalksTheHeroAndTheRestOfTheScreenTurnsTheView) {
-    GameObject* hero = Engine::Get().FindPath("Player");
+    GameObject* hero = Engine::Get().FindPath("Players/Player");
     auto* rig = Engine::Get().FindPath("CharacterCamera")->GetComponent<CharacterCameraRig>();
     const glm::vec2 stick = Engine::Get()
                                 .FindPath("ControlsCanvas/CharacterControls/Joystick")
@@ -257,7 +258,7 @@ TEST_F(Overlay, TheCharacterJoystickWalksTheHeroAndTheRestOfTheScreenTurnsTheVie
 TEST_F(Overlay, TheMinimapShowsOneCameraAndOnlyEnabledMarkers) {
     auto* view =
         Engine::Get().FindPath("ControlsCanvas/CharacterControls/Minimap")->GetComponent<MinimapView>();
-    GameObject* hero = Engine::Get().FindPath("Player");
+    GameObject* hero = Engine::Get().FindPath("Players/Player");
     GameObject* carObject = car->gameObject();
     Frames(1);
     ASSERT_TRUE(view->IsShowing());
