@@ -95,19 +95,24 @@ void Window::ResizeTargets() {
     width = std::max(width, 1);
     height = std::max(height, 1);
     Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    if (!frameBuffer) {
-        glGenFramebuffers(1, &frameBuffer);
-        glGenRenderbuffers(1, &colorBuffer);
-        glGenRenderbuffers(1, &depthBuffer);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    SizeTarget(frameBuffer, colorBuffer, depthBuffer, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// A colour and depth target of the given size, made on first use.
+void Window::SizeTarget(unsigned int& fb, unsigned int& color, unsigned int& depth, int w, int h) {
+    if (!fb) {
+        glGenFramebuffers(1, &fb);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
 }
 
 namespace {
@@ -219,19 +224,7 @@ void Window::Render() {
         const int sw = std::max(1, static_cast<int>(width * q.renderScale));
         const int sh = std::max(1, static_cast<int>(height * q.renderScale));
         if (sw != sceneWidth || sh != sceneHeight) {
-            if (!sceneBuffer) {
-                glGenFramebuffers(1, &sceneBuffer);
-                glGenRenderbuffers(1, &sceneColor);
-                glGenRenderbuffers(1, &sceneDepth);
-            }
-            glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
-            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, sw, sh);
-            glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      sceneDepth);
+            SizeTarget(sceneBuffer, sceneColor, sceneDepth, sw, sh);
             sceneWidth = sw;
             sceneHeight = sh;
         }

@@ -39,6 +39,7 @@ public:
 
 private:
     void ResizeTargets();
+    static void SizeTarget(unsigned int& fb, unsigned int& color, unsigned int& depth, int w, int h);
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
