@@ -131,7 +131,11 @@ int main(int argc, char** argv) {
     bool windowed = false;
     if (!headless) {
         std::string why;
-        windowed = window.Open(1280, 720, why);
+        // Without a desktop session SDL may still find a console or framebuffer driver to open on; nobody would
+        // see that window, so only an explicit driver choice (SDL_VIDEODRIVER, e.g. offscreen) goes ahead.
+        const bool desktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+        if (desktop) windowed = window.Open(1280, 720, why);
+        else why = "no DISPLAY or WAYLAND_DISPLAY";
         if (!windowed) PrintLine("No display to open a window on (" + why + "): running headless instead.");
     }
     if (windowed) {
