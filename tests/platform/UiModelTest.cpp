@@ -252,3 +252,23 @@ TEST_F(UiModelTest, PlainTextDropsOnlyTheKnownTags) {
 }
 
 } // namespace
+
+namespace dp {
+namespace {
+
+TEST(InputKeys, NamesAreCaseBlindAndATapLastsOneFrame) {
+    Input::Reset();
+    Input::QueueKeyTap("E");
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown("e"));
+    EXPECT_TRUE(Input::GetKey("E"));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKey("e"));
+    EXPECT_TRUE(Input::GetKeyUp("E"));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyUp("e"));
+    Input::Reset();
+}
+
+} // namespace
+} // namespace dp

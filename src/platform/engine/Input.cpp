@@ -1,5 +1,6 @@
 #include "platform/engine/Input.h"
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace dp {
@@ -60,16 +61,23 @@ void Apply(State& s, const Pending& p) {
         break;
     }
 }
+
+// Key names are case-blind: "E" and "e" name the same key, as SDL's names and the runner's may differ.
+std::string KeyName(const std::string& key) {
+    std::string k = key;
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
 } // namespace
 
 bool Input::GetKey(const std::string& key) {
-    return S().held.count(key) > 0;
+    return S().held.count(KeyName(key)) > 0;
 }
 bool Input::GetKeyDown(const std::string& key) {
-    return S().down.count(key) > 0;
+    return S().down.count(KeyName(key)) > 0;
 }
 bool Input::GetKeyUp(const std::string& key) {
-    return S().up.count(key) > 0;
+    return S().up.count(KeyName(key)) > 0;
 }
 
 float Input::GetAxis(const std::string& axis) {
@@ -102,14 +110,14 @@ void Input::SetScreenSize(glm::vec2 size) {
 }
 
 void Input::QueueKeyDown(const std::string& key) {
-    S().queue.push_back({0, Pending::KeyDown, key, {}, false});
+    S().queue.push_back({0, Pending::KeyDown, KeyName(key), {}, false});
 }
 void Input::QueueKeyUp(const std::string& key) {
-    S().queue.push_back({0, Pending::KeyUp, key, {}, false});
+    S().queue.push_back({0, Pending::KeyUp, KeyName(key), {}, false});
 }
 void Input::QueueKeyTap(const std::string& key) {
-    S().queue.push_back({0, Pending::KeyDown, key, {}, false});
-    S().queue.push_back({1, Pending::KeyUp, key, {}, false});
+    S().queue.push_back({0, Pending::KeyDown, KeyName(key), {}, false});
+    S().queue.push_back({1, Pending::KeyUp, KeyName(key), {}, false});
 }
 void Input::QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
     S().queue.push_back({0, Pending::TouchEvent, {}, Touch{fingerId, position, phase}, false});
