@@ -352,9 +352,13 @@ void Engine::Internal::Disable(Component* c) {
 
 void Engine::Internal::ActivateTree(GameObject* go) {
     Ref<GameObject> self(go);
-    for (size_t i = 0; i < go->components.size(); ++i) {
+    // A snapshot: a component may add or destroy others while it wakes.
+    std::vector<Ref<Component>> wake;
+    for (auto& c : go->components)
+        wake.emplace_back(c.get());
+    for (auto& c : wake) {
         if (!self || !go->activeInHierarchy()) return;
-        AwakeAndEnable(go->components[i].get());
+        if (c) AwakeAndEnable(c.get());
     }
     std::vector<Ref<GameObject>> children;
     for (Transform* t : go->transform.children())
@@ -382,15 +386,19 @@ void Engine::Internal::DestroyObjectTree(GameObject* go) {
     go->destroyPending = true;
     for (Transform* t : std::vector<Transform*>(go->transform.children()))
         DestroyObjectTree(t->gameObject());
-    for (auto& c : go->components) {
-        StopOwnedBy(c.get());
-        Disable(c.get());
+    // By index: OnDisable and OnDestroy may add components to the object on its way out.
+    for (size_t i = 0; i < go->components.size(); ++i) {
+        Component* c = go->components[i].get();
+        StopOwnedBy(c);
+        Disable(c);
     }
-    for (auto& c : go->components)
+    for (size_t i = 0; i < go->components.size(); ++i) {
+        Component* c = go->components[i].get();
         if (c->created) {
             c->created = false;
-            Call(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+            Call(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
+    }
     // Children were freed above; detach this object from its parent or scene and free it.
     if (Transform* p = go->transform.parent_)
         std::erase(p->children_, &go->transform);
