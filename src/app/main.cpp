@@ -136,7 +136,12 @@ int main(int argc, char** argv) {
         const bool desktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
         if (desktop) windowed = window.Open(1280, 720, why);
         else why = "no DISPLAY or WAYLAND_DISPLAY";
-        if (!windowed) PrintLine("No display to open a window on (" + why + "): running headless instead.");
+        if (!windowed) {
+            // A scenario's standard output is its transcript: the notice goes beside it, not into it.
+            const std::string notice = "No display to open a window on (" + why + "): running headless instead.";
+            if (scenario.empty()) PrintLine(notice);
+            else std::fprintf(stderr, "%s\n", notice.c_str());
+        }
     }
     if (windowed) {
         options.beforeFrame = [&window] { window.PumpEvents(); };
