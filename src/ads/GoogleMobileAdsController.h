@@ -13,6 +13,7 @@ namespace dp {
 class AppOpenAdController : public Component {
 public:
     bool is_adLoaded = false;
+    bool isShowingAd = false; // between the advertisement opening full screen and its closing
     virtual void LoadAd() = 0;
     virtual void ShowAd() = 0;
 };

@@ -17,6 +17,7 @@ void LoadingManager::LoadScene(const std::string& name) {
     if (AudioManager::instance) AudioManager::instance->PlayLoadingSound(true);
     if (SplashManager::instance) SplashManager::instance->ShowLoadingPanel();
     if (GameplaySceneManager::instance) GameplaySceneManager::instance->ShowLoadingPanel();
+    ++loads;
     StartRoutine(LoadingRoutine(name));
 }
 

@@ -14,6 +14,8 @@ public:
     Ref<UI> uiManager;
 
     void LoadScene(const std::string& name);
+    // A scene change asked of this loader is under way.
+    bool IsLoading() const { return loads > 0; }
     static void Describe(TypeInfo<LoadingManager>& t);
 
     static constexpr float fillSpeed = 0.2f; // progress per second of game time
@@ -23,6 +25,7 @@ protected:
 
 private:
     Routine LoadingRoutine(std::string name);
+    int loads = 0;
 };
 
 } // namespace dp

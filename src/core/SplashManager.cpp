@@ -1,5 +1,6 @@
 #include "core/SplashManager.h"
 #include "core/ApplicationManager.h"
+#include "ads/GoogleMobileAdsController.h"
 #include "core/LoadingManager.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Prefs.h"
@@ -57,6 +58,29 @@ void SplashManager::OpenRateUs() {
 }
 
 Routine SplashManager::NextSceneRoutine() {
+    GoogleMobileAdsController* ads = GoogleMobileAdsController::instance.get();
+    if (ads && ads->appOpenAdController && ads->appOpenAdController->is_adLoaded) {
+        SplashSceneUi& ui = uiManager->splashUi;
+        ui.dummyLoadingPanel->SetActive(true);
+        ui.companyPanel->SetActive(false);
+        ui.splashPanel->SetActive(true);
+        co_await WaitSeconds(dummyLoadingTime);
+        Ref<AppOpenAdController> ad = GoogleMobileAdsController::instance
+                                          ? GoogleMobileAdsController::instance->appOpenAdController
+                                          : Ref<AppOpenAdController>();
+        if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->ShowAppOpen();
+        can_loadMainMenu = true;
+        // Its closed handler loads home. An advertisement that could not be shown after all, or failed to
+        // open, never closes: then the splash goes on as if there had been none.
+        co_await NextFrame();
+        co_await WaitUntil([ad] { return !ad || !ad->isShowingAd; });
+        co_await NextFrame();
+        if (LoadingManager::instance && LoadingManager::instance->IsLoading()) co_return;
+    }
+    co_await NoAdvertisementRoutine();
+}
+
+Routine SplashManager::NoAdvertisementRoutine() {
     can_loadMainMenu = true;
     co_await WaitSeconds(0.5);
     SplashSceneUi& ui = uiManager->splashUi;

@@ -30,6 +30,7 @@ protected:
 private:
     Routine SplashRoutine();
     Routine NextSceneRoutine();
+    Routine NoAdvertisementRoutine();
     bool accepted = false;
 };
 
