@@ -131,16 +131,23 @@ int main(int argc, char** argv) {
     bool windowed = false;
     if (!headless) {
         std::string why;
-        // Without a desktop session SDL may still find a console or framebuffer driver to open on; nobody would
-        // see that window, so only an explicit driver choice (SDL_VIDEODRIVER, e.g. offscreen) goes ahead.
-        const bool desktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
-        if (desktop) windowed = window.Open(1280, 720, why);
-        else why = "no DISPLAY or WAYLAND_DISPLAY";
+        // Without a desktop session SDL may still find a console or framebuffer driver to open on; nobody
+        // would see that window, so only an explicit driver choice (SDL_VIDEODRIVER, e.g. offscreen) goes
+        // ahead.
+        const bool desktop =
+            std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+        if (desktop)
+            windowed = window.Open(1280, 720, why);
+        else
+            why = "no DISPLAY or WAYLAND_DISPLAY";
         if (!windowed) {
             // A scenario's standard output is its transcript: the notice goes beside it, not into it.
-            const std::string notice = "No display to open a window on (" + why + "): running headless instead.";
-            if (scenario.empty()) PrintLine(notice);
-            else std::fprintf(stderr, "%s\n", notice.c_str());
+            const std::string notice =
+                "No display to open a window on (" + why + "): running headless instead.";
+            if (scenario.empty())
+                PrintLine(notice);
+            else
+                std::fprintf(stderr, "%s\n", notice.c_str());
         }
     }
     if (windowed) {
@@ -165,7 +172,9 @@ int main(int argc, char** argv) {
     if (windowed && scenario.empty()) {
         // Playing on the desktop: the connection and the store pages are the machine's own.
         session.Services().askSystem = true;
-        session.Services().openInSystem = [](const std::string& address) { dp::Window::OpenInBrowser(address); };
+        session.Services().openInSystem = [](const std::string& address) {
+            dp::Window::OpenInBrowser(address);
+        };
     }
     if (!scenario.empty()) {
         int status = session.RunScenario(

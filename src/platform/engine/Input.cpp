@@ -65,7 +65,8 @@ void Apply(State& s, const Pending& p) {
 // Key names are case-blind: "E" and "e" name the same key, as SDL's names and the runner's may differ.
 std::string KeyName(const std::string& key) {
     std::string k = key;
-    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : k)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return k;
 }
 } // namespace

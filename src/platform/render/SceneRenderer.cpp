@@ -365,14 +365,17 @@ void SceneRenderer::DrawShadows(glm::vec3 eye, float far) {
         }
         if (lo.x > hi.x) continue;
         RaycastHit ground;
-        if (!Physics::Raycast(p + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0), ground, 6.0f, kAllLayers, go)) continue;
+        if (!Physics::Raycast(p + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0), ground, 6.0f, kAllLayers, go))
+            continue;
         const float lift = glm::distance(p, ground.point);
         const float fade = std::clamp(1.0f - lift / 5.0f, 0.0f, 1.0f);
         const glm::vec2 centre = (lo + hi) * 0.5f, size = (hi - lo) * 1.15f;
-        const glm::vec3 at = ground.point + go->transform.rotation() * glm::vec3(centre.x, 0, centre.y) * glm::vec3(1, 0, 1);
-        glm::mat4 model = glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.02f, 0)) *
-                          glm::mat4_cast(glm::angleAxis(glm::radians(go->transform.eulerAngles().y), glm::vec3(0, 1, 0))) *
-                          glm::scale(glm::mat4(1.0f), glm::vec3(size.x, 0.01f, size.y));
+        const glm::vec3 at =
+            ground.point + go->transform.rotation() * glm::vec3(centre.x, 0, centre.y) * glm::vec3(1, 0, 1);
+        glm::mat4 model =
+            glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.02f, 0)) *
+            glm::mat4_cast(glm::angleAxis(glm::radians(go->transform.eulerAngles().y), glm::vec3(0, 1, 0))) *
+            glm::scale(glm::mat4(1.0f), glm::vec3(size.x, 0.01f, size.y));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniform4f(u.color, 0.0f, 0.0f, 0.0f, 0.38f * fade);
         glBindVertexArray(disc.vao);
