@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -412,13 +413,18 @@ bool Session::Print(const std::vector<std::string>& w, std::string& error) {
         if (!args(1, "find COMPONENT")) return false;
         const ComponentDesc* desc = Registry::Find(w[2]);
         if (!desc) return error = "unknown component " + w[2], false;
+        // In load order: objects kept from earlier scenes were made before the current scene's.
+        std::vector<GameObject*> found;
         engine.ForEachObject([&](GameObject& go) {
             for (auto& c : go.Components())
                 if (const ComponentDesc* d = c->Desc(); d && d->IsA(desc)) {
-                    Answer(QuotePath(go.Path()));
+                    found.push_back(&go);
                     return;
                 }
         });
+        std::stable_sort(found.begin(), found.end(),
+                         [](GameObject* a, GameObject* b) { return a->CreationIndex() < b->CreationIndex(); });
+        for (GameObject* go : found) Answer(QuotePath(go->Path()));
     } else if (auto it = Prints().find(what); it != Prints().end()) {
         return it->second(
             *this, w, [this](const std::string& v) { Answer(v); }, error);

@@ -227,6 +227,8 @@ GameObject* Engine::CreateObject(const std::string& name, Scene* scene) {
     if (!scene) scene = CreateScene("scene");
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
+    static uint64_t made = 0;
+    go->creationIndex = ++made;
     go->name = name;
     go->transform.owner = go;
     go->scene_ = scene;

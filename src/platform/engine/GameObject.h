@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,11 +51,14 @@ public:
     // The path of names from the scene root, "Canvas/PrivacyPanel/AcceptButton".
     std::string Path() const;
     bool IsDestroyPending() const { return destroyPending; }
+    // Objects are numbered as they are made, so load order can be told across scenes.
+    uint64_t CreationIndex() const { return creationIndex; }
 
 private:
     GameObject() = default;
     bool active = true;
     bool destroyPending = false;
+    uint64_t creationIndex = 0;
     Scene* scene_ = nullptr; // set on every object of the scene, roots and children alike
     std::vector<std::unique_ptr<Component>> components;
     friend class Engine;
