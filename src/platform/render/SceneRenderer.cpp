@@ -1,4 +1,5 @@
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Shaders.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -17,67 +18,6 @@
 namespace dp {
 
 namespace {
-
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform vec4 uTexST;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(
-uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uDetail;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-out vec4 fragColor;
-void main() {
-    vec4 base = texture(uTex, vUv) * uColor;
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, -uSunDir), 0.0);
-    // A sky-to-ground gradient on the ambient keeps faces that miss the sun from going flat.
-    vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-    vec3 lit = base.rgb * (ambient + uSunColor * sun);
-    if (uDetail > 0.5) {
-        float d = distance(vWorld, uEye);
-        float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        lit = mix(lit, uFogColor, fog * fog);
-    }
-    fragColor = vec4(lit, base.a);
-}
-)";
-
-const char* kLineVertex = R"(
-layout(location = 0) in vec3 aPos;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * vec4(aPos, 1.0); }
-)";
-
-const char* kLineFragment = R"(
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = uColor; }
-)";
 
 // Textures the content names that are drawn here rather than stored: a few surfaces of the city.
 std::vector<unsigned char> Generated(const std::string& asked, int& size) {
@@ -144,9 +84,9 @@ SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    program = gl::Program(kMeshVertex, kMeshFragment, error);
+    program = gl::Program(shaders::kMeshVertex, shaders::kMeshFragment, error);
     if (!program) return false;
-    lineProgram = gl::Program(kLineVertex, kLineFragment, error);
+    lineProgram = gl::Program(shaders::kLineVertex, shaders::kLineFragment, error);
     if (!lineProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(program, n); };
     u = {loc("uModel"), loc("uViewProj"), loc("uColor"),    loc("uTex"),

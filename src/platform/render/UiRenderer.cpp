@@ -1,4 +1,5 @@
 #include "platform/render/UiRenderer.h"
+#include "platform/render/Shaders.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -21,25 +22,6 @@
 namespace dp {
 
 namespace {
-
-const char* kVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-uniform vec2 uScreen;
-out vec2 vUv;
-void main() {
-    vUv = aUv;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kFragment = R"(
-uniform sampler2D uTex;
-uniform vec4 uColor;
-in vec2 vUv;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * uColor; }
-)";
 
 // A white shape with soft edges, as RGBA: a rounded rectangle of the given corner radius, or a circle.
 std::vector<unsigned char> Shape(int size, float radius) {
@@ -83,7 +65,7 @@ bool UiRenderer::Init(std::string& error) {
         error = std::string("fonts: ") + TTF_GetError();
         return false;
     }
-    program = gl::Program(kVertex, kFragment, error);
+    program = gl::Program(shaders::kUiVertex, shaders::kUiFragment, error);
     if (!program) return false;
     uScreen = glGetUniformLocation(program, "uScreen");
     uColor = glGetUniformLocation(program, "uColor");
