@@ -246,15 +246,7 @@ void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection,
             transparent.push_back(r);
             continue;
         }
-        const GpuMesh& m = Mesh(static_cast<int>(r->Mesh()));
-        const glm::mat4 model = r->transform().LocalToWorld();
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniform4fv(u.color, 1, glm::value_ptr(r->material.color));
-        glUniform4f(u.texST, r->material.mainTextureScale.x, r->material.mainTextureScale.y,
-                    r->material.mainTextureOffset.x, r->material.mainTextureOffset.y);
-        glBindTexture(GL_TEXTURE_2D, Texture(r->material.mainTexture));
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        DrawRenderer(*r);
     }
     if (shadows) DrawShadows(eye, far);
     // See-through surfaces (trigger markers, glass) last, farthest first, over what is behind them.
@@ -264,20 +256,23 @@ void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const MeshRenderer* r : transparent) {
-        const GpuMesh& m = Mesh(static_cast<int>(r->Mesh()));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(r->transform().LocalToWorld()));
-        glUniform4fv(u.color, 1, glm::value_ptr(r->material.color));
-        glUniform4f(u.texST, r->material.mainTextureScale.x, r->material.mainTextureScale.y,
-                    r->material.mainTextureOffset.x, r->material.mainTextureOffset.y);
-        glBindTexture(GL_TEXTURE_2D, Texture(r->material.mainTexture));
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-    }
+    for (const MeshRenderer* r : transparent)
+        DrawRenderer(*r);
     glDepthMask(GL_TRUE);
     DrawLines(viewProj);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
+    const GpuMesh& m = Mesh(static_cast<int>(r.Mesh()));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(r.transform().LocalToWorld()));
+    glUniform4fv(u.color, 1, glm::value_ptr(r.material.color));
+    glUniform4f(u.texST, r.material.mainTextureScale.x, r.material.mainTextureScale.y,
+                r.material.mainTextureOffset.x, r.material.mainTextureOffset.y);
+    glBindTexture(GL_TEXTURE_2D, Texture(r.material.mainTexture));
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
 }
 
 // A soft dark disc on the ground under each body (the car, the hero, passengers), as wide as what it carries.

@@ -8,6 +8,7 @@ namespace dp {
 
 class Camera;
 class MinimapCamera;
+class MeshRenderer;
 
 // Draws the 3D world through a camera: the built-in meshes with their materials under the sun and the ambient
 // light, and the lines of routes and paths. The quality level picks the render scale, the draw distance and
@@ -39,6 +40,7 @@ private:
     void DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye, glm::vec4 clear,
                   float far, bool detail, bool shadows, glm::ivec2 size);
     void DrawShadows(glm::vec3 eye, float far);
+    void DrawRenderer(const MeshRenderer& renderer);
     void DrawLines(const glm::mat4& viewProjection);
 
     GLuint program = 0, lineProgram = 0, white = 0;
