@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/packages/CarVehicle.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/packages/CarController.h"
@@ -153,20 +154,8 @@ struct BareWorld {
         }
     }
     void AddVehicle(const CarController& car, btRigidBody& chassis) {
-        btRaycastVehicle::btVehicleTuning tuning;
-        tuning.m_suspensionStiffness = car.suspensionStiffness;
-        tuning.m_suspensionCompression = car.suspensionCompression;
-        tuning.m_suspensionDamping = car.suspensionRelaxation;
-        tuning.m_maxSuspensionTravelCm = car.maxSuspensionTravel * 100;
-        tuning.m_frictionSlip = car.frictionSlip;
-        tuning.m_maxSuspensionForce = 1e6f;
         raycaster = std::make_unique<physics::WheelRaycaster>(world, &chassis);
-        vehicle = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster.get());
-        vehicle->setCoordinateSystem(0, 1, 2);
-        chassis.setActivationState(DISABLE_DEACTIVATION);
-        for (size_t i = 0; i < car.wheelPositions.size(); ++i)
-            vehicle->addWheel(physics::ToBt(car.wheelPositions[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                              car.suspensionRestLength, car.wheelRadius, tuning, i < 2);
+        vehicle = BuildCarVehicle(car, chassis, *raycaster);
         world.addAction(vehicle.get());
         engineForce = car.maxEngineForce * 0.5f / 4;
         steering = glm::radians(car.maxSteerAngle * 0.3f);

@@ -5,7 +5,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/packages/CarVehicle.h"
 
 namespace dp {
 
@@ -16,6 +16,28 @@ std::vector<CarController*>& Enabled() {
 }
 } // namespace
 
+std::unique_ptr<btRaycastVehicle> BuildCarVehicle(const CarController& car, btRigidBody& chassis,
+                                                  btVehicleRaycaster& raycaster) {
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = car.suspensionStiffness;
+    tuning.m_suspensionCompression = car.suspensionCompression;
+    tuning.m_suspensionDamping = car.suspensionRelaxation;
+    tuning.m_maxSuspensionTravelCm = car.maxSuspensionTravel * 100.0f;
+    tuning.m_frictionSlip = car.frictionSlip;
+    tuning.m_maxSuspensionForce = 1e6f;
+    auto ray = std::make_unique<btRaycastVehicle>(tuning, &chassis, &raycaster);
+    ray->setCoordinateSystem(0, 1, 2);
+    // A sleeping chassis would still take the springs' pushes and fly off when it wakes.
+    chassis.setActivationState(DISABLE_DEACTIVATION);
+    for (size_t i = 0; i < car.wheelPositions.size(); ++i) {
+        btWheelInfo& w =
+            ray->addWheel(physics::ToBt(car.wheelPositions[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                          car.suspensionRestLength, car.wheelRadius, tuning, i < 2);
+        w.m_rollInfluence = car.rollInfluence;
+    }
+    return ray;
+}
+
 // The raycast vehicle, built whenever the car's body is and stepped with it.
 struct CarController::Vehicle : physics::Attachment {
     CarController& car;
@@ -25,24 +47,8 @@ struct CarController::Vehicle : physics::Attachment {
     explicit Vehicle(CarController& c) : car(c) {}
 
     void Attach(btDiscreteDynamicsWorld& world, btRigidBody& chassis) override {
-        btRaycastVehicle::btVehicleTuning tuning;
-        tuning.m_suspensionStiffness = car.suspensionStiffness;
-        tuning.m_suspensionCompression = car.suspensionCompression;
-        tuning.m_suspensionDamping = car.suspensionRelaxation;
-        tuning.m_maxSuspensionTravelCm = car.maxSuspensionTravel * 100.0f;
-        tuning.m_frictionSlip = car.frictionSlip;
-        tuning.m_maxSuspensionForce = 1e6f;
         raycaster = std::make_unique<physics::WheelRaycaster>(world, &chassis);
-        ray = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster.get());
-        ray->setCoordinateSystem(0, 1, 2);
-        // A sleeping chassis would still take the springs' pushes and fly off when it wakes.
-        chassis.setActivationState(DISABLE_DEACTIVATION);
-        for (size_t i = 0; i < car.wheelPositions.size(); ++i) {
-            btWheelInfo& w =
-                ray->addWheel(physics::ToBt(car.wheelPositions[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                              car.suspensionRestLength, car.wheelRadius, tuning, i < 2);
-            w.m_rollInfluence = car.rollInfluence;
-        }
+        ray = BuildCarVehicle(car, chassis, *raycaster);
         world.addAction(ray.get());
     }
     void Detach(btDiscreteDynamicsWorld& world) override {
