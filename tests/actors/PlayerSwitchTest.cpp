@@ -13,33 +13,19 @@
 namespace dp::test {
 namespace {
 
-struct Gameplay {
-    TempFolder dir;
-    Harness h{dir.path};
+struct Gameplay : InCity {
     int entered = 0, exited = 0;
     Gameplay() {
-        EXPECT_TRUE(h.started) << h.startError;
-        std::string error;
-        EXPECT_TRUE(Engine::Get().LoadSceneNow("gameplay", &error)) << error;
-        h.Do("frames 2");
         Switch().onCarEnterEvent.AddListener([this] { ++entered; });
         Switch().onCarExitEvent.AddListener([this] { ++exited; });
     }
     PlayerSwitchController& Switch() {
         return *Engine::Get().FindPath("Players")->GetComponent<PlayerSwitchController>();
     }
-    GameObject* At(const std::string& path) { return Engine::Get().FindPath(path); }
     GameObject* Hero() { return Switch().characterPlayerProperties.player.get(); }
     GameObject* Car() { return At("Car"); }
     CarController* Controller() { return Car()->GetComponent<CarController>(); }
     bool Active(const std::string& path) { return At(path)->activeSelf(); }
-    glm::vec3 Vec(const std::string& line) {
-        std::istringstream in(h.Ask(line));
-        glm::vec3 v(NAN);
-        in >> v.x >> v.y >> v.z;
-        EXPECT_TRUE(in) << line;
-        return v;
-    }
     // Everything that tells which body is live, checked together.
     void ExpectLive(bool car) {
         GameObject* hero = Hero();

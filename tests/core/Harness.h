@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <sstream>
+#include <glm/glm.hpp>
 #include "app/Session.h"
+#include "platform/engine/Engine.h"
 
 namespace dp::test {
 
@@ -60,5 +64,30 @@ public:
 };
 
 inline const char* kAccept = "click Canvas/PrivacyPanel/Window/AcceptButton";
+
+// The headless game with the gameplay city loaded straight away, for tests of what happens in it.
+struct InCity {
+    TempFolder dir;
+    Harness h{dir.path};
+    InCity() {
+        EXPECT_TRUE(h.started) << h.startError;
+        std::string error;
+        EXPECT_TRUE(Engine::Get().LoadSceneNow("gameplay", &error)) << error;
+        h.Do("frames 2");
+    }
+    GameObject* At(const std::string& path) {
+        GameObject* go = Engine::Get().FindPath(path);
+        EXPECT_TRUE(go) << path;
+        return go;
+    }
+    // The three numbers of a `print position` or `print velocity` answer.
+    glm::vec3 Vec(const std::string& line) {
+        std::istringstream in(h.Ask(line));
+        glm::vec3 v(NAN);
+        in >> v.x >> v.y >> v.z;
+        EXPECT_TRUE(in) << line;
+        return v;
+    }
+};
 
 } // namespace dp::test

@@ -13,19 +13,10 @@
 namespace dp::test {
 namespace {
 
-struct City {
-    TempFolder dir;
-    Harness h{dir.path};
-    City() {
-        EXPECT_TRUE(h.started) << h.startError;
-        std::string error;
-        EXPECT_TRUE(Engine::Get().LoadSceneNow("gameplay", &error)) << error;
-        h.Do("frames 2");
-    }
+struct City : InCity {
     LocationManager& Places() {
         return *Engine::Get().FindPath("LevelManagers")->GetComponent<LocationManager>();
     }
-    GameObject* At(const std::string& path) { return Engine::Get().FindPath(path); }
 };
 
 TEST(MapPlaces, PickingAPlaceActivatesItRoutesAndPointsTheArrowAndRemovingHidesBoth) {

@@ -10,28 +10,7 @@
 namespace dp::test {
 namespace {
 
-struct City {
-    TempFolder dir;
-    Harness h{dir.path};
-    City() {
-        EXPECT_TRUE(h.started) << h.startError;
-        std::string error;
-        EXPECT_TRUE(Engine::Get().LoadSceneNow("gameplay", &error)) << error;
-        h.Do("frames 2");
-    }
-    GameObject* At(const std::string& path) {
-        GameObject* go = Engine::Get().FindPath(path);
-        EXPECT_TRUE(go) << path;
-        return go;
-    }
-    glm::vec3 Vec(const std::string& line) {
-        std::istringstream in(h.Ask(line));
-        glm::vec3 v(NAN);
-        in >> v.x >> v.y >> v.z;
-        EXPECT_TRUE(in) << line;
-        return v;
-    }
-};
+using City = InCity;
 
 TEST(City, HoldsRoadsParkingSpotsAFinishPassengersAndOneConnectedWalkableMesh) {
     City c;
