@@ -42,6 +42,13 @@ WorldImpl* ReadyWorld() {
     return &w;
 }
 
+// The collider a ray or a sweep touched, or null when the query passes over it.
+ColliderRec* Hit(WorldImpl& w, const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* part,
+                 int layerMask, const GameObject* ignore) {
+    ColliderRec* c = w.Resolve(object, part ? part->m_triangleIndex : -1);
+    return Accepts(c, layerMask, ignore) ? c : nullptr;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     WorldImpl& w;
     int layerMask;
@@ -53,9 +60,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         m_collisionFilterMask = kSolidGroups;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderRec* c =
-            w.Resolve(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!Accepts(c, layerMask, ignore)) return m_closestHitFraction;
+        ColliderRec* c = Hit(w, r.m_collisionObject, r.m_localShapeInfo, layerMask, ignore);
+        if (!c) return m_closestHitFraction;
         rec = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -71,9 +77,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         m_collisionFilterMask = kSolidGroups;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        ColliderRec* c =
-            w.Resolve(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!Accepts(c, kAllLayers, ignore)) return m_closestHitFraction;
+        ColliderRec* c = Hit(w, r.m_hitCollisionObject, r.m_localShapeInfo, kAllLayers, ignore);
+        if (!c) return m_closestHitFraction;
         rec = c;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
