@@ -3,6 +3,7 @@
 // is what stays put from one run to the next.
 
 #include <benchmark/benchmark.h>
+#include "GoalSummary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -501,16 +502,7 @@ BENCHMARK(BM_PeakMemoryFirstStart)->UseManualTime()->Unit(benchmark::kMillisecon
 
 // ---------------------------------------------------------------- the summary
 
-struct Goal {
-    const char* benchmark; // function name as registered
-    const char* counter;
-    const char* figure;
-    const char* unit;
-    double goal;
-    bool below; // the figure must stay under the goal (else over it)
-};
-
-const Goal kGoals[] = {
+const dp::bench::Goal kGoals[] = {
     {"BM_Frame10kComponents", "ms_per_frame", "frame, 10,000 updating components", "ms", 0.3, true},
     {"BM_Frame10kComponents", "ns_per_component", "  per component", "ns", 30, true},
     {"BM_Frame10kRoutines", "ms_per_frame", "frame, 10,000 routines resumed", "ms", 1.0, true},
@@ -521,80 +513,19 @@ const Goal kGoals[] = {
     {"BM_PeakMemoryFirstStart", "peak_MB", "first start, peak RSS of droppoint", "MB", 30, true},
 };
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            Entry& e = entries[r.run_name.function_name];
-            if (r.error_occurred)
-                e.error = r.error_message;
-            else if (r.run_type == Run::RT_Iteration && !e.hasMedian)
-                e.run = r, e.has = true;
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                e.run = r, e.has = e.hasMedian = true;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Returns the number of figures that could not be measured because their benchmark failed.
-    int PrintSummary() const {
-        std::printf("\n%-42s %14s %12s  %s\n", "figure", "measured", "goal", "result");
-        std::printf("%s\n", std::string(42 + 1 + 14 + 1 + 12 + 2 + 12, '-').c_str());
-        int failures = 0;
-        for (const Goal& g : kGoals) {
-            char goalText[32];
-            std::snprintf(goalText, sizeof goalText, "%s %g %s", g.below ? "<" : ">", g.goal, g.unit);
-            auto it = entries.find(g.benchmark);
-            if (it == entries.end() || !it->second.has) {
-                const bool failed = it != entries.end() && !it->second.error.empty();
-                std::printf("%-42s %14s %12s  %s\n", g.figure, failed ? "error" : "-", goalText,
-                            failed ? it->second.error.c_str() : "not run");
-                if (failed) ++failures;
-                continue;
-            }
-            auto c = it->second.run.counters.find(g.counter);
-            const double v = c == it->second.run.counters.end() ? 0 : c->second.value;
-            const bool met = g.below ? v < g.goal : v > g.goal;
-            char measured[32];
-            std::snprintf(measured, sizeof measured, "%.4g %s", v, g.unit);
-            std::printf("%-42s %14s %12s  %s\n", g.figure, measured, goalText, met ? "met" : "NOT MET");
-        }
-        std::printf("(timed figures are medians of their samples; peak memory is the largest of its runs)\n");
-        return failures;
-    }
-
-private:
-    struct Entry {
-        Run run;
-        bool has = false, hasMedian = false;
-        std::string error;
-    };
-    std::map<std::string, Entry> entries;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--measure-peak")
         return MeasurePeak(argv[2], argv[3], argv[4], argv[5]);
-    // The summary table goes with the console format; json or csv output stays machine-readable.
-    bool console = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a.rfind("--benchmark_format=", 0) == 0 && a != "--benchmark_format=console") console = false;
-    }
+    const bool console = dp::bench::ConsoleFormat(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Quiet();
     if (!MakeScratchRoot()) return 1;
-    int failures = 0;
-    if (console) {
-        SummaryReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        failures = reporter.PrintSummary();
-    } else {
-        benchmark::RunSpecifiedBenchmarks();
-    }
+    const int failures = dp::bench::RunWithSummary(
+        console, kGoals,
+        "(timed figures are medians of their samples; peak memory is the largest of its runs)");
     benchmark::Shutdown();
     std::error_code ec;
     fs::remove_all(ScratchRoot(), ec);

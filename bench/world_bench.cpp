@@ -2,6 +2,7 @@
 // across the city and building the city's navigation mesh. Each is printed beside its goal at the end.
 
 #include <benchmark/benchmark.h>
+#include "GoalSummary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -247,89 +248,21 @@ void BM_NavMeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-struct Goal {
-    const char* benchmark;
-    const char* counter;
-    const char* figure;
-    const char* unit;
-    double goal;
-};
-
-const Goal kGoals[] = {
+const dp::bench::Goal kGoals[] = {
     {"BM_CityStepVsBareBullet", "ratio", "city physics step / bare Bullet", "x", 1.3},
-    {"BM_CityStepVsBareBullet", "us_per_step", "  city physics step", "us", 1e9},
+    {"BM_CityStepVsBareBullet", "us_per_step", "  city physics step", "us", 0},
     {"BM_PathAcrossCity", "us_per_query", "path query across the city", "us", 50},
     {"BM_NavMeshBuild", "ms_per_build", "navigation mesh build at scene load", "ms", 50},
-};
-
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            Entry& e = entries[r.run_name.function_name];
-            if (r.error_occurred)
-                e.error = r.error_message;
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                e.run = r, e.has = true;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    int PrintSummary() const {
-        std::printf("\n%-40s %14s %12s  %s\n", "figure", "measured", "goal", "result");
-        std::printf("%s\n", std::string(40 + 1 + 14 + 1 + 12 + 2 + 8, '-').c_str());
-        int failures = 0;
-        for (const Goal& g : kGoals) {
-            auto it = entries.find(g.benchmark);
-            char goalText[32] = "-";
-            if (g.goal < 1e8) std::snprintf(goalText, sizeof goalText, "< %g %s", g.goal, g.unit);
-            if (it == entries.end() || !it->second.has) {
-                const bool failed = it != entries.end() && !it->second.error.empty();
-                std::printf("%-40s %14s %12s  %s\n", g.figure, failed ? "error" : "-", goalText,
-                            failed ? it->second.error.c_str() : "not run");
-                failures += failed;
-                continue;
-            }
-            auto c = it->second.run.counters.find(g.counter);
-            const double v = c == it->second.run.counters.end() ? 0 : c->second.value;
-            char measured[32];
-            std::snprintf(measured, sizeof measured, "%.4g %s", v, g.unit);
-            std::printf("%-40s %14s %12s  %s\n", g.figure, measured, goalText,
-                        g.goal >= 1e8 ? ""
-                        : v < g.goal  ? "met"
-                                      : "NOT MET");
-        }
-        std::printf("(medians of 5 samples)\n");
-        return failures;
-    }
-
-private:
-    struct Entry {
-        Run run;
-        bool has = false;
-        std::string error;
-    };
-    std::map<std::string, Entry> entries;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool console = true;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind("--benchmark_format=", 0) == 0 &&
-            std::string(argv[i]) != "--benchmark_format=console")
-            console = false;
+    const bool console = dp::bench::ConsoleFormat(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     dp::Log::SetConsoleOutput(false);
-    int failures = 0;
-    if (console) {
-        SummaryReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        failures = reporter.PrintSummary();
-    } else {
-        benchmark::RunSpecifiedBenchmarks();
-    }
+    const int failures = dp::bench::RunWithSummary(console, kGoals, "(medians of 5 samples)");
     benchmark::Shutdown();
     dp::Engine::Get().Reset();
     return failures ? 1 : 0;

@@ -1,0 +1,101 @@
+#pragma once
+// The table each benchmark program ends with: every figure beside its goal, met or not.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace dp::bench {
+
+struct Goal {
+    const char* benchmark; // function name as registered
+    const char* counter;
+    const char* figure;
+    const char* unit;
+    double goal;       // 0: shown without a goal
+    bool below = true; // the figure must stay under the goal (else over it)
+};
+
+// The console output as usual, then PrintSummary() for the goals.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter(std::span<const Goal> goals, const char* footnote) : goals(goals), footnote(footnote) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            Entry& e = entries[r.run_name.function_name];
+            if (r.error_occurred)
+                e.error = r.error_message;
+            else if (r.run_type == Run::RT_Iteration && !e.hasMedian)
+                e.run = r, e.has = true;
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                e.run = r, e.has = e.hasMedian = true;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Returns the number of figures that could not be measured because their benchmark failed.
+    int PrintSummary() const {
+        std::printf("\n%-42s %14s %12s  %s\n", "figure", "measured", "goal", "result");
+        std::printf("%s\n", std::string(42 + 1 + 14 + 1 + 12 + 2 + 12, '-').c_str());
+        int failures = 0;
+        for (const Goal& g : goals) {
+            char goalText[32] = "-";
+            if (g.goal != 0)
+                std::snprintf(goalText, sizeof goalText, "%s %g %s", g.below ? "<" : ">", g.goal, g.unit);
+            auto it = entries.find(g.benchmark);
+            if (it == entries.end() || !it->second.has) {
+                const bool failed = it != entries.end() && !it->second.error.empty();
+                std::printf("%-42s %14s %12s  %s\n", g.figure, failed ? "error" : "-", goalText,
+                            failed ? it->second.error.c_str() : "not run");
+                failures += failed;
+                continue;
+            }
+            auto c = it->second.run.counters.find(g.counter);
+            const double v = c == it->second.run.counters.end() ? 0 : c->second.value;
+            const bool met = g.below ? v < g.goal : v > g.goal;
+            char measured[32];
+            std::snprintf(measured, sizeof measured, "%.4g %s", v, g.unit);
+            std::printf("%-42s %14s %12s  %s\n", g.figure, measured, goalText,
+                        g.goal == 0 ? ""
+                        : met       ? "met"
+                                    : "NOT MET");
+        }
+        std::printf("%s\n", footnote);
+        return failures;
+    }
+
+private:
+    struct Entry {
+        Run run;
+        bool has = false, hasMedian = false;
+        std::string error;
+    };
+    std::span<const Goal> goals;
+    const char* footnote;
+    std::map<std::string, Entry> entries;
+};
+
+// The summary goes with the console format only; json or csv output stays machine-readable.
+inline bool ConsoleFormat(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--benchmark_format=", 0) == 0 && a != "--benchmark_format=console") return false;
+    }
+    return true;
+}
+
+// Runs the registered benchmarks, with the summary when the output is the console's; the failure count.
+inline int RunWithSummary(bool console, std::span<const Goal> goals, const char* footnote) {
+    if (!console) {
+        benchmark::RunSpecifiedBenchmarks();
+        return 0;
+    }
+    SummaryReporter reporter(goals, footnote);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.PrintSummary();
+}
+
+} // namespace dp::bench
