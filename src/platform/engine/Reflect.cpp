@@ -45,10 +45,10 @@ std::vector<const ComponentDesc*> Registry::All() {
 }
 
 const ComponentDesc* ComponentDesc::Base() const {
-    if (baseName.empty()) return nullptr;
-    const ComponentDesc* b = Registry::Find(baseName);
-    if (!b) throw std::logic_error(name + " names an unregistered base type " + baseName);
-    return b;
+    if (baseName.empty() || base) return base;
+    base = Registry::Find(baseName);
+    if (!base) throw std::logic_error(name + " names an unregistered base type " + baseName);
+    return base;
 }
 
 void ComponentDesc::VisitFields(Component& c, Fields& f) const {

@@ -153,14 +153,16 @@ struct ComponentDesc {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<std::function<void(Component&, Fields&)>> fields;
     std::vector<MethodDesc> methods;
-    std::string
-        baseName; // a registered base type, looked up on first use so registration order never matters
+    // A registered base type, looked up on first use so registration order never matters.
+    std::string baseName;
 
     const ComponentDesc* Base() const;
-
     void VisitFields(Component& c, Fields& f) const;
     const MethodDesc* FindMethod(const std::string& method) const;
     bool IsA(const ComponentDesc* other) const;
+
+private:
+    mutable const ComponentDesc* base = nullptr; // found on first use; types never unregister
 };
 
 template <class P>
