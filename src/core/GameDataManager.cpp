@@ -90,17 +90,7 @@ void GameDataManager::AddUnlockedWeapon(const std::string& name) {
 }
 
 void GameDataManager::DisplayScoreValue() {
-    // The status bar lives in the home scene's code; it is reached through its registered type so that the
-    // record's owner does not depend on the home screen.
-    const ComponentDesc* bar = Registry::Find("HomeSceneTopStatusBarManager");
-    if (!bar) return;
-    const MethodDesc* refresh = bar->FindMethod("OnUpdateValues");
-    if (!refresh) return;
-    for (Component* c : Engine::Get().FindAll<Component>(true))
-        if (c->Desc() == bar) {
-            refresh->call(*c, Arg{});
-            return;
-        }
+    onBalanceChanged.Invoke();
 }
 
 void GameDataManager::OnAppPause(bool paused) {

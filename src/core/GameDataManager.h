@@ -2,6 +2,7 @@
 #include <string>
 #include "core/GameData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
 
 namespace dp {
@@ -11,6 +12,9 @@ namespace dp {
 class GameDataManager : public Component {
 public:
     static inline Ref<GameDataManager> instance;
+    // Raised by DisplayScoreValue, so after every AddCoins and AddGems: a home status bar listens for as long
+    // as it lives and refreshes what it shows. Outside the home scene nothing listens.
+    static inline Event<> onBalanceChanged;
     std::string filePath;
     GameData gameData{};
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include "core/AudioManager.h"
 #include "core/SplashManager.h"
-#include "level/GameplaySceneManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
@@ -16,7 +15,7 @@ void LoadingManager::OnCreate() {
 void LoadingManager::LoadScene(const std::string& name) {
     if (AudioManager::instance) AudioManager::instance->PlayLoadingSound(true);
     if (SplashManager::instance) SplashManager::instance->ShowLoadingPanel();
-    if (GameplaySceneManager::instance) GameplaySceneManager::instance->ShowLoadingPanel();
+    onShowLoadingPanel.Invoke();
     ++loads;
     StartRoutine(LoadingRoutine(name));
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include "core/UI.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
 
 namespace dp {
@@ -11,6 +12,9 @@ namespace dp {
 class LoadingManager : public Component {
 public:
     static inline Ref<LoadingManager> instance;
+    // Raised as a scene change starts, after the splash has put up its own: the manager of the scene being
+    // left listens for as long as it lives and swaps its panels for its loading panel.
+    static inline Event<> onShowLoadingPanel;
     Ref<UI> uiManager;
 
     void LoadScene(const std::string& name);

@@ -5,6 +5,7 @@
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
 #include "core/InternetReachability.h"
+#include "core/LoadingManager.h"
 #include "level/LevelManager.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -28,6 +29,7 @@ constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 void GameplaySceneManager::OnCreate() {
     instance = Ref<GameplaySceneManager>(this);
+    loadingPanelListener = LoadingManager::onShowLoadingPanel.Add([this] { ShowLoadingPanel(); });
     // Picked at creation so that passengers starting later in the scene find them.
     currentFemaleBottomMaterial = Pick(femaleBottomMaterials);
     currentFemaleTopMaterial = Pick(femaleTopMaterials);
@@ -47,6 +49,10 @@ void GameplaySceneManager::OnStart() {
 
 void GameplaySceneManager::OnUpdate() {
     if (check_countDown) TickCountdown();
+}
+
+void GameplaySceneManager::OnDestroy() {
+    LoadingManager::onShowLoadingPanel.Remove(loadingPanelListener);
 }
 
 std::string GameplaySceneManager::TimeText(float seconds) {

@@ -75,10 +75,12 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     void TickCountdown();
     void TypeInto(const Ref<Label>& label, const std::string& text, void (GameplaySceneManager::*onDone)());
+    int loadingPanelListener = 0;
 };
 
 } // namespace dp
