@@ -1,7 +1,7 @@
 #include "level/LevelManager.h"
 #include "core/GameDataManager.h"
 #include "level/GameplaySceneManager.h"
-#include "level/ObjectCopy.h"
+#include "platform/engine/ObjectCopy.h"
 #include "platform/engine/Log.h"
 #include "platform/packages/Minimap.h"
 

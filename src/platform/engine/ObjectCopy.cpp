@@ -1,4 +1,4 @@
-#include "level/ObjectCopy.h"
+#include "platform/engine/ObjectCopy.h"
 #include <utility>
 #include <vector>
 #include "platform/engine/Component.h"
