@@ -35,7 +35,7 @@ protected:
         Input::QueueTap(Layout(path)->ScreenRect().center());
         Frames(2); // pressed in the first frame, released in the second
     }
-    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+    static std::vector<std::string> Names(const std::vector<PointerHit>& hits) {
         std::vector<std::string> out;
         for (auto& h : hits)
             out.push_back(h.gameObject->name);

@@ -9,7 +9,8 @@ namespace dp {
 class Selectable;
 class Dropdown;
 
-struct RaycastHit {
+// A graphic under a screen point, as the event system finds it for a press.
+struct PointerHit {
     GameObject* gameObject;
     int depth; // draw order: higher is drawn later, on top
 };
@@ -22,7 +23,7 @@ public:
 
     void SetSelectedGameObject(GameObject* go) { currentSelectedGameObject = Ref<GameObject>(go); }
     // Every graphic under a screen point that catches presses, topmost first.
-    static std::vector<RaycastHit> RaycastAll(glm::vec2 screenPoint);
+    static std::vector<PointerHit> RaycastAll(glm::vec2 screenPoint);
     // The selected control's object, with or without a live event system.
     static GameObject* Selected();
     static void Select(GameObject* go);
@@ -36,6 +37,10 @@ protected:
     void OnUpdate() override;
 
 private:
+    // A press while the option list is open; true when it picked an option.
+    bool PickOption(glm::vec2 p);
+    // The pointer let go: a press that started and ended on the same usable control uses it.
+    void Release(glm::vec2 p);
     Ref<Selectable> pressed;
     Ref<Dropdown> openDropdown;
 };
