@@ -61,26 +61,56 @@ void Remember(ColliderRec& rec) {
     rec.lastWorldRot = t.rotation();
 }
 
-const char* CallName(int kind) {
-    static const char* names[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit",
-                                  "OnContactEnter", "OnContactStay", "OnContactExit"};
-    return names[kind];
+enum class Phase { Enter, Stay, Exit };
+
+const char* CallName(Phase phase, bool trigger) {
+    static const char* names[2][3] = {{"OnContactEnter", "OnContactStay", "OnContactExit"},
+                                      {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
+    return names[trigger][static_cast<int>(phase)];
 }
 
-// Sends one trigger or contact call to the components of `self`'s object (and of its body's object).
-// `selfBody` and `otherBody` are the two colliders' bodies, or null.
-void Notify(Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody, int kind,
-            const PairState& p, bool selfIsA) {
-    Collision col;
-    if (kind >= 3) {
-        col.collider = &other;
-        col.rigidbody = otherBody;
-        col.gameObject = other.gameObject();
-        col.point = p.point;
-        col.normal = selfIsA ? p.normal : -p.normal;
-        col.relativeVelocity = selfIsA ? p.relativeVelocity : -p.relativeVelocity;
-        col.contactCount = p.contacts;
+void CallTrigger(Component& c, Phase phase, Collider& other) {
+    switch (phase) {
+    case Phase::Enter:
+        return c.OnTriggerEnter(other);
+    case Phase::Stay:
+        return c.OnTriggerStay(other);
+    case Phase::Exit:
+        return c.OnTriggerExit(other);
     }
+}
+
+void CallContact(Component& c, Phase phase, Collision& col) {
+    switch (phase) {
+    case Phase::Enter:
+        return c.OnContactEnter(col);
+    case Phase::Stay:
+        return c.OnContactStay(col);
+    case Phase::Exit:
+        return c.OnContactExit(col);
+    }
+}
+
+// The contact as `self` sees it, touching `other`.
+Collision CollisionFor(Collider& other, Rigidbody* otherBody, const PairState& p, bool selfIsA) {
+    Collision col;
+    col.collider = &other;
+    col.rigidbody = otherBody;
+    col.gameObject = other.gameObject();
+    col.point = p.point;
+    col.normal = selfIsA ? p.normal : -p.normal;
+    col.relativeVelocity = selfIsA ? p.relativeVelocity : -p.relativeVelocity;
+    col.contactCount = p.contacts;
+    return col;
+}
+
+// Sends the pair's trigger or contact call for `phase` to the components of `self`'s object (and of its
+// body's object). `selfBody` and `otherBody` are the two colliders' bodies, or null.
+void Notify(Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody, Phase phase,
+            const PairState& p, bool selfIsA) {
+    // Read the pair now: a call may end it and free it.
+    const bool trigger = p.trigger;
+    Collision col = trigger ? Collision{} : CollisionFor(other, otherBody, p, selfIsA);
     GameObject* receivers[2] = {self.gameObject(), nullptr};
     if (selfBody && selfBody->gameObject() != receivers[0]) receivers[1] = selfBody->gameObject();
     for (GameObject* target : receivers) {
@@ -91,29 +121,13 @@ void Notify(Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* oth
             Component* c = target->Components()[i].get();
             if (!c->isActiveAndEnabled()) continue;
             try {
-                switch (kind) {
-                case 0:
-                    c->OnTriggerEnter(other);
-                    break;
-                case 1:
-                    c->OnTriggerStay(other);
-                    break;
-                case 2:
-                    c->OnTriggerExit(other);
-                    break;
-                case 3:
-                    c->OnContactEnter(col);
-                    break;
-                case 4:
-                    c->OnContactStay(col);
-                    break;
-                case 5:
-                    c->OnContactExit(col);
-                    break;
-                }
+                if (trigger)
+                    CallTrigger(*c, phase, other);
+                else
+                    CallContact(*c, phase, col);
             } catch (const std::exception& e) {
-                Log::Error(std::string(CallName(kind)) + " of " + target->Path() + " " + c->TypeName() +
-                           " failed: " + e.what());
+                Log::Error(std::string(CallName(phase, trigger)) + " of " + target->Path() + " " +
+                           c->TypeName() + " failed: " + e.what());
             }
         }
     }
@@ -128,16 +142,13 @@ bool Registered(const Ref<Collider>& c) {
     return c && Access::Rec(*c) != nullptr;
 }
 
-enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
-
 // An ended pair: both sides hear of it, whatever the first call does.
 void SendExit(const PairState& p) {
-    const int kind = kExit + (p.trigger ? 0 : 3);
     if (!p.a || !p.b) return;
     Rigidbody* ra = BodyOfRec(p.a);
     Rigidbody* rb = BodyOfRec(p.b);
-    Notify(*p.a, ra, *p.b, rb, kind, p, true);
-    if (p.a && p.b) Notify(*p.b, rb, *p.a, ra, kind, p, false);
+    Notify(*p.a, ra, *p.b, rb, Phase::Exit, p, true);
+    if (p.a && p.b) Notify(*p.b, rb, *p.a, ra, Phase::Exit, p, false);
 }
 
 // A pair that goes on. The first call may end it (a collider switched off) or others: look it up again.
@@ -145,13 +156,12 @@ void SendOngoing(std::map<uint64_t, PairState>& pairs, uint64_t key, Phase phase
     auto it = pairs.find(key);
     if (it == pairs.end() || !Registered(it->second.a) || !Registered(it->second.b)) return;
     const PairState& p = it->second;
-    const int kind = phase + (p.trigger ? 0 : 3);
     Rigidbody* ra = BodyOfRec(p.a);
     Rigidbody* rb = BodyOfRec(p.b);
-    Notify(*p.a, ra, *p.b, rb, kind, p, true);
+    Notify(*p.a, ra, *p.b, rb, phase, p, true);
     it = pairs.find(key);
     if (it == pairs.end() || !Registered(it->second.a) || !Registered(it->second.b)) return;
-    Notify(*it->second.b, BodyOfRec(it->second.b), *it->second.a, BodyOfRec(it->second.a), kind, it->second,
+    Notify(*it->second.b, BodyOfRec(it->second.b), *it->second.a, BodyOfRec(it->second.a), phase, it->second,
            false);
 }
 
@@ -258,14 +268,13 @@ void WorldImpl::RemoveCollider(Collider& c) {
     Teardown();
     // The collider is still alive here (it is being disabled or destroyed), so both sides can be told.
     for (auto& p : ended) {
-        const int kind = kExit + (p.trigger ? 0 : 3);
         Collider* other = p.a.get() == &c ? p.b.get() : p.a.get();
         if (!other) continue;
         const bool otherIsA = p.a.get() == other;
         Rigidbody* otherBody = other->attachedRigidbody();
         Rigidbody* ownBody = c.isTrigger ? nullptr : c.GetComponent<Rigidbody>();
-        Notify(*other, otherBody, c, ownBody, kind, p, otherIsA);
-        if (p.a && p.b) Notify(c, ownBody, *other, otherBody, kind, p, !otherIsA);
+        Notify(*other, otherBody, c, ownBody, Phase::Exit, p, otherIsA);
+        if (p.a && p.b) Notify(c, ownBody, *other, otherBody, Phase::Exit, p, !otherIsA);
     }
 }
 
@@ -690,9 +699,9 @@ void WorldImpl::Step(float dt) {
     for (auto& p : exits)
         SendExit(p);
     for (uint64_t key : enters)
-        SendOngoing(pairs, key, kEnter);
+        SendOngoing(pairs, key, Phase::Enter);
     for (uint64_t key : stays)
-        SendOngoing(pairs, key, kStay);
+        SendOngoing(pairs, key, Phase::Stay);
 }
 
 btRigidBody* BodyOf(Rigidbody& rb) {
