@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -112,16 +113,16 @@ private:
     bool TakeLevel();
     void StartCountdown();
     void PlaceMarker();
+    enum class LevelEnd { Pass, Fail };
+    // The advertisement interlude, then `then`; with `reopensPassButtons` the pass panel's buttons come back
+    // after an interlude that hid them.
+    Routine AfterInterlude(std::function<void()> then, bool reopensPassButtons = false);
+    void OfferRewarded(void (LevelManager::*reward)());
     bool StartInterlude();
     void EndInterlude();
-    Routine LevelEndRoutine(std::string kind, float delay);
-    Routine ResumeRoutine();
-    Routine HomeRoutine();
-    Routine RestartRoutine();
-    Routine NextLevelRoutine();
-    Routine ReviveAdRoutine();
-    Routine DoubleRewardAdRoutine();
-    Routine SkipLevelAdRoutine();
+    Routine LevelEndRoutine(LevelEnd end, float delay);
+    void OpenPassPanel();
+    void OpenFailPanel();
 };
 
 } // namespace dp

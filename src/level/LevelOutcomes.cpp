@@ -52,41 +52,65 @@ void LevelManager::EndInterlude() {
     if (auto* ads = Ads()) ads->HideMrecBanner();
 }
 
+Routine LevelManager::AfterInterlude(std::function<void()> then, bool reopensPassButtons) {
+    if (StartInterlude()) {
+        co_await WaitRealSeconds(panel_dummyLoadingTime);
+        EndInterlude();
+        if (reopensPassButtons) completePanel_contentBx->SetActive(true);
+    }
+    then();
+}
+
+// The reward runs only once the player has earned it, and not at all once this manager is gone.
+void LevelManager::OfferRewarded(void (LevelManager::*reward)()) {
+    if (auto* ads = Ads())
+        ads->ShowRewardedAd([self = Ref<LevelManager>(this), reward] {
+            if (self) (self.get()->*reward)();
+        });
+}
+
 void LevelManager::SetLevelComplete() {
     currentLevel.onLevelComplete.Invoke();
-    StartRoutine(LevelEndRoutine("pass", 2.0f));
+    StartRoutine(LevelEndRoutine(LevelEnd::Pass, 2.0f));
     if (auto* ads = Ads()) ads->ShowInterstitial();
 }
 
 void LevelManager::ShowFailPanel() {
-    StartRoutine(LevelEndRoutine("fail", 1.0f));
+    StartRoutine(LevelEndRoutine(LevelEnd::Fail, 1.0f));
     if (auto* ads = Ads()) ads->ShowInterstitial();
 }
 
-Routine LevelManager::LevelEndRoutine(std::string kind, float delay) {
+Routine LevelManager::LevelEndRoutine(LevelEnd end, float delay) {
     co_await WaitRealSeconds(delay);
-    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
-    if (kind == "pass") {
-        const std::string tutorialKey = selectedMode + "_tutorial";
-        if (!Prefs::HasKey(tutorialKey)) {
-            Prefs::SetInt(tutorialKey, 1);
-            Log::Info(tutorialKey);
-        }
-        // Only the highest unlocked level opens the next one: replays and skipped-to levels unlock nothing.
-        const std::string unlockKey = selectedMode + "_unlockedLevelNo";
-        if (currentLevelIndex == Prefs::GetInt(unlockKey, 0)) Prefs::SetInt(unlockKey, currentLevelIndex + 1);
-        SetPanel(ui.passPanel, true);
-        completePanel_contentBx->SetActive(true);
-        Prefs::SetInt("totalCash", Prefs::GetInt("totalCash", 0) + currentLevel.reward);
-        if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
-        Time::timeScale = 0;
-        ShowMrec();
-    } else if (kind == "fail") {
-        ui.revivePanel->SetActive(false);
-        SetPanel(ui.failPanel, true);
-        failPanel_contentBx->SetActive(true);
-        Time::timeScale = 0;
+    if (end == LevelEnd::Pass)
+        OpenPassPanel();
+    else
+        OpenFailPanel();
+}
+
+void LevelManager::OpenPassPanel() {
+    const std::string tutorialKey = selectedMode + "_tutorial";
+    if (!Prefs::HasKey(tutorialKey)) {
+        Prefs::SetInt(tutorialKey, 1);
+        Log::Info(tutorialKey);
     }
+    // Only the highest unlocked level opens the next one: replays and skipped-to levels unlock nothing.
+    const std::string unlockKey = selectedMode + "_unlockedLevelNo";
+    if (currentLevelIndex == Prefs::GetInt(unlockKey, 0)) Prefs::SetInt(unlockKey, currentLevelIndex + 1);
+    SetPanel(uiManager->gameplaySceneUi.passPanel, true);
+    completePanel_contentBx->SetActive(true);
+    Prefs::SetInt("totalCash", Prefs::GetInt("totalCash", 0) + currentLevel.reward);
+    if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
+    Time::timeScale = 0;
+    ShowMrec();
+}
+
+void LevelManager::OpenFailPanel() {
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    ui.revivePanel->SetActive(false);
+    SetPanel(ui.failPanel, true);
+    failPanel_contentBx->SetActive(true);
+    Time::timeScale = 0;
 }
 
 void LevelManager::ShowPausePanel() {
@@ -107,85 +131,51 @@ void LevelManager::ShowRevivePanel() {
 }
 
 void LevelManager::ResumeGame() {
-    StartRoutine(ResumeRoutine());
-}
-
-Routine LevelManager::ResumeRoutine() {
-    if (StartInterlude()) {
-        co_await WaitRealSeconds(panel_dummyLoadingTime);
-        EndInterlude();
-    }
-    SetPanel(uiManager->gameplaySceneUi.pausePanel, false);
-    Time::timeScale = 1;
-    Click();
-    AudioListener::SetPause(false);
+    StartRoutine(AfterInterlude([this] {
+        SetPanel(uiManager->gameplaySceneUi.pausePanel, false);
+        Time::timeScale = 1;
+        Click();
+        AudioListener::SetPause(false);
+    }));
 }
 
 void LevelManager::GoToHomeScene() {
-    StartRoutine(HomeRoutine());
-}
-
-Routine LevelManager::HomeRoutine() {
-    if (StartInterlude()) {
-        co_await WaitRealSeconds(panel_dummyLoadingTime);
-        EndInterlude();
-    }
-    Prefs::SetInt("ShowModeSelectionPanel", 1);
-    Load("home");
-    Click();
-    Time::timeScale = 1;
-    AudioListener::SetPause(false);
+    StartRoutine(AfterInterlude([this] {
+        Prefs::SetInt("ShowModeSelectionPanel", 1);
+        Load("home");
+        Click();
+        Time::timeScale = 1;
+        AudioListener::SetPause(false);
+    }));
 }
 
 void LevelManager::RestartGame() {
-    StartRoutine(RestartRoutine());
-}
-
-Routine LevelManager::RestartRoutine() {
-    if (StartInterlude()) {
-        co_await WaitRealSeconds(panel_dummyLoadingTime);
-        EndInterlude();
-    }
-    Load("gameplay");
-    Click();
-    Time::timeScale = 1;
-    AudioListener::SetPause(false);
+    StartRoutine(AfterInterlude([this] {
+        Load("gameplay");
+        Click();
+        Time::timeScale = 1;
+        AudioListener::SetPause(false);
+    }));
 }
 
 void LevelManager::NextLevel() {
-    StartRoutine(NextLevelRoutine());
-}
-
-Routine LevelManager::NextLevelRoutine() {
-    if (StartInterlude()) {
-        co_await WaitRealSeconds(panel_dummyLoadingTime);
-        EndInterlude();
-        completePanel_contentBx->SetActive(true);
-    }
-    if (GameDataManager::instance) {
-        GameData& data = GameDataManager::instance->gameData;
-        data.currentLevelIndex = FollowingLevelIndex(data.currentLevelIndex);
-        Log::Info("_incrementedLevelIndex" + std::to_string(data.currentLevelIndex));
-    }
-    SetPanel(uiManager->gameplaySceneUi.passPanel, false);
-    Load("gameplay");
-    Time::timeScale = 1;
-    AudioListener::SetPause(false);
+    StartRoutine(AfterInterlude(
+        [this] {
+            if (GameDataManager::instance) {
+                GameData& data = GameDataManager::instance->gameData;
+                data.currentLevelIndex = FollowingLevelIndex(data.currentLevelIndex);
+                Log::Info("_incrementedLevelIndex" + std::to_string(data.currentLevelIndex));
+            }
+            SetPanel(uiManager->gameplaySceneUi.passPanel, false);
+            Load("gameplay");
+            Time::timeScale = 1;
+            AudioListener::SetPause(false);
+        },
+        true));
 }
 
 void LevelManager::RevivePlayer_ShowAd() {
-    StartRoutine(ReviveAdRoutine());
-}
-
-Routine LevelManager::ReviveAdRoutine() {
-    if (StartInterlude()) {
-        co_await WaitRealSeconds(panel_dummyLoadingTime);
-        EndInterlude();
-    }
-    if (auto* ads = Ads())
-        ads->ShowRewardedAd([self = Ref<LevelManager>(this)] {
-            if (self) self->RevivePlayer_AdReward();
-        });
+    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::RevivePlayer_AdReward); }));
 }
 
 void LevelManager::RevivePlayer_AdReward() {
@@ -206,19 +196,7 @@ void LevelManager::RevivePlayer_Gem() {
 }
 
 void LevelManager::DoubleReward_ShowAd() {
-    StartRoutine(DoubleRewardAdRoutine());
-}
-
-Routine LevelManager::DoubleRewardAdRoutine() {
-    if (StartInterlude()) {
-        co_await WaitRealSeconds(panel_dummyLoadingTime);
-        EndInterlude();
-        completePanel_contentBx->SetActive(true);
-    }
-    if (auto* ads = Ads())
-        ads->ShowRewardedAd([self = Ref<LevelManager>(this)] {
-            if (self) self->DoubleReward_AdReward();
-        });
+    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::DoubleReward_AdReward); }, true));
 }
 
 void LevelManager::DoubleReward_AdReward() {
@@ -231,18 +209,7 @@ void LevelManager::DoubleReward_AdReward() {
 }
 
 void LevelManager::SkipLevel_ShowAd() {
-    StartRoutine(SkipLevelAdRoutine());
-}
-
-Routine LevelManager::SkipLevelAdRoutine() {
-    if (StartInterlude()) {
-        co_await WaitRealSeconds(panel_dummyLoadingTime);
-        EndInterlude();
-    }
-    if (auto* ads = Ads())
-        ads->ShowRewardedAd([self = Ref<LevelManager>(this)] {
-            if (self) self->SkipLevel_AdReward();
-        });
+    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::SkipLevel_AdReward); }));
 }
 
 void LevelManager::SkipLevel_AdReward() {
