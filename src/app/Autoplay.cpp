@@ -1,5 +1,4 @@
 #include "app/Autoplay.h"
-#include <cstdio>
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Controls.h"
@@ -10,14 +9,10 @@ namespace {
 
 const char* kAccept = "Canvas/PrivacyPanel/Window/AcceptButton";
 
-void PrintLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
 } // namespace
 
-Autoplay::Autoplay(Session& s, const volatile std::sig_atomic_t& stop) : session(s), stopRequested(stop) {}
+Autoplay::Autoplay(Session& s, Output output, const volatile std::sig_atomic_t& stop)
+    : session(s), out(std::move(output)), stopRequested(stop) {}
 
 int Autoplay::Play() {
     while (!stopRequested && !session.Quitting() && Time::realtimeSinceStartup < 60) {
@@ -37,7 +32,7 @@ void Autoplay::AcceptPrivacyTerms() {
     if (privacyShownAt < 0) privacyShownAt = Time::realtimeSinceStartup;
     if (!tapped && Time::realtimeSinceStartup - privacyShownAt > 2.0) {
         tapped = true;
-        PrintLine("autoplay: tapping Accept on the privacy terms");
+        out("autoplay: tapping Accept on the privacy terms");
         std::string error;
         session.Execute(std::string("click ") + kAccept, error);
     }
@@ -50,14 +45,14 @@ void Autoplay::ShowLoadingBar() {
     if (!label) return;
     const std::string& t = label->text;
     const bool step = t.size() > 2 && (t.ends_with("0%") && (t[t.size() - 3] - '0') % 2 == 0);
-    if (step && t != lastBar) PrintLine("autoplay: " + (lastBar = t));
+    if (step && t != lastBar) out("autoplay: " + (lastBar = t));
 }
 
 void Autoplay::NoticeHome() {
     const auto scenes = Engine::Get().LoadedScenes();
     if (homeAt < 0 && !scenes.empty() && scenes.front()->name == "home") {
         homeAt = Time::realtimeSinceStartup;
-        PrintLine("autoplay: reached the home scene");
+        out("autoplay: reached the home scene");
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <csignal>
+#include <functional>
 #include <string>
 
 namespace dp {
@@ -10,7 +11,9 @@ class Session;
 // included, and stops a few seconds after reaching home.
 class Autoplay {
 public:
-    Autoplay(Session& session, const volatile std::sig_atomic_t& stopRequested);
+    using Output = std::function<void(const std::string& line)>;
+    // Its own notes ("autoplay: ...") go to `out`, beside the game's log.
+    Autoplay(Session& session, Output out, const volatile std::sig_atomic_t& stopRequested);
     // Plays until home has shown for a while, the app quits, a stop is asked for or a minute passes. 0 when
     // home was reached.
     int Play();
@@ -21,6 +24,7 @@ private:
     void NoticeHome();
 
     Session& session;
+    Output out;
     const volatile std::sig_atomic_t& stopRequested;
     double privacyShownAt = -1;
     double homeAt = -1;

@@ -77,6 +77,7 @@ std::string RunnerTable::Help() {
 }
 
 bool RunnerTable::Run(Session& session, const std::vector<std::string>& words, std::string& error) {
+    if (words.empty()) return true;
     size_t nameWords = 0;
     const Command* c = Named(words, nameWords, error);
     if (!c) return false;

@@ -93,7 +93,7 @@ int RunScenario(dp::Session& session, std::ifstream& scenarioFile) {
 int Play(dp::Session& session, bool autoplay) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (autoplay) return dp::Autoplay(session, stopRequested).Play();
+    if (autoplay) return dp::Autoplay(session, PrintLine, stopRequested).Play();
     while (!stopRequested && !session.Quitting())
         session.Frame();
     session.Quit();
