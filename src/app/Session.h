@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Time.h"
 
@@ -24,6 +23,8 @@ public:
         // Runs before each frame (the window turns its events into input there). With it, the window also
         // owns the screen size; without it the screen is the 1920x1080 reference.
         std::function<void()> beforeFrame;
+        // Writes the frame the player sees to a PNG file; only a drawn run has it.
+        std::function<bool(const std::string& file, std::string& error)> screenshot;
     };
     using Output = std::function<void(const std::string& line)>;
 
@@ -40,6 +41,8 @@ public:
     void RunFrames(int64_t frames);
     void RunSeconds(double seconds);
     bool Quitting() const { return quitting; }
+    // Sends the app's quit notification and stops the frames.
+    void Quit();
 
     // Runs one scenario line. False with `error` for a bad line (the runner stops there).
     bool Execute(const std::string& line, std::string& error);
@@ -49,23 +52,13 @@ public:
 
     HeadlessAppServices& Services() { return *services; }
     const std::string& DataDir() const { return options.dataDir; }
-
-    // Splits a scenario line into words; double quotes keep spaces, '#' outside quotes starts a comment.
-    static bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error);
-
-    // Commands added by a subsystem's own runner file (audio, world, ...): `words` is the whole line split,
-    // words[0] the command (or, for print handlers, words[1] the thing printed). A handler answers through
-    // `answer` and returns false with `error` set for a bad line.
-    using Answerer = std::function<void(const std::string& value)>;
-    using Command = std::function<bool(Session& s, const std::vector<std::string>& words,
-                                       const Answerer& answer, std::string& error)>;
-    static void AddCommand(const std::string& name, Command handler);
-    static void AddPrint(const std::string& what, Command handler);
+    // Writes one answer line, "= VALUE".
+    void Answer(const std::string& value) { out("= " + value); }
+    bool Screenshot(const std::string& file, std::string& error);
 
 private:
-    bool Print(const std::vector<std::string>& w, std::string& error);
-    void Answer(const std::string& value) { out("= " + value); }
-    void QuitNow();
+    bool OpenDataFolder(std::string& error);
+    bool SetClocks(std::string& error);
 
     Options options;
     Output out;
