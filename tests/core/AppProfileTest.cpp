@@ -39,10 +39,7 @@ TEST(AppProfile, TheSplashShowsNameAndVersionAndItsPrivacyPanelOpensThePages) {
 TEST(AppProfile, HomeShowsItsLinkButtonsAndEachOpensItsPage) {
     TempFolder dir;
     Harness h(dir.path);
-    h.Do("run 2.1");
-    h.Do(kAccept);
-    h.Do("run 7");
-    ASSERT_EQ(h.Ask("print scene"), "home");
+    ASSERT_TRUE(h.ReachHome());
     EXPECT_EQ(h.Ask("print text Canvas/MainMenuPanel/AppName"), "Drop Point");
     EXPECT_EQ(h.Ask("print text Canvas/MainMenuPanel/Version"), "V 0.1.0");
     struct Case {

@@ -32,13 +32,6 @@ bool InPool(const std::vector<Audio>& pool, const std::string& name) {
     return false;
 }
 
-void ToHome(Harness& h) {
-    h.Do("run 2.1");
-    h.Do(kAccept);
-    h.Do("run 7");
-    ASSERT_EQ(h.Ask("print scene"), "home");
-}
-
 NullAudioBackend& Backend() {
     return dynamic_cast<NullAudioBackend&>(AudioBackend::Get());
 }
@@ -126,7 +119,7 @@ TEST(AudioManager, MusicSwitchesPoolsAcrossSceneLoads) {
 TEST(AudioManager, AnEffectPlayedTwiceInAFrameRestartsItsOnePlayer) {
     TempFolder dir;
     Harness h(dir.path);
-    ToHome(h);
+    ASSERT_TRUE(h.ReachHome());
     h.Do("call AudioManager AudioManager PlaySound click");
     h.Do("call AudioManager AudioManager PlaySound click");
     h.Do("call AudioManager AudioManager PlaySound nothingByThatName");
@@ -144,7 +137,7 @@ TEST(AudioManager, APoolPicksAmongItsTracksAndPlaysOneAtATime) {
     Session::Options seeded;
     seeded.seed = 3;
     Harness h(dir.path, seeded);
-    ToHome(h);
+    ASSERT_TRUE(h.ReachHome());
     AudioManager& audio = *AudioManager::instance;
     // Starting a pool again while it plays switches tracks instead of layering them.
     for (int i = 0; i < 8; ++i) {

@@ -1,4 +1,7 @@
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include "core/GameDataManager.h"
 #include "core/Harness.h"
@@ -173,6 +176,36 @@ TEST(GameData, ALaterDuplicateManagerDestroysItselfAndTheRecordStays) {
     EXPECT_TRUE(GameDataManager::instance == first.get());
     EXPECT_EQ(first->gameData.coins, 42);
     EXPECT_EQ(h.CountLogged("info: Setting Initial Data"), 1);
+}
+
+TEST(GameData, BackgroundAndQuitReplaceTheRecordWholeRatherThanWritingOverIt) {
+    for (const char* save : {"app background", "app quit"}) {
+        TempFolder dir;
+        const std::string old = R"({"username": "Ana", "coins": 12})";
+        WriteText(SavePath(dir), old);
+        // A second name for the old file: a save written into the file would show through it.
+        const std::string alias = JoinPath(dir.path, "before.json");
+        ASSERT_EQ(::link(SavePath(dir).c_str(), alias.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(SavePath(dir).c_str(), &before), 0);
+
+        Harness h(dir.path);
+        h.Do("frames 1");
+        h.Do("call GameDataManager GameDataManager SetUsername Bea");
+        h.Do(save);
+        ASSERT_TRUE(h.Logged("info: Game data saved.")) << save;
+
+        EXPECT_EQ(*ReadFile(alias), old) << save << ": the old record was written over";
+        struct stat after {};
+        ASSERT_EQ(::stat(SavePath(dir).c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << save << ": a new file was put in its place";
+        EXPECT_NE(ReadFile(SavePath(dir))->find("\"username\": \"Bea\""), std::string::npos);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+            if (entry.path().filename().string().rfind("gamedata", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"gamedata.json"}) << "no temporary file left";
+    }
 }
 
 TEST(GameData, AFailedSaveIsReportedAndChangesNothing) {

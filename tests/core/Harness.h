@@ -23,6 +23,8 @@ public:
     std::string path;
 };
 
+inline const char* kAccept = "click Canvas/PrivacyPanel/Window/AcceptButton";
+
 class Harness {
 public:
     explicit Harness(const std::string& dataDir, Session::Options o = {}) {
@@ -46,6 +48,16 @@ public:
         ADD_FAILURE() << "no answer to " << line;
         return {};
     }
+    // Plays a start through to the home screen: the splash, the privacy panel when it is up, the load.
+    // Callers ASSERT on it, so a start that goes astray stops the test where it went wrong.
+    bool ReachHome() {
+        Do("run 2.1");
+        if (Ask("print active Canvas/PrivacyPanel") == "true") Do(kAccept);
+        Do("run 7");
+        const std::string scene = Ask("print scene");
+        EXPECT_EQ(scene, "home");
+        return scene == "home";
+    }
     bool Logged(const std::string& line) const {
         for (auto& l : lines)
             if (l == line) return true;
@@ -62,8 +74,6 @@ public:
     bool started = false;
     std::string startError;
 };
-
-inline const char* kAccept = "click Canvas/PrivacyPanel/Window/AcceptButton";
 
 // The headless game with the gameplay city loaded straight away, for tests of what happens in it.
 struct InCity {

@@ -22,13 +22,6 @@ struct FreshVehicleSettings {
     ~FreshVehicleSettings() { VehicleSettings::Instance().Reload(); }
 };
 
-void ToHome(Harness& h) {
-    h.Do("run 2.1");
-    h.Do(kAccept);
-    h.Do("run 7");
-    ASSERT_EQ(h.Ask("print scene"), "home");
-}
-
 void OpenSettings(Harness& h) {
     h.Do("click Canvas/MainMenuPanel/SettingsButton");
 }
@@ -52,7 +45,7 @@ TEST(Settings, OpeningLoadsTheSavedStateAndReappliesItWithoutChangingIt) {
     FreshVehicleSettings asset;
     TempFolder dir;
     Harness h(dir.path);
-    ToHome(h);
+    ASSERT_TRUE(h.ReachHome());
     Record().rccControlIndex = 2;
     Record().renderQualityIndex = 1;
     Record().vibration = 0;
@@ -87,7 +80,7 @@ TEST(Settings, EachSliderSetsItsOwnVolumeInDecibelsAndTheRecord) {
         FreshVehicleSettings asset;
         TempFolder dir;
         Harness h(dir.path);
-        ToHome(h);
+        ASSERT_TRUE(h.ReachHome());
         OpenSettings(h);
         const GameData before = Record();
         h.Do("slider " + W + c.slider + " 0.25");
@@ -106,7 +99,7 @@ TEST(Settings, ControlAndQualityOptionsApplyAndAreReappliedOnReopening) {
     FreshVehicleSettings asset;
     TempFolder dir;
     Harness h(dir.path);
-    ToHome(h);
+    ASSERT_TRUE(h.ReachHome());
     OpenSettings(h);
     const Mode modes[] = {Mode::TouchScreen, Mode::SteeringWheel, Mode::Gyro};
     for (int option : {1, 2, 0, 2}) {
@@ -130,7 +123,7 @@ TEST(Settings, AnOptionBeyondTheThreeOnlyMovesTheIndex) {
     FreshVehicleSettings asset;
     TempFolder dir;
     Harness h(dir.path);
-    ToHome(h);
+    ASSERT_TRUE(h.ReachHome());
     OpenSettings(h);
     h.Do("dropdown " + W + "controlType 1");
     h.Do("dropdown " + W + "quality 1");
@@ -150,7 +143,7 @@ TEST(Settings, TheVibrationSwitchFlipsTwiceBackAndOnlyFromItself) {
     FreshVehicleSettings asset;
     TempFolder dir;
     Harness h(dir.path);
-    ToHome(h);
+    ASSERT_TRUE(h.ReachHome());
     OpenSettings(h);
     ASSERT_EQ(Record().vibration, 1);
     auto pictures = [&] {
@@ -174,7 +167,7 @@ TEST(Settings, ChangesAreSavedWithTheRecordAndComeBackNextStart) {
     TempFolder dir;
     {
         Harness h(dir.path);
-        ToHome(h);
+        ASSERT_TRUE(h.ReachHome());
         OpenSettings(h);
         h.Do("slider " + W + "master 0.5");
         h.Do("dropdown " + W + "controlType 2");
@@ -183,9 +176,7 @@ TEST(Settings, ChangesAreSavedWithTheRecordAndComeBackNextStart) {
     }
     VehicleSettings::Instance().Reload(); // a new process starts from the asset
     Harness h(dir.path);
-    h.Do("run 2");
-    h.Do("run 7");
-    ASSERT_EQ(h.Ask("print scene"), "home");
+    ASSERT_TRUE(h.ReachHome());
     EXPECT_NEAR(MixerDb("masterVolume"), -6.0206f, 1e-3);
     OpenSettings(h);
     EXPECT_EQ(h.Ask("print field " + W + "master Slider value"), "0.5");
@@ -210,7 +201,7 @@ TEST(Settings, SliderAndDropdownLinesAreCheckedAsAPlayersReach) {
     FreshVehicleSettings asset;
     TempFolder dir;
     Harness h(dir.path);
-    ToHome(h);
+    ASSERT_TRUE(h.ReachHome());
     for (const Case& c : cases) {
         std::istringstream in(c.text);
         std::string err;

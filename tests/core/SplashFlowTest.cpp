@@ -103,9 +103,7 @@ TEST(Splash, EachScenesLoaderUsesItsOwnLoadingPanel) {
     Harness h(dir.path);
     ToPrivacyPanel(h);
     Ref<UI> splashUi = LoadingManager::instance->uiManager;
-    h.Do(kAccept);
-    h.Do("run 7");
-    ASSERT_EQ(h.Ask("print scene"), "home");
+    ASSERT_TRUE(h.ReachHome());
     ASSERT_TRUE(LoadingManager::instance);
     Ref<UI> homeUi = LoadingManager::instance->uiManager;
     EXPECT_FALSE(splashUi);

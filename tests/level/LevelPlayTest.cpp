@@ -1,5 +1,6 @@
 // Level play through the real gameplay scene: selection, countdown, outcomes, destinations and banners.
 #include <functional>
+#include <limits>
 #include "ads/GoogleMobileAdsController.h"
 #include "core/GameDataManager.h"
 #include "core/Harness.h"
@@ -26,9 +27,7 @@ struct Gameplay {
     explicit Gameplay(const std::string& mode = "story mode", const std::string& challenge = "",
                       int level = 0) {
         EXPECT_TRUE(h.started) << h.startError;
-        h.Do("run 2.5");
-        h.Do(kAccept);
-        h.Do("run 7");
+        h.ReachHome();
         h.Do("set GameDataManager GameDataManager gameData.selectedMode \"" + mode + "\"");
         h.Do("set GameDataManager GameDataManager gameData.selectedChallenge \"" + challenge + "\"");
         h.Do("set GameDataManager GameDataManager gameData.currentLevelIndex " + std::to_string(level));
@@ -184,6 +183,36 @@ TEST(Countdown, ReadsColoursAndOpensTheReviveOfferOnce) {
     EXPECT_EQ(g.Active("RevivePanel"), "true");
 }
 
+TEST(Countdown, TheFrameThatReachesExactlyZeroReadsZeroAndOnlyTheNextExpires) {
+    Gameplay g("story mode", "time trail");
+    GameplaySceneManager& s = g.Scene();
+    Label& label = *s.uiManager->gameplaySceneUi.levelTimerText;
+    // One frame's worth left: this frame lands on 0 exactly, with nothing below it to round away.
+    s.SetSessionTime(Time::deltaTime);
+    g.h.Do("frames 1");
+    ASSERT_EQ(s.currentTime, 0.0f);
+    EXPECT_EQ(label.text, "00:00");
+    EXPECT_FALSE(s.is_timeUp);
+    EXPECT_EQ(g.Active("RevivePanel"), "false");
+    EXPECT_EQ(g.h.Ask("print timescale"), "1");
+    g.h.Do("frames 1");
+    EXPECT_EQ(s.currentTime, 0.0f) << "no time is taken once it has run out";
+    EXPECT_EQ(label.text, "Time's up!");
+    EXPECT_TRUE(s.is_timeUp);
+    EXPECT_EQ(g.Active("RevivePanel"), "true");
+    EXPECT_EQ(g.h.Ask("print timescale"), "0");
+
+    // However little is left still counts down first.
+    Time::timeScale = 1;
+    s.SetSessionTime(std::numeric_limits<float>::denorm_min());
+    s.is_timeUp = false;
+    g.h.Do("activate " + kPanels + "RevivePanel false");
+    g.h.Do("frames 1");
+    EXPECT_LT(s.currentTime, 0.0f);
+    EXPECT_EQ(label.text, "00:00");
+    EXPECT_EQ(g.Active("RevivePanel"), "false");
+}
+
 TEST(Countdown, TimeTextFloorsAndNeverGoesNegative) {
     struct Case {
         float seconds;
@@ -259,13 +288,22 @@ TEST(Outcomes, PassOnAFreshInstallUnlocksPaysAndOpensThePanelTwoRealSecondsLater
     EXPECT_EQ(g.h.CountLogged("info: story mode_tutorial"), 1);
 }
 
-TEST(Outcomes, ReplayingAnEarlierLevelUnlocksNothing) {
-    Gameplay g("story mode", "", 1);
-    Prefs::SetInt("story mode_unlockedLevelNo", 3);
-    g.CallLm("SetLevelComplete");
-    g.h.Do("run 2");
-    EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "3");
-    EXPECT_EQ(g.h.Ask("print pref totalCash"), "150");
+TEST(Outcomes, OnlyAPassOfTheHighestUnlockedLevelUnlocksTheNextAndEveryPassPays) {
+    struct Case {
+        int unlocked, played;
+        const char *unlockedAfter, *cash;
+    };
+    for (Case c :
+         {Case{2, 2, "3", "200"}, Case{3, 1, "3", "150"}, Case{1, 3, "1", "250"}, Case{0, 4, "0", "400"}}) {
+        Gameplay g("story mode", "", c.played);
+        Prefs::SetInt("story mode_unlockedLevelNo", c.unlocked);
+        g.CallLm("SetLevelComplete");
+        g.h.Do("run 2");
+        ASSERT_EQ(g.Active("PassPanel"), "true");
+        EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), c.unlockedAfter)
+            << "level " << c.played << " with " << c.unlocked << " unlocked";
+        EXPECT_EQ(g.h.Ask("print pref totalCash"), c.cash);
+    }
 }
 
 TEST(Outcomes, FailOpensItsPanelAfterOneRealSecond) {
