@@ -73,7 +73,8 @@ Routine SplashManager::NextSceneRoutine() {
         // Its closed handler loads home. An advertisement that could not be shown after all, or failed to
         // open, never closes: then the splash goes on as if there had been none.
         co_await NextFrame();
-        co_await WaitUntil([ad] { return !ad || !ad->isShowingAd; });
+        auto adClosed = WaitUntil([ad] { return !ad || !ad->isShowingAd; });
+        co_await adClosed;
         co_await NextFrame();
         if (LoadingManager::instance && LoadingManager::instance->IsLoading()) co_return;
     }

@@ -98,8 +98,39 @@ Routine Throws() {
 }
 
 Routine Until(const bool* flag) {
-    co_await WaitUntil([flag] { return *flag; });
+    auto ready = WaitUntil([flag] { return *flag; });
+    co_await ready;
     Note("until", "done");
+}
+
+// Tallies every copy of itself and every destruction: a capture destroyed twice shows without a sanitizer.
+struct Tally {
+    int made = 0, destroyed = 0;
+};
+struct Counted {
+    Tally* tally;
+    explicit Counted(Tally* t) : tally(t) { ++tally->made; }
+    Counted(const Counted& o) : tally(o.tally) { ++tally->made; }
+    Counted& operator=(const Counted&) = delete;
+    ~Counted() { ++tally->destroyed; }
+};
+
+// GCC 12 destroys a lambda inside a co_await expression twice: a wait holding one must refuse to be awaited
+// as a temporary, so that the fault cannot be written.
+template <class W>
+concept AwaitableAsTemporary = requires(W&& w) {
+    std::move(w).operator co_await();
+}
+|| requires(W& w) {
+    w.await_ready();
+};
+static_assert(!AwaitableAsTemporary<decltype(WaitUntil([] { return true; }))>);
+static_assert(AwaitableAsTemporary<decltype(NextFrame())>);
+
+Routine UntilCounted(Counted counted, const bool* flag) {
+    auto ready = WaitUntil([counted, flag] { return counted.tally && *flag; });
+    co_await ready;
+    Note("counted", "done");
 }
 
 class RoutineTest : public dptest::EngineTest {
@@ -256,6 +287,25 @@ TEST_F(RoutineTest, WaitUntilChecksOnceAFrame) {
     flag = true;
     Frames(1);
     EXPECT_EQ(TakeCalls(), (Lines{"until.done"}));
+}
+
+TEST_F(RoutineTest, WaitUntilDestroysEveryCopyOfItsCapturesOnce) {
+    enum class End { Passes, Stopped, OwnerDestroyed };
+    for (End end : {End::Passes, End::Stopped, End::OwnerDestroyed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Tally tally;
+        bool flag = false;
+        RtProbe* p = MakeProbe();
+        RoutineHandle h = p->StartRoutine(UntilCounted(Counted(&tally), &flag));
+        Frames(2);
+        if (end == End::Passes) flag = true;
+        if (end == End::Stopped) p->StopRoutine(h);
+        if (end == End::OwnerDestroyed) Destroy(p->gameObject());
+        Frames(2);
+        EXPECT_EQ(TakeCalls(), end == End::Passes ? Lines{"counted.done"} : Lines{});
+        EXPECT_GT(tally.made, 0);
+        EXPECT_EQ(tally.destroyed, tally.made);
+    }
 }
 
 TEST_F(RoutineTest, AfterAndEveryRunInGameTime) {

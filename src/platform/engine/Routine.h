@@ -74,16 +74,39 @@ struct RoutineHandle {
 };
 
 struct WaitAwaiter {
-    RoutineWait wait;
+    RoutineWait::Kind kind = RoutineWait::Kind::NextFrame;
+    double until = 0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
+};
+
+// GCC 12 destroys a lambda that is a temporary inside a co_await expression twice, whatever the awaiter does
+// with it; so a wait holding a callable is awaited only as a named local, and awaiting it as a temporary
+// does not compile:  auto ready = WaitUntil([ad] { return !ad->isShowingAd; }); co_await ready;
+class UntilWait {
+public:
+    explicit UntilWait(std::function<bool()> p) : predicate(std::move(p)) {}
+    UntilWait(const UntilWait&) = delete;
+    UntilWait& operator=(const UntilWait&) = delete;
+
+    struct Awaiter {
+        const UntilWait* wait;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Routine::Handle h);
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() & { return Awaiter{this}; }
+    void operator co_await() && = delete;
+
+private:
+    std::function<bool()> predicate;
 };
 
 WaitAwaiter WaitSeconds(double seconds);     // game time: stands still at time scale 0
 WaitAwaiter WaitRealSeconds(double seconds); // real time: runs on at time scale 0
 WaitAwaiter NextFrame();
 WaitAwaiter EndOfFrame();
-WaitAwaiter WaitUntil(std::function<bool()> predicate); // checked once a frame after the updates
+UntilWait WaitUntil(std::function<bool()> predicate); // checked once a frame after the updates
 
 } // namespace dp

@@ -14,41 +14,40 @@ RoutineEntry* FindEntry(std::vector<RoutineEntry>& list, uint64_t id) {
 } // namespace
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
-    wait.frame = Time::frameCount;
-    h.promise().wait = std::move(wait);
+    RoutineWait& w = h.promise().wait;
+    w = RoutineWait{};
+    w.kind = kind;
+    w.until = until;
+    w.frame = Time::frameCount;
+}
+
+// The routine keeps its own copy, so the named wait may be awaited again.
+void UntilWait::Awaiter::await_suspend(Routine::Handle h) {
+    RoutineWait& w = h.promise().wait;
+    w = RoutineWait{};
+    w.kind = RoutineWait::Kind::Until;
+    w.predicate = wait->predicate;
+    w.frame = Time::frameCount;
 }
 
 WaitAwaiter WaitSeconds(double seconds) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::GameTime;
-    w.until = Time::time + seconds;
-    return WaitAwaiter{std::move(w)};
+    return WaitAwaiter{RoutineWait::Kind::GameTime, Time::time + seconds};
 }
 
 WaitAwaiter WaitRealSeconds(double seconds) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::RealTime;
-    w.until = Time::realtimeSinceStartup + seconds;
-    return WaitAwaiter{std::move(w)};
+    return WaitAwaiter{RoutineWait::Kind::RealTime, Time::realtimeSinceStartup + seconds};
 }
 
 WaitAwaiter NextFrame() {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::NextFrame;
-    return WaitAwaiter{std::move(w)};
+    return WaitAwaiter{RoutineWait::Kind::NextFrame};
 }
 
 WaitAwaiter EndOfFrame() {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::EndOfFrame;
-    return WaitAwaiter{std::move(w)};
+    return WaitAwaiter{RoutineWait::Kind::EndOfFrame};
 }
 
-WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Until;
-    w.predicate = std::move(predicate);
-    return WaitAwaiter{std::move(w)};
+UntilWait WaitUntil(std::function<bool()> predicate) {
+    return UntilWait(std::move(predicate));
 }
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {

@@ -1,0 +1,3 @@
+#include <SDL.h>
+#include "level/Play.h"
+#include "platform/render/Window.h"

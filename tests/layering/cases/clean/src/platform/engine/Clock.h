@@ -1,0 +1,4 @@
+#pragma once
+#include <vector>
+#include "application/Config.h"
+#include "platform/engine/Time.h"

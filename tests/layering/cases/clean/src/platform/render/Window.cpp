@@ -1,0 +1,4 @@
+#include <GL/gl.h>
+#include <SDL.h>
+#include "platform/engine/Clock.h"
+#include "platform/render/Window.h"

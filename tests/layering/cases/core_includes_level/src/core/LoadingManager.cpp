@@ -1,0 +1,2 @@
+#include "core/LoadingManager.h"
+#include "level/GameplaySceneManager.h"

@@ -1,0 +1,2 @@
+#include "ads/Banner.h"
+#include <GLES3/gl3.h>

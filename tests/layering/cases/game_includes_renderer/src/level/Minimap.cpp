@@ -1,0 +1,2 @@
+#include "level/Minimap.h"
+#include "platform/render/GlRenderer.h"

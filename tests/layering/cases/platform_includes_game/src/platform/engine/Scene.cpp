@@ -1,0 +1,2 @@
+#include "platform/engine/Scene.h"
+#include "level/LevelCatalogue.h"
