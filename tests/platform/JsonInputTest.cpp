@@ -124,6 +124,9 @@ TEST_F(JsonInputTest, NumbersMustBeFiniteAndFitTheirField) {
         EXPECT_FALSE(FieldFromText(volume, text, error)) << text;
         EXPECT_EQ(holder->save.volume, 0.5f) << text;
     }
+    Arg arg;
+    EXPECT_FALSE(ParseArg("nan", ArgKind::Float, arg)) << "nor as a method's argument";
+    EXPECT_TRUE(ParseArg("-2.5", ArgKind::Float, arg));
     FieldRef spawn = FindField(*holder, "save.spawn", error);
     EXPECT_FALSE(FieldFromText(spawn, "[1, 1e39, 2]", error));
     EXPECT_TRUE(FieldFromText(volume, "0.75", error)) << error;

@@ -532,11 +532,11 @@ bool FieldFromText(const FieldRef& f, const std::string& text, std::string& erro
         return true;
     }
     case FieldKind::Float:
-        if (!ParseArg(text, ArgKind::Float, parsed) || !std::isfinite(std::get<float>(parsed))) break;
+        if (!ParseArg(text, ArgKind::Float, parsed)) break;
         *static_cast<float*>(f.value) = std::get<float>(parsed);
         return true;
     case FieldKind::Double:
-        if (!ParseArg(text, ArgKind::Float, parsed) || !std::isfinite(std::get<float>(parsed))) break;
+        if (!ParseArg(text, ArgKind::Float, parsed)) break;
         *static_cast<double*>(f.value) = std::strtod(text.c_str(), nullptr);
         return true;
     case FieldKind::String:

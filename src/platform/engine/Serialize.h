@@ -38,7 +38,7 @@ FieldRef FindField(void* record, const FieldType& type, const std::string& dotte
 // target's path (quoted when it holds a space) or "none", lists and records as compact JSON.
 std::string FieldToText(const FieldRef& field);
 // As the scene editor would set it from text; references take an object path (searched in every loaded
-// scene). Numbers must be finite; text is made valid UTF-8.
+// scene). Text is made valid UTF-8.
 bool FieldFromText(const FieldRef& field, const std::string& text, std::string& error);
 
 // A path in double quotes when it holds a space, so it can be pasted into a scenario line.
