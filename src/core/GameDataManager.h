@@ -33,6 +33,11 @@ protected:
     void OnCreate() override;
     void OnAppPause(bool paused) override;
     void OnAppQuit() override;
+
+private:
+    bool ReadRecord(const std::string& text);
+    void KeepBrokenFileAside();
+    bool savesBlocked = false; // the file on disk was not read and could not be moved: it stays untouched
 };
 
 } // namespace dp

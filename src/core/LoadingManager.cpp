@@ -22,6 +22,7 @@ void LoadingManager::LoadScene(const std::string& name) {
 
 Routine LoadingManager::LoadingRoutine(std::string name) {
     auto op = Engine::Get().LoadSceneAsync(name);
+    if (op->isDone) co_return; // refused, another load is under way: its routine owns the loading panel
     op->allowSceneActivation = false;
     float shown = 0.0f;
     while (!op->isDone) {

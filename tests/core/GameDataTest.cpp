@@ -1,5 +1,8 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -103,47 +106,150 @@ TEST(GameData, FirstStartAppliesInitialValuesAndWritesNothingUntilBackgroundOrQu
     EXPECT_TRUE(FileExists(SavePath(dir)));
 }
 
-TEST(GameData, MissingMembersReadAsZeroAndWrongTypedMembersAreSkipped) {
+TEST(GameData, MissingMembersReadAsZeroAndWrongOnesTakeTheNewPlayerValues) {
     TempFolder dir;
-    WriteText(SavePath(dir),
-              R"({"username": "Ana", "coins": "lots", "gems": 7, "is_rewardClaimed": 1, "extra": true})");
+    WriteText(SavePath(dir), R"({"username": "Ana", "coins": "lots", "gems": 7, "is_rewardClaimed": 1,
+        "masterVolume": 1e39, "musicVolume": 7, "sfxVolume": -0.5, "selectedMode": null, "extra": true})");
     Harness h(dir.path);
     h.Do("frames 1");
     EXPECT_TRUE(h.Logged("info: Game data loaded. "));
     const GameData& g = GameDataManager::instance->gameData;
     EXPECT_EQ(g.username, "Ana");
     EXPECT_EQ(g.gems, 7);
-    EXPECT_EQ(g.coins, 0);
+    // Wrong members: the first-run values, else the scene's.
+    EXPECT_EQ(g.coins, 100000);
+    EXPECT_EQ(g.masterVolume, 0.7f);
     EXPECT_FALSE(g.is_rewardClaimed);
-    EXPECT_EQ(g.selectedMode, "") << "a member missing from the file is empty, not the scene value";
+    EXPECT_EQ(g.selectedMode, "story mode");
+    // Volumes out of their range are brought into it.
+    EXPECT_EQ(g.musicVolume, 1.0f);
+    EXPECT_EQ(g.sfxVolume, 0.0f);
+    // Missing members read as zero.
+    EXPECT_EQ(g.selectedChallenge, "");
     EXPECT_TRUE(g.unlockedWeapons.empty());
-    EXPECT_EQ(g.masterVolume, 0.0f);
+    EXPECT_EQ(g.renderQualityIndex, 0);
     int warnings = 0;
     for (auto& l : h.lines)
         warnings += l.rfind("warning: Game data: field '", 0) == 0;
-    EXPECT_EQ(warnings, 2) << "one warning each for coins and is_rewardClaimed";
+    EXPECT_EQ(warnings, 6) << "coins, is_rewardClaimed, masterVolume, selectedMode, and the two clamped";
+    EXPECT_FALSE(h.Logged("info: Setting Initial Data"));
 }
 
-TEST(GameData, UnparsableFileIsKeptAsideAndTheSceneRecordStays) {
+// Stands in for a disk that fails (or a file root could read anyway) for as long as it lives.
+struct InjectedFault {
+    explicit InjectedFault(FileFault fault) { SetFileFaultForTests(std::move(fault)); }
+    ~InjectedFault() { SetFileFaultForTests(nullptr); }
+};
+
+// Every `step` on the save (or its temporary files) fails with `error`.
+FileFault FailOn(FileStep step, int error) {
+    return [=](FileStep s, const std::string& path) {
+        return s == step && path.find("/gamedata.json") != std::string::npos ? error : 0;
+    };
+}
+
+TEST(GameData, ABrokenFileIsKeptAsideAndPlayStartsFromTheNewPlayerRecord) {
+    struct Case {
+        const char* what;
+        std::string text;
+        FileFault fault;
+        std::string logged; // the error line starts so
+    };
+    const std::string good = R"({"username": "Ana", "coins": 12})";
+    const std::vector<Case> cases = {
+        {"cut short", R"({"username": "Ana", "coins": 12)", nullptr,
+         "error: Game data could not be parsed: "},
+        {"nested", "{\"username\": " + std::string(100000, '[') + std::string(100000, ']') + "}", nullptr,
+         "error: Game data could not be parsed: arrays and objects are nested deeper than 64 levels"},
+        {"not an object", "[1, 2]", nullptr, "error: Game data could not be parsed: "},
+        {"too large", "{\"username\": \"" + std::string(1 << 20, 'x') + "\"}", nullptr,
+         "error: Game data could not be read: "},
+        {"unreadable", good, FailOn(FileStep::OpenToRead, EACCES),
+         "error: Game data could not be read: cannot read "},
+        {"failing disk", good, FailOn(FileStep::Read, EIO),
+         "error: Game data could not be read: cannot read "},
+    };
     TempFolder dir;
-    WriteText(SavePath(dir), "{\"username\": \"Ana\", \"coins\": 12");
+    Session::Options o;
+    o.now = "2025-03-04T05:06:07";
+    const std::string stamp = SavePath(dir) + ".corrupt-20250304-050607";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        WriteText(SavePath(dir), c.text);
+        const std::string aside = i == 0 ? stamp : stamp + "-" + std::to_string(i + 1);
+        {
+            InjectedFault fault(c.fault);
+            Harness h(dir.path, o);
+            h.Do("frames 1");
+            bool reported = false;
+            for (auto& l : h.lines)
+                reported |= l.rfind(c.logged, 0) == 0;
+            EXPECT_TRUE(reported) << c.what;
+            EXPECT_TRUE(h.Logged("warning: The unreadable game data file was kept as " + aside)) << c.what;
+            EXPECT_TRUE(h.Logged("info: Setting Initial Data")) << c.what;
+            const GameData& g = GameDataManager::instance->gameData;
+            EXPECT_EQ(g.username, "Player0001") << c.what;
+            EXPECT_EQ(g.coins, 100000) << c.what;
+            EXPECT_EQ(g.selectedMode, "story mode") << c.what;
+            h.Do("app background");
+            EXPECT_TRUE(h.Logged("info: Game data saved.")) << c.what;
+        }
+        EXPECT_EQ(ReadFile(aside), c.text) << c.what << ": kept whole, and never saved over";
+        EXPECT_NE(ReadFile(SavePath(dir))->find("\"Player0001\""), std::string::npos) << c.what;
+    }
+}
+
+TEST(GameData, AFileThatCanBeNeitherReadNorMovedIsNeverSavedOver) {
+    TempFolder dir;
+    const std::string text = R"({"username": "Ana", "coins": 99999})";
+    WriteText(SavePath(dir), text);
+    {
+        InjectedFault fault([](FileStep s, const std::string& path) {
+            if (path.find("/gamedata.json") == std::string::npos) return 0;
+            return s == FileStep::OpenToRead ? EACCES : s == FileStep::MoveAside ? EROFS : 0;
+        });
+        Harness h(dir.path);
+        h.Do("frames 1");
+        EXPECT_EQ(GameDataManager::instance->gameData.coins, 100000);
+        h.Do("app background");
+        h.Do("app background");
+        h.Do("app quit");
+        EXPECT_FALSE(h.Logged("info: Game data saved."));
+        int said = 0;
+        for (auto& l : h.lines)
+            said += l.find("game data will not be saved this run") != std::string::npos;
+        EXPECT_EQ(said, 1);
+    }
+    EXPECT_EQ(ReadFile(SavePath(dir)), text);
+}
+
+TEST(GameData, TextThatIsNotUtf8IsMadeValidAndEverySaveIsWritten) {
+    TempFolder dir;
     Harness h(dir.path);
     h.Do("frames 1");
-    bool parseError = false;
-    for (auto& l : h.lines)
-        parseError |= l.rfind("error: Game data could not be parsed: ", 0) == 0;
-    EXPECT_TRUE(parseError);
-    EXPECT_TRUE(h.Logged("warning: The unreadable game data file was kept as " + SavePath(dir) + ".corrupt"));
-    EXPECT_FALSE(h.Logged("info: Setting Initial Data")) << "first-run values are not applied";
-    const GameData& g = GameDataManager::instance->gameData;
-    EXPECT_EQ(g.username, "");
-    EXPECT_EQ(g.coins, 0);
-    EXPECT_EQ(g.selectedMode, "story mode");
-    EXPECT_EQ(*ReadFile(SavePath(dir) + ".corrupt"), "{\"username\": \"Ana\", \"coins\": 12");
+    h.Do("call GameDataManager GameDataManager SetUsername \"Bo\xC3\"");
+    EXPECT_EQ(GameDataManager::instance->gameData.username, "Bo\xEF\xBF\xBD");
+    GameDataManager::instance->gameData.selectedChallenge = "\xFF"; // written straight, as other code does
     h.Do("app background");
-    EXPECT_EQ(*ReadFile(SavePath(dir) + ".corrupt"), "{\"username\": \"Ana\", \"coins\": 12")
-        << "the save leaves it alone";
-    EXPECT_NE(ReadFile(SavePath(dir))->find("\"selectedMode\": \"story mode\""), std::string::npos);
+    h.Do("app background");
+    EXPECT_EQ(h.CountLogged("info: Game data saved."), 2);
+    const auto j = nlohmann::json::parse(*ReadFile(SavePath(dir)));
+    EXPECT_EQ(j["username"], "Bo\xEF\xBF\xBD");
+    EXPECT_EQ(j["selectedChallenge"], "\xEF\xBF\xBD");
+}
+
+TEST(GameData, LeftoverTempFilesOfAStoppedSaveAreRemovedAtStart) {
+    TempFolder dir;
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    const std::string left = SavePath(dir) + ".tmp" + std::to_string(pidMax + 1) + "-";
+    for (int i = 0; i < 3; ++i)
+        WriteText(left + std::to_string(i), "{\"coi");
+    Harness h(dir.path);
+    h.Do("frames 1");
+    EXPECT_TRUE(h.Logged("info: Removed 3 unfinished game data file(s) left by a stopped save"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(FileExists(left + std::to_string(i)));
 }
 
 TEST(GameData, OperationsChangeTheRecordInPlace) {
@@ -208,18 +314,41 @@ TEST(GameData, BackgroundAndQuitReplaceTheRecordWholeRatherThanWritingOverIt) {
     }
 }
 
-TEST(GameData, AFailedSaveIsReportedAndChangesNothing) {
+TEST(GameData, AFailedSaveIsReportedChangesNothingAndTheNextOneTriesAgain) {
     TempFolder dir;
     Harness h(dir.path);
     h.Do("frames 1");
-    h.Do("set GameDataManager GameDataManager filePath " + dir.path + "/missing/folder/gamedata.json");
-    h.Do("app background");
-    bool reported = false;
-    for (auto& l : h.lines)
-        reported |= l.rfind("error: Game data could not be saved: ", 0) == 0;
-    EXPECT_TRUE(reported);
+    {
+        InjectedFault full(FailOn(FileStep::CreateTemp, ENOSPC));
+        h.Do("app background");
+    }
+    EXPECT_TRUE(h.Logged("error: Game data could not be saved: cannot create a temporary file for " +
+                         SavePath(dir) + ": " + std::strerror(ENOSPC)));
     EXPECT_FALSE(h.Logged("info: Game data saved."));
     EXPECT_EQ(GameDataManager::instance->gameData.coins, 100000);
+    EXPECT_FALSE(FileExists(SavePath(dir)));
+    h.Do("app background");
+    EXPECT_TRUE(h.Logged("info: Game data saved."));
+    EXPECT_TRUE(FileExists(SavePath(dir)));
+}
+
+TEST(GameData, CoinsAndGemsStopAtTheEndsOfTheIntRange) {
+    TempFolder dir;
+    Harness h(dir.path);
+    h.Do("frames 1");
+    GameDataManager& m = *GameDataManager::instance;
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t start, add, expected;
+    };
+    for (Case c : {Case{100000, kMax, kMax}, Case{kMax, 1, kMax}, Case{-5, kMin, kMin}, Case{kMin, -1, kMin},
+                   Case{kMin, kMax, -1}, Case{100, -500, -400}}) {
+        m.gameData.coins = m.gameData.gems = c.start;
+        m.AddCoins(c.add);
+        m.AddGems(c.add);
+        EXPECT_EQ(m.gameData.coins, c.expected) << c.start << " + " << c.add;
+        EXPECT_EQ(m.gameData.gems, c.expected) << c.start << " + " << c.add;
+    }
 }
 
 } // namespace

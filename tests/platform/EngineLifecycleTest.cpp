@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -280,6 +282,41 @@ TEST_F(LifecycleTest, AppNotificationsReachActiveObjectsOnly) {
     Engine::Get().SendAppPause(false);
     EXPECT_EQ(TakeCalls(), (Lines{"First.resume", "Second.disable", "Second.destroy"}));
     EXPECT_FALSE(secondRef);
+}
+
+TEST_F(LifecycleTest, ATimeScaleOutOfRangeIsBroughtBackAndNoFrameRunsAway) {
+    auto* p = GameObject::Create("A")->AddComponent<LcProbe>();
+    p->noteFrames = false;
+    struct Case {
+        float set, taken;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Case c : {Case{static_cast<float>(1e300), 100}, Case{inf, 100}, Case{3.4e38f, 100}, Case{150, 100},
+                   Case{-inf, 0}, Case{-2, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 1}}) {
+        Time::timeScale = c.set;
+        LogCapture log;
+        p->physicsSteps = 0;
+        Frames(2, 0.1);
+        EXPECT_EQ(Time::timeScale, c.taken) << c.set;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.set << ": said once";
+        EXPECT_LE(p->physicsSteps, 20) << c.set;
+        EXPECT_TRUE(std::isfinite(Time::time)) << c.set;
+    }
+    Time::timeScale = 1;
+}
+
+TEST_F(LifecycleTest, OneFrameTakesTenPhysicsStepsAtMostAndDropsTheRest) {
+    auto* p = GameObject::Create("A")->AddComponent<LcProbe>();
+    p->noteFrames = false;
+    Time::timeScale = 100; // 10 s of game time in a stalled frame: 500 steps owed
+    Frames(1, 1.0);
+    EXPECT_EQ(p->physicsSteps, 10);
+    Time::timeScale = 0;
+    Frames(1, 1.0);
+    EXPECT_EQ(p->physicsSteps, 10) << "nothing is carried over";
+    Time::timeScale = 1;
+    Frames(1, 0.02);
+    EXPECT_EQ(p->physicsSteps, 11);
 }
 
 } // namespace

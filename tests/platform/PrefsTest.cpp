@@ -8,15 +8,43 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "platform/engine/DeviceClock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SaveFile.h"
 
 using dp::Prefs;
 
 namespace {
+
+// A folder that takes no writes (read-only, or a full disk), stood in below SQLite's file layer so that it
+// holds for root as well: the database's side files cannot be made there, failing with `error`.
+class NoWritesFolder {
+public:
+    explicit NoWritesFolder(int error) {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.zName = "dp-no-writes";
+        vfs.xOpen = &Open;
+        failWith = error;
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~NoWritesFolder() { sqlite3_vfs_unregister(&vfs); }
+
+private:
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        if (name && (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL))) return failWith;
+        return real->xOpen(real, name, file, flags, outFlags);
+    }
+    static inline sqlite3_vfs* real = nullptr;
+    static inline int failWith = SQLITE_CANTOPEN;
+    sqlite3_vfs vfs{};
+};
 
 class PrefsTest : public testing::Test {
 protected:
@@ -28,6 +56,7 @@ protected:
     }
     void TearDown() override {
         Prefs::Close();
+        dp::DeviceClock::UseSystemTime();
         std::filesystem::remove_all(dir);
     }
     void Reopen() {
@@ -213,20 +242,87 @@ TEST_F(PrefsTest, UnopenableFolderLogsAndFallsBackToMemory) {
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-TEST_F(PrefsTest, FileThatIsNotADatabaseIsLeftAloneAndMemoryIsUsed) {
-    Prefs::Close();
-    const std::string junk(4096, 'J');
-    ASSERT_EQ(dp::WriteFileAtomic(DbPath(), junk), "");
+TEST_F(PrefsTest, ADatabaseThatCannotBeUsedIsSetAsideAndANewOneStarted) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const std::vector<Case> cases = {
+        {"not a database",
+         [](const std::string& path) { dp::WriteFileAtomic(path, std::string(4096, 'J')); }},
+        {"cut short",
+         [](const std::string& path) {
+             Prefs::Open(std::filesystem::path(path).parent_path().string());
+             for (int i = 0; i < 200; ++i)
+                 Prefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+             Prefs::Close();
+             std::filesystem::resize_file(path, 1500);
+         }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    };
+    dp::DeviceClock::Set({2025, 3, 4, 5, 6, 7});
+    const std::string stamp = DbPath() + ".corrupt-20250304-050607";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Prefs::Close();
+        std::filesystem::remove(DbPath());
+        c.make(DbPath());
+        dp::WriteFileAtomic(DbPath() + "-wal", "stale log of the broken one");
+        const auto before = std::filesystem::is_directory(DbPath()) ? std::nullopt : dp::ReadFile(DbPath());
+        const std::string aside = i == 0 ? stamp : stamp + "-" + std::to_string(i + 1);
 
-    dp::LogCapture capture;
-    EXPECT_FALSE(Prefs::Open(dir));
-    ASSERT_EQ(capture.Lines().size(), 1u);
-    EXPECT_NE(capture.Lines()[0].text.find(DbPath()), std::string::npos);
-    EXPECT_NE(capture.Lines()[0].text.find("not a database"), std::string::npos) << capture.Lines()[0].text;
+        dp::LogCapture capture;
+        EXPECT_TRUE(Prefs::Open(dir)) << c.what;
+        ASSERT_EQ(capture.Lines().size(), 1u) << c.what;
+        EXPECT_EQ(capture.Lines()[0].level, dp::LogLevel::Warning);
+        EXPECT_NE(capture.Lines()[0].text.find("kept as " + aside + " and a new one started"),
+                  std::string::npos)
+            << capture.Lines()[0].text;
+        EXPECT_TRUE(std::filesystem::exists(aside)) << c.what;
+        if (before) EXPECT_EQ(dp::ReadFile(aside), before) << c.what << ": kept as it was";
+        EXPECT_FALSE(std::filesystem::exists(DbPath() + "-wal") &&
+                     dp::ReadFile(DbPath() + "-wal") == "stale log of the broken one")
+            << c.what << ": the old log goes with it";
 
-    Prefs::SetString("k", "v");
-    EXPECT_EQ(Prefs::GetString("k"), "v");
-    EXPECT_EQ(dp::ReadFile(DbPath()), junk);
+        Prefs::SetInt("privacyAccepted", 1);
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("privacyAccepted"), 1) << c.what << ": the new one is on disk";
+    }
+}
+
+TEST_F(PrefsTest, AFolderThatTakesNoWritesKeepsItsValuesAndChangesLastTheRun) {
+    Prefs::SetInt("privacyAccepted", 1);
+    Prefs::SetString("name", "Ana");
+    struct Case {
+        int error;
+        const char* what;
+    };
+    for (Case c : {Case{SQLITE_CANTOPEN, "read-only folder"}, Case{SQLITE_FULL, "full disk"},
+                   Case{SQLITE_IOERR, "failing disk"}}) {
+        Prefs::Close();
+        const auto stored = dp::ReadFile(DbPath());
+        {
+            NoWritesFolder folder(c.error);
+            dp::LogCapture capture;
+            EXPECT_FALSE(Prefs::Open(dir)) << c.what;
+            EXPECT_EQ(Prefs::GetInt("privacyAccepted"), 1) << c.what;
+            EXPECT_EQ(Prefs::GetString("name"), "Ana") << c.what;
+            Prefs::SetInt("totalCash", 50);
+            Prefs::DeleteKey("name");
+            EXPECT_EQ(Prefs::GetInt("totalCash"), 50) << c.what;
+            EXPECT_FALSE(Prefs::HasKey("name")) << c.what;
+            ASSERT_EQ(capture.Lines().size(), 1u) << c.what << ": said once";
+            EXPECT_EQ(capture.Lines()[0].level, dp::LogLevel::Warning);
+            EXPECT_NE(capture.Lines()[0].text.find(DbPath() + " cannot be written"), std::string::npos)
+                << capture.Lines()[0].text;
+            EXPECT_NE(capture.Lines()[0].text.find("changes are kept in memory only"), std::string::npos);
+            Prefs::Close();
+        }
+        EXPECT_EQ(dp::ReadFile(DbPath()), stored) << c.what << ": nothing was written there";
+        Reopen();
+        EXPECT_FALSE(Prefs::HasKey("totalCash")) << c.what;
+        EXPECT_EQ(Prefs::GetString("name"), "Ana") << c.what;
+    }
 }
 
 TEST_F(PrefsTest, CallsBeforeOpenUseATransientStore) {

@@ -4,11 +4,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/engine/DeviceClock.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +25,15 @@ protected:
         dir = pattern;
     }
     void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        dp::SetFileFaultForTests(nullptr);
+        dp::DeviceClock::UseSystemTime();
         fs::remove_all(dir);
+    }
+    // Every `step` on `path` fails with `error`, as a locked file or a failing disk would make it.
+    static void Fail(dp::FileStep step, const std::string& path, int error) {
+        dp::SetFileFaultForTests([=](dp::FileStep s, const std::string& p) {
+            return s == step && p.rfind(path, 0) == 0 ? error : 0;
+        });
     }
     std::set<std::string> Entries() const {
         std::set<std::string> names;
@@ -78,10 +88,9 @@ TEST_F(SaveFileTest, MissingFolderFailsWithMessage) {
 }
 
 TEST_F(SaveFileTest, ReadOnlyFolderFailsAndKeepsOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     const std::string path = dir + "/save.json";
     ASSERT_EQ(dp::WriteFileAtomic(path, "old"), "");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    Fail(dp::FileStep::CreateTemp, path, EACCES);
 
     const std::string message = dp::WriteFileAtomic(path, "new");
     ASSERT_FALSE(message.empty());
@@ -113,12 +122,80 @@ TEST_F(SaveFileTest, ReadFileAndFileExistsOnMissingAndFolders) {
     EXPECT_TRUE(dp::FileExists(dir + "/here"));
 }
 
-TEST_F(SaveFileTest, UnreadableFileReadsAsNullopt) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+TEST_F(SaveFileTest, UnreadableFileIsToldFromAMissingOne) {
     const std::string path = dir + "/locked";
     ASSERT_EQ(dp::WriteFileAtomic(path, "secret"), "");
-    fs::permissions(path, fs::perms::none);
-    EXPECT_EQ(dp::ReadFile(path), std::nullopt);
+    struct Case {
+        dp::FileStep step;
+        int error; // no read permission, then a disk that fails part way
+    };
+    for (Case c : {Case{dp::FileStep::OpenToRead, EACCES}, Case{dp::FileStep::Read, EIO}}) {
+        Fail(c.step, path, c.error);
+        const dp::FileRead read = dp::ReadFileUpTo(path, 1 << 20);
+        EXPECT_EQ(read.status, dp::FileRead::Status::Unreadable) << std::strerror(c.error);
+        ExpectNamesPathAndReason(read.error, path, c.error);
+        EXPECT_EQ(read.bytes, "");
+        EXPECT_EQ(dp::ReadFile(path), std::nullopt);
+    }
+    dp::SetFileFaultForTests(nullptr);
+    EXPECT_EQ(dp::ReadFileUpTo(path, 1 << 20).bytes, "secret");
+
+    EXPECT_EQ(dp::ReadFileUpTo(dir + "/missing", 10).status, dp::FileRead::Status::Missing);
+    // A folder where the file should be cannot be read, nor saved over: it is not simply absent.
+    EXPECT_EQ(dp::ReadFileUpTo(dir, 10).status, dp::FileRead::Status::Unreadable);
+}
+
+TEST_F(SaveFileTest, FilesOverTheLimitAreNotReadIn) {
+    const std::string path = dir + "/save.json";
+    ASSERT_EQ(dp::WriteFileAtomic(path, std::string(1000, 'x')), "");
+    EXPECT_EQ(dp::ReadFileUpTo(path, 1000).bytes, std::string(1000, 'x'));
+    const dp::FileRead over = dp::ReadFileUpTo(path, 999);
+    EXPECT_EQ(over.status, dp::FileRead::Status::TooLarge);
+    EXPECT_NE(over.error.find(path), std::string::npos) << over.error;
+    EXPECT_EQ(over.bytes, "");
+    // A file that tells no size (or grows while read) is stopped at the limit too.
+    EXPECT_EQ(dp::ReadFileUpTo("/dev/zero", 4096).status, dp::FileRead::Status::TooLarge);
+}
+
+TEST_F(SaveFileTest, SetAsideNamesCopiesByTheTimeAndNeverReplacesOne) {
+    dp::DeviceClock::Set({2025, 3, 4, 5, 6, 7});
+    const std::string path = dir + "/gamedata.json";
+    const std::string base = path + ".corrupt-20250304-050607";
+    std::string error;
+    for (const std::string& expected : {base, base + "-2", base + "-3"}) {
+        ASSERT_EQ(dp::WriteFileAtomic(path, "copy for " + expected), "");
+        EXPECT_EQ(dp::SetAside(path, error), expected) << error;
+        EXPECT_FALSE(dp::FileExists(path));
+    }
+    for (const std::string& kept : {base, base + "-2", base + "-3"})
+        EXPECT_EQ(dp::ReadFile(kept), "copy for " + kept);
+
+    EXPECT_EQ(dp::SetAside(path, error), "") << "nothing there to move";
+    ExpectNamesPathAndReason(error, path, ENOENT);
+    ASSERT_EQ(dp::WriteFileAtomic(path, "stuck"), "");
+    Fail(dp::FileStep::MoveAside, path, EROFS);
+    EXPECT_EQ(dp::SetAside(path, error), "");
+    ExpectNamesPathAndReason(error, path, EROFS);
+    EXPECT_EQ(dp::ReadFile(path), "stuck");
+}
+
+TEST_F(SaveFileTest, StaleTempFilesOfEndedProcessesAreRemoved) {
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    ASSERT_GT(pidMax, 0);
+    const std::string path = dir + "/gamedata.json";
+    const std::string ended = std::to_string(pidMax + 1); // no process can have it
+    for (const std::string& name : {"gamedata.json.tmp" + ended + "-0", "gamedata.json.tmp" + ended + "-7"})
+        std::ofstream(dir + "/" + name) << "{\"coi";
+    const std::string running = "gamedata.json.tmp" + std::to_string(getppid()) + "-0";
+    std::ofstream(dir + "/" + running) << "{";
+    for (const char* other : {"gamedata.json", "other.json.tmp1-0", "gamedata.json.corrupt-20250304-050607"})
+        std::ofstream(dir + "/" + other) << "keep";
+
+    EXPECT_EQ(dp::RemoveStaleTempFiles(path), 2);
+    EXPECT_EQ(Entries(), (std::set<std::string>{running, "gamedata.json", "other.json.tmp1-0",
+                                                "gamedata.json.corrupt-20250304-050607"}));
+    EXPECT_EQ(dp::RemoveStaleTempFiles(path), 0);
 }
 
 TEST(SaveFileJoinPathTest, JoinsWithExactlyOneSeparator) {

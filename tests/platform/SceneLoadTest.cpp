@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,36 @@ namespace {
 
 class SceneLoadTest : public dptest::EngineTest {
 protected:
+    void TearDown() override {
+        EngineTest::TearDown();
+        if (!generated.empty()) std::filesystem::remove_all(generated);
+    }
+    // Writes a scene file into a content folder of its own (too big to keep among the fixtures) and loads
+    // from there from now on.
+    void Generate(const std::string& name, const std::string& text) {
+        if (generated.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "dp-scenes-XXXXXX").string();
+            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+            generated = pattern;
+            std::filesystem::create_directories(generated + "/scenes");
+            std::filesystem::copy_file(dptest::FixtureContent() + "/scenes/menu.json",
+                                       generated + "/scenes/menu.json");
+            Engine::Get().SetContentRoot(generated);
+        }
+        std::ofstream(generated + "/scenes/" + name + ".json") << text;
+    }
+    // `depth` objects, each the only child of the one before.
+    static std::string Chain(int depth, const std::string& leaf = R"({"name": "Leaf"})") {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += R"({"name": "N", "children": [)";
+        text += leaf;
+        for (int i = 0; i < depth; ++i)
+            text += "]}";
+        return R"({"objects": [)" + text + "]}";
+    }
+    std::string generated;
+
     static void Load(const std::string& name) {
         std::string error;
         ASSERT_TRUE(Engine::Get().LoadSceneNow(name, &error)) << error;
@@ -271,6 +303,113 @@ TEST_F(SceneLoadTest, MalformedFilesGiveOneErrorNamingFileObjectAndFieldAndLeave
         EXPECT_EQ(Engine::Get().LoadedScenes().size(), 1u) << c.scene;
     }
     EXPECT_EQ(TakeCalls(), (Lines{"menu.create", "menu.enable"})); // nothing from the bad files ever woke
+}
+
+TEST_F(SceneLoadTest, FilesNestedTooDeepAreRefusedWithAClearError) {
+    Generate("deep", Chain(100000));
+    Generate("deep_value", Chain(0, R"({"name": "Car", "components": [{"type": "SlProbe", "title": )" +
+                                        std::string(100000, '[') + std::string(100000, ']') + "}]}"));
+    Generate("fairly_deep", Chain(30));
+    Load("menu");
+    const int probes = SlProbe::live;
+    for (const char* name : {"deep", "deep_value"}) {
+        LogCapture log;
+        std::string error;
+        EXPECT_FALSE(Engine::Get().LoadSceneNow(name, &error)) << name;
+        EXPECT_NE(error.find(std::string(name) +
+                             ".json: not valid JSON: arrays and objects are nested deeper "
+                             "than 64 levels"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Error, error}})) << name;
+        EXPECT_EQ(SlProbe::live, probes) << name;
+        EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu") << name;
+    }
+    Load("fairly_deep"); // within the limit, as deep as any content is likely to go
+    std::string path = "N";
+    for (int i = 1; i < 30; ++i)
+        path += "/N";
+    EXPECT_NE(Engine::Get().FindPath(path + "/Leaf"), nullptr);
+}
+
+// Notes its own teardown, and whether the children its parent still lists (at either end) are alive.
+class SlSibling : public Component {
+public:
+    void OnDestroy() override {
+        const auto& siblings = transform().parent()->children();
+        const bool alive =
+            siblings.front()->gameObject()->IsAlive() && siblings.back()->gameObject()->IsAlive();
+        Note(gameObject()->name, alive ? "destroy" : "destroy among freed siblings");
+    }
+};
+DP_COMPONENT(SlSibling);
+
+TEST_F(SceneLoadTest, AWideSceneTearsDownEveryChildFirstToLast) {
+    constexpr int kChildren = 20000;
+    std::string children;
+    for (int i = 0; i < kChildren; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) +
+                    R"(", "components": [{"type": "SlSibling"}]})";
+    Generate("wide", R"({"objects": [{"name": "Parent", "children": [)" + children + "]}]}");
+    Load("wide");
+    ASSERT_EQ(Engine::Get().FindPath("Parent")->transform.childCount(), kChildren);
+    TakeCalls();
+
+    Load("menu");
+    const Lines calls = TakeCalls();
+    ASSERT_EQ(calls.size(), size_t(kChildren) + 2);
+    for (int i = 0; i < kChildren; ++i)
+        ASSERT_EQ(calls[i], "c" + std::to_string(i) + ".destroy");
+    EXPECT_EQ(Engine::Get().FindPath("Parent"), nullptr);
+}
+
+TEST_F(SceneLoadTest, ASecondLoadUnderWayIsRefusedAndMemoryStaysFlat) {
+    Load("menu");
+    const int probes = SlProbe::live;
+    for (int pair = 0; pair < 50; ++pair) {
+        auto first = Engine::Get().LoadSceneAsync(pair % 2 ? "menu" : "basic");
+        first->allowSceneActivation = false;
+        Frames(1);
+        LogCapture log;
+        auto second = Engine::Get().LoadSceneAsync("prefabs");
+        ASSERT_TRUE(second->isDone) << pair;
+        EXPECT_FALSE(second->error.empty());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Scene 'prefabs' is not loaded: '" + first->sceneName +
+                                                        "' is still loading"))
+            << pair;
+        Frames(3);
+        first->allowSceneActivation = true;
+        Frames(1);
+        ASSERT_TRUE(first->isDone) << pair;
+        EXPECT_EQ(Engine::Get().ActiveScene()->name, first->sceneName);
+    }
+    Load("menu");
+    EXPECT_EQ(SlProbe::live, probes) << "nothing built for a refused load is left";
+    auto after = Engine::Get().LoadSceneAsync("basic");
+    EXPECT_FALSE(after->isDone) << "a load after the last one is taken";
+    EXPECT_TRUE(after->error.empty());
+}
+
+TEST_F(SceneLoadTest, ALoadNothingWaitsForAnyMoreIsDroppedWithWhatItBuilt) {
+    Load("menu");
+    const int probes = SlProbe::live;
+    {
+        auto held = Engine::Get().LoadSceneAsync("basic");
+        held->allowSceneActivation = false;
+        Frames(3);
+        EXPECT_EQ(held->progress, 0.9f);
+        EXPECT_GT(SlProbe::live, probes) << "built, waiting to be let in";
+    } // its caller is gone (a loader destroyed with its scene): nobody can let it in now
+    LogCapture log;
+    Frames(1);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Scene 'basic' is not loaded: nothing waits for it any more"));
+    EXPECT_EQ(SlProbe::live, probes);
+    EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu");
+    auto next = Engine::Get().LoadSceneAsync("basic");
+    Frames(3);
+    EXPECT_TRUE(next->isDone);
+    EXPECT_EQ(Engine::Get().ActiveScene()->name, "basic");
 }
 
 } // namespace

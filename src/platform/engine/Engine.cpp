@@ -1,10 +1,12 @@
 #include "platform/engine/Engine.h"
 #include <algorithm>
+#include <cmath>
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/Serialize.h"
 
 namespace dp {
 
@@ -57,10 +59,8 @@ void Engine::Reset() {
     in.loads.clear();
     in.destroyQueue.clear();
     for (auto& s : scenes)
-        for (GameObject* root : std::vector<GameObject*>(s->roots))
-            in.DestroyObjectTree(root);
-    for (GameObject* root : std::vector<GameObject*>(kept->roots))
-        in.DestroyObjectTree(root);
+        in.DestroyRoots(*s);
+    in.DestroyRoots(*kept);
     scenes.clear();
     for (auto& e : in.routines)
         if (e.handle) e.handle.destroy();
@@ -119,15 +119,13 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     std::string err;
     auto doc = ReadSceneDocument(scene->file, err);
     if (!doc || !BuildScene(doc, *scene, err)) {
-        for (GameObject* root : std::vector<GameObject*>(scene->roots))
-            impl->DestroyObjectTree(root);
+        impl->DestroyRoots(*scene);
         Log::Error(err);
         if (error) *error = err;
         return false;
     }
     for (auto& s : scenes)
-        for (GameObject* root : std::vector<GameObject*>(s->roots))
-            impl->DestroyObjectTree(root);
+        impl->DestroyRoots(*s);
     scenes.clear();
     scenes.push_back(std::move(scene));
     Scene& s = *scenes.back();
@@ -139,11 +137,36 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     return true;
 }
 
+// One load at a time: a second one would be built beside the first and, once the first replaced the scene
+// that asked for it, wait for ever for its activation. It is refused; the first request stands.
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
+    impl->DropAbandonedLoads();
+    if (!impl->loads.empty()) {
+        op->error =
+            "Scene '" + name + "' is not loaded: '" + impl->loads.front()->sceneName + "' is still loading";
+        op->isDone = true;
+        Log::Warning(op->error);
+        return op;
+    }
     impl->loads.push_back(op);
     return op;
+}
+
+void Engine::Internal::DiscardStaged(AsyncOperation& op) {
+    if (auto st = std::static_pointer_cast<StagedScene>(op.staged); st && st->scene) DestroyRoots(*st->scene);
+    op.staged.reset();
+}
+
+void Engine::Internal::DropAbandonedLoads() {
+    std::erase_if(loads, [this](const std::shared_ptr<AsyncOperation>& op) {
+        // Only the engine holds it, and only its caller could have let it in.
+        if (op.use_count() > 1 || op->allowSceneActivation || op->isDone) return false;
+        Log::Warning("Scene '" + op->sceneName + "' is not loaded: nothing waits for it any more");
+        DiscardStaged(*op);
+        return true;
+    });
 }
 
 // Each frame moves every pending load one stage on: read the file, build the objects (held inactive), then,
@@ -174,8 +197,7 @@ void Engine::AdvanceLoad(AsyncOperation& op) {
         st->scene->file = st->file;
         std::string err;
         if (!BuildScene(st->document, *st->scene, err)) {
-            for (GameObject* root : std::vector<GameObject*>(st->scene->Roots()))
-                in.DestroyObjectTree(root);
+            in.DestroyRoots(*st->scene);
             return fail(err);
         }
         st->document.reset();
@@ -184,8 +206,7 @@ void Engine::AdvanceLoad(AsyncOperation& op) {
     } else if (op.stage == 2 && op.allowSceneActivation) {
         auto st = std::static_pointer_cast<StagedScene>(staged);
         for (auto& s : scenes)
-            for (GameObject* root : std::vector<GameObject*>(s->Roots()))
-                in.DestroyObjectTree(root);
+            in.DestroyRoots(*s);
         scenes.clear();
         scenes.push_back(std::move(st->scene));
         staged.reset();
@@ -384,10 +405,21 @@ void Engine::Internal::DeactivateTree(GameObject* go) {
         if (child && child->activeSelf()) DeactivateTree(child.get());
 }
 
+void Engine::Internal::DestroyRoots(Scene& scene) {
+    // Reversed once, so that each root in turn, first to last, leaves the list from its end.
+    std::reverse(scene.roots.begin(), scene.roots.end());
+    while (!scene.roots.empty())
+        DestroyObjectTree(scene.roots.back());
+}
+
 void Engine::Internal::DestroyObjectTree(GameObject* go) {
     go->destroyPending = true;
-    for (Transform* t : std::vector<Transform*>(go->transform.children()))
-        DestroyObjectTree(t->gameObject());
+    // As with the roots: children go first to last, each from the end of the list, which so never holds a
+    // freed child (the order is reversed only while the parent goes).
+    std::vector<Transform*>& children = go->transform.children_;
+    std::reverse(children.begin(), children.end());
+    while (!children.empty())
+        DestroyObjectTree(children.back()->gameObject());
     // By index: OnDisable and OnDestroy may add components to the object on its way out.
     for (size_t i = 0; i < go->components.size(); ++i) {
         Component* c = go->components[i].get();
@@ -403,9 +435,9 @@ void Engine::Internal::DestroyObjectTree(GameObject* go) {
     }
     // Children were freed above; detach this object from its parent or scene and free it.
     if (Transform* p = go->transform.parent_)
-        std::erase(p->children_, &go->transform);
+        RemoveEntry(p->children_, &go->transform);
     else if (go->scene_)
-        std::erase(go->scene_->roots, go);
+        RemoveEntry(go->scene_->roots, go);
     go->transform.parent_ = nullptr;
     for (auto& c : go->components)
         c->MarkDead();
@@ -430,8 +462,25 @@ void Engine::Internal::DestroyNow(Object* target) {
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+// Past these a frame would take longer than the time it stands for, and the next one longer still.
+constexpr float kMaxTimeScale = 100.0f;
+constexpr int kMaxPhysicsStepsPerFrame = 10;
+
+// The time scale is set straight by whoever needs it; out of range, it is brought back here, once.
+void ClampTimeScale() {
+    const float scale = Time::timeScale;
+    if (scale >= 0.0f && scale <= kMaxTimeScale) return;
+    const float clamped = std::isnan(scale) ? 1.0f : std::clamp(scale, 0.0f, kMaxTimeScale);
+    Log::Warning("Time scale " + FloatText(scale) + " is outside 0 to " + FloatText(kMaxTimeScale) +
+                 "; it is taken as " + FloatText(clamped));
+    Time::timeScale = clamped;
+}
+} // namespace
+
 void Engine::Frame(double realDelta) {
     auto& in = *impl;
+    ClampTimeScale();
     Time::frameCount++;
     Time::unscaledDeltaTime = static_cast<float>(realDelta);
     Time::realtimeSinceStartup += realDelta;
@@ -441,6 +490,7 @@ void Engine::Frame(double realDelta) {
 
     Input::BeginFrame();
 
+    in.DropAbandonedLoads();
     for (size_t i = 0; i < in.loads.size(); ++i) {
         auto op = in.loads[i];
         AdvanceLoad(*op);
@@ -475,7 +525,12 @@ void Engine::Frame(double realDelta) {
 
     in.physicsAccumulator += Time::deltaTime;
     const float frameDelta = Time::deltaTime;
-    while (Time::fixedDeltaTime > 0 && in.physicsAccumulator + 1e-7 >= Time::fixedDeltaTime) {
+    for (int steps = 0; Time::fixedDeltaTime > 0 && in.physicsAccumulator + 1e-7 >= Time::fixedDeltaTime;
+         ++steps) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            in.physicsAccumulator = 0; // the rest is dropped rather than owed to the next frame
+            break;
+        }
         in.physicsAccumulator -= Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inPhysicsStep = true;

@@ -8,6 +8,16 @@
 
 namespace dp {
 
+// Removes an entry from an object list. The last entry goes at once, so a list torn down from its end takes
+// linear time however long it is.
+template <class T>
+void RemoveEntry(std::vector<T*>& list, T* item) {
+    if (!list.empty() && list.back() == item)
+        list.pop_back();
+    else
+        std::erase(list, item);
+}
+
 struct RoutineEntry {
     uint64_t id = 0;
     uint64_t parent = 0;
@@ -47,6 +57,11 @@ struct Engine::Internal {
     void DeactivateTree(GameObject* go);
     void DestroyNow(Object* target);
     void DestroyObjectTree(GameObject* go);
+    // Destroys every root of a scene, first to last.
+    void DestroyRoots(Scene& scene);
+    // Loads that can never go on (activation held back by a caller that is gone) and their built objects.
+    void DropAbandonedLoads();
+    void DiscardStaged(AsyncOperation& op);
     // Moves a root object (and its subtree) to the end of another scene's roots, waking it if that activates
     // it.
     void MoveRoot(GameObject* root, Scene& to);

@@ -19,7 +19,19 @@ struct JsonReadContext {
     // Lenient: a wrong-typed member is skipped and noted instead of failing the whole read.
     bool lenient = false;
     std::vector<std::string>* problems = nullptr;
+    // Lenient reads add the path of each member they skipped ("coins", "daily.amount").
+    std::vector<std::string>* skipped = nullptr;
 };
+
+// Deeper input is refused before anything recursive (a dump, a copy, the readers here) meets it.
+constexpr int kMaxJsonDepth = 64;
+// Parses JSON text of at most kMaxJsonDepth nested arrays and objects. On failure `error` says why (where the
+// text breaks, or that it is nested too deep).
+bool ParseJson(const std::string& text, Json& out, std::string& error);
+// A value as an error message shows it: its kind and size, never the whole of it.
+std::string DescribeJson(const Json& j);
+// Compact JSON text; invalid UTF-8 in strings comes out as U+FFFD instead of failing.
+std::string DumpJson(const Json& j, int indent = -1);
 
 Json ToJson(const void* value, const FieldType& type);
 // On failure `error` names the member path that is wrong and why.

@@ -3,6 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include <spdlog/fmt/fmt.h>
 #include <sqlite3.h>
 
@@ -42,29 +44,77 @@ struct Store {
         db = nullptr;
     }
 
-    // On failure the store is left closed and `error` holds SQLite's message.
-    bool Connect(const std::string& path, std::string& error) {
+    // Opens (creating) the database at `path` for reading and writing. On failure the store is left closed,
+    // `error` holds SQLite's message and `code` its primary result code.
+    bool Connect(const std::string& path, std::string& error, int& code) {
         Shut();
-        const int rc =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (code != SQLITE_OK) {
+            error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
             Shut();
             return false;
         }
+        return Setup(error, code);
+    }
+
+    // Reads the database at `path` into a store in memory, writing nothing beside it: for a folder that takes
+    // no writes (read-only, or a full disk).
+    bool ConnectCopy(const std::string& path, std::string& error) {
+        Shut();
+        int code = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        // Read-only first, which still sees changes left in the write-ahead log; then as an unchanging file,
+        // which needs no side files at all.
+        bool copied = code == SQLITE_OK && (CopyFrom(Uri(path) + "?mode=ro", error) ||
+                                            CopyFrom(Uri(path) + "?immutable=1", error));
+        if (code != SQLITE_OK) error = sqlite3_errstr(code);
+        copied = copied && Setup(error, code);
+        if (!copied) Shut();
+        return copied;
+    }
+
+    bool CopyFrom(const std::string& uri, std::string& error) {
+        sqlite3* source = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
+            rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db);
+            if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE)
+                rc = sqlite3_errcode(db);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) error = sqlite3_errstr(rc);
+        sqlite3_close(source);
+        return rc == SQLITE_OK;
+    }
+
+    static std::string Uri(const std::string& path) {
+        std::string uri = "file:";
+        for (char c : path) {
+            if (c == '%' || c == '?' || c == '#')
+                uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+            else
+                uri += c;
+        }
+        return uri;
+    }
+
+    bool Setup(std::string& error, int& code) {
         sqlite3_busy_timeout(db, 2000);
         // A file that is not a database only shows up here, at the first statement, not at open.
         const char* setup = "PRAGMA journal_mode=WAL;"
                             "PRAGMA synchronous=NORMAL;"
                             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
                             "kind INTEGER NOT NULL, value);";
-        bool ok = sqlite3_exec(db, setup, nullptr, nullptr, nullptr) == SQLITE_OK;
+        code = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+        bool ok = code == SQLITE_OK;
         ok = ok && Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &set);
         ok = ok && Prepare("SELECT kind, value FROM prefs WHERE key = ?1", &get);
         ok = ok && Prepare("DELETE FROM prefs WHERE key = ?1", &remove);
         ok = ok && Prepare("DELETE FROM prefs", &removeAll);
         if (!ok) {
             error = sqlite3_errmsg(db);
+            if (code == SQLITE_OK) code = sqlite3_errcode(db);
+            code &= 0xff;
             Shut();
         }
         return ok;
@@ -78,7 +128,8 @@ struct Store {
     bool Ready() {
         if (db) return true;
         std::string error;
-        if (!Connect(":memory:", error)) {
+        int code = 0;
+        if (!Connect(":memory:", error, code)) {
             Log::Error("Prefs: cannot create an in-memory store: " + error);
             return false;
         }
@@ -171,11 +222,52 @@ std::optional<std::string> AsText(const std::optional<Row>& row) {
 
 } // namespace
 
+namespace {
+
+bool SomethingAt(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Moves a database that cannot be used aside, with its side files (a stale log would be replayed into the
+// new database), and starts a new one in its place.
+bool ReplaceBroken(Store& store, const std::string& path, const std::string& why) {
+    std::string error;
+    const std::string aside = SetAside(path, error);
+    if (aside.empty()) {
+        Log::Error("Prefs: " + path + " cannot be used (" + why + ") nor moved aside: " + error);
+        return false;
+    }
+    for (const char* side : {"-wal", "-shm"})
+        if (SomethingAt(path + side)) SetAside(path + side, error);
+    int code = 0;
+    if (!store.Connect(path, error, code)) {
+        Log::Error("Prefs: cannot start a new " + path + ": " + error);
+        return false;
+    }
+    Log::Warning("Prefs: " + path + " could not be used (" + why + "); it was kept as " + aside +
+                 " and a new one started");
+    return true;
+}
+
+} // namespace
+
 bool Prefs::Open(const std::string& folder) {
     const std::string path = JoinPath(folder, "prefs.sqlite");
     Store& store = TheStore();
     std::string error;
-    if (store.Connect(path, error)) return true;
+    int code = 0;
+    if (store.Connect(path, error, code)) return true;
+    if (SomethingAt(path)) {
+        const bool broken = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        std::string copyError;
+        if (!broken && store.ConnectCopy(path, copyError)) {
+            Log::Warning("Prefs: " + path + " cannot be written (" + error +
+                         "); its values are read, but changes are kept in memory only for this run");
+            return false;
+        }
+        if (ReplaceBroken(store, path, broken ? error : copyError)) return true;
+    }
     Log::Error("Prefs: cannot open " + path + ": " + error + "; preferences are kept in memory only");
     store.Ready();
     return false;

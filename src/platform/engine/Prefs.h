@@ -10,8 +10,10 @@ namespace dp {
 class Prefs {
 public:
     // Opens (creating if needed) the store at `folder`/"prefs.sqlite". Closes any store opened before.
-    // Returns false (with an error line in the log) when the database cannot be opened; the store then
-    // works in memory only, so the game goes on.
+    // A database that is not one (or cannot be opened at all) is set aside and a new one started. One that
+    // cannot be written (a read-only folder, a full disk) is read into memory, and changes last for this run
+    // only; so does everything when no database can be made (an error line says so). Returns true when
+    // changes are kept on disk.
     static bool Open(const std::string& folder);
     static void Close();
 

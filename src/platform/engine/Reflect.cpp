@@ -1,5 +1,6 @@
 #include "platform/engine/Reflect.h"
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <typeindex>
 #include "platform/engine/Engine.h"
@@ -119,7 +120,7 @@ bool ParseArg(const std::string& text, ArgKind kind, Arg& out) {
     }
     case ArgKind::Float: {
         float v = 0;
-        if (!whole(v)) return false;
+        if (!whole(v) || !std::isfinite(v)) return false; // "nan" and "inf" parse, but are no value to set
         out = v;
         return true;
     }

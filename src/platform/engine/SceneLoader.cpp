@@ -27,10 +27,9 @@ std::shared_ptr<Document> ReadDocument(const std::string& file, std::string& err
     ss << in.rdbuf();
     auto doc = std::make_shared<Document>();
     doc->file = file;
-    try {
-        doc->json = Json::parse(ss.str());
-    } catch (const std::exception& e) {
-        error = file + ": not valid JSON: " + e.what();
+    std::string why;
+    if (!ParseJson(ss.str(), doc->json, why)) {
+        error = file + ": not valid JSON: " + why;
         return nullptr;
     }
     return doc;

@@ -1,10 +1,12 @@
 #include "platform/engine/Serialize.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include "platform/engine/Engine.h"
 #include "platform/engine/Hook.h"
 #include "platform/engine/JsonFields.h"
+#include "platform/engine/Utf8.h"
 
 namespace dp {
 
@@ -81,13 +83,58 @@ const char* KindName(FieldKind k) {
     return "a value";
 }
 
+// A JSON number that a 32-bit float holds without turning infinite.
+bool FitsFloat(const Json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
+}
+
 bool ReadFloats(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
+        if (!FitsFloat(j[i])) return false;
         out[i] = j[i].get<float>();
     }
     return true;
+}
+
+// Counts brackets outside strings: too deep a text is turned away before the parser builds it.
+bool NestedDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Gives each member the fallback's value whose read was skipped.
+void TakeFallbacks(void* value, const void* fallback, const FieldType& type,
+                   const std::vector<std::string>& skipped) {
+    std::vector<std::pair<void*, const FieldType*>> spare;
+    ForEachField(const_cast<void*>(fallback), type,
+                 [&](const char*, void* v, const FieldType& t) { spare.emplace_back(v, &t); });
+    size_t i = 0;
+    ForEachField(value, type, [&](const char* name, void* v, const FieldType& t) {
+        const auto [from, fromType] = spare[i++];
+        if (std::find(skipped.begin(), skipped.end(), name) == skipped.end()) return;
+        JsonReadContext strict;
+        std::string ignored;
+        FromJson(ToJson(from, *fromType), v, t, strict, ignored);
+    });
 }
 
 std::string Join(const std::string& where, const std::string& name) {
@@ -191,10 +238,11 @@ bool JsonToArg(const Json& j, Arg& out) {
 bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext& ctx, std::string& error,
               const std::string& where) {
     auto wrong = [&]() {
-        std::string msg = "field '" + where + "' must be " + KindName(type.kind) + ", not " + j.dump();
-        if (msg.size() > 200) msg = msg.substr(0, 200) + "...";
+        const std::string msg =
+            "field '" + where + "' must be " + KindName(type.kind) + ", not " + DescribeJson(j);
         if (ctx.lenient) {
             if (ctx.problems) ctx.problems->push_back(msg);
+            if (ctx.skipped) ctx.skipped->push_back(where);
             return true; // skip this member, keep the rest
         }
         error = msg;
@@ -219,11 +267,11 @@ bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext
         *static_cast<int64_t*>(value) = j.get<int64_t>();
         return true;
     case FieldKind::Float:
-        if (!j.is_number()) return wrong();
+        if (!FitsFloat(j)) return wrong();
         *static_cast<float*>(value) = j.get<float>();
         return true;
     case FieldKind::Double:
-        if (!j.is_number()) return wrong();
+        if (!j.is_number() || !std::isfinite(j.get<double>())) return wrong();
         *static_cast<double*>(value) = j.get<double>();
         return true;
     case FieldKind::String:
@@ -315,31 +363,67 @@ bool ReadComponentField(Component& c, const std::string& name, const Json& j, Js
     return found && ok;
 }
 
+bool ParseJson(const std::string& text, Json& out, std::string& error) {
+    if (NestedDeeperThan(text, kMaxJsonDepth)) {
+        error = "arrays and objects are nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    out = Json::parse(text, nullptr, false);
+    if (!out.is_discarded()) return true;
+    // Parse again with exceptions for a message that says where the text breaks.
+    try {
+        Json discarded = Json::parse(text);
+        (void)discarded;
+    } catch (const std::exception& e) {
+        // The parser quotes the token it stopped at, which can be the size of the file.
+        error = e.what();
+        if (error.size() > 200) error = error.substr(0, Utf8PrefixLength(error, 200)) + "...";
+    }
+    return false;
+}
+
+std::string DescribeJson(const Json& j) {
+    const auto counted = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    switch (j.type()) {
+    case Json::value_t::string:
+        return "a string of " + counted(j.get_ref<const std::string&>().size(), "byte", "bytes");
+    case Json::value_t::array:
+        return "an array of " + counted(j.size(), "element", "elements");
+    case Json::value_t::object:
+        return "an object of " + counted(j.size(), "member", "members");
+    case Json::value_t::null:
+        return "null";
+    default:
+        return j.dump(); // a number or true or false: short by nature
+    }
+}
+
+std::string DumpJson(const Json& j, int indent) {
+    return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string ToJsonText(const void* value, const FieldType& type, int indent) {
-    return ToJson(value, type).dump(indent);
+    return DumpJson(ToJson(value, type), indent);
 }
 
 bool FromJsonText(const std::string& text, void* value, const FieldType& type, std::string& error,
-                  std::vector<std::string>* problems) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        // Parse again with exceptions for a message that says where the text breaks.
-        try {
-            Json discarded = Json::parse(text);
-            (void)discarded;
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        return false;
-    }
+                  std::vector<std::string>* problems, const void* fallback) {
+    Json j;
+    if (!ParseJson(text, j, error)) return false;
     if (type.kind == FieldKind::Record && !j.is_object()) {
         error = "expected a JSON object at the top, found " + std::string(j.type_name());
         return false;
     }
+    std::vector<std::string> skipped;
     JsonReadContext ctx;
     ctx.lenient = true;
     ctx.problems = problems;
-    return FromJson(j, value, type, ctx, error);
+    ctx.skipped = &skipped;
+    if (!FromJson(j, value, type, ctx, error)) return false;
+    if (fallback && type.kind == FieldKind::Record) TakeFallbacks(value, fallback, type, skipped);
+    return true;
 }
 
 // ---------------------------------------------------------------- dotted paths
@@ -415,7 +499,7 @@ std::string FieldToText(const FieldRef& f) {
     case FieldKind::Float:
         return FloatText(*static_cast<float*>(f.value));
     case FieldKind::Double:
-        return Json(*static_cast<double*>(f.value)).dump();
+        return DumpJson(Json(*static_cast<double*>(f.value)));
     case FieldKind::String:
         return *static_cast<std::string*>(f.value);
     case FieldKind::Ref: {
@@ -425,7 +509,7 @@ std::string FieldToText(const FieldRef& f) {
         return "none";
     }
     default:
-        return ToJson(f.value, *f.type).dump();
+        return DumpJson(ToJson(f.value, *f.type));
     }
 }
 
@@ -456,7 +540,7 @@ bool FieldFromText(const FieldRef& f, const std::string& text, std::string& erro
         *static_cast<double*>(f.value) = std::strtod(text.c_str(), nullptr);
         return true;
     case FieldKind::String:
-        *static_cast<std::string*>(f.value) = text;
+        *static_cast<std::string*>(f.value) = ValidUtf8(text);
         return true;
     case FieldKind::Ref: {
         if (text == "none") {
@@ -474,13 +558,14 @@ bool FieldFromText(const FieldRef& f, const std::string& text, std::string& erro
         return true;
     }
     default: {
-        Json j = Json::parse(text, nullptr, false);
-        JsonReadContext ctx;
-        if (j.is_discarded() || !FromJson(j, f.value, *f.type, ctx, error)) {
-            if (error.empty()) error = "not valid JSON";
+        Json j;
+        std::string parseError;
+        if (!ParseJson(text, j, parseError)) {
+            error = "not valid JSON: " + parseError;
             return false;
         }
-        return true;
+        JsonReadContext ctx;
+        return FromJson(j, f.value, *f.type, ctx, error);
     }
     }
     error = "'" + text + "' is not " + KindName(f.type->kind);

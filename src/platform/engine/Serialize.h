@@ -13,14 +13,16 @@ std::string ToJsonText(const T& record, int indent = 4) {
 }
 
 // Reads JSON text into a value. Members are matched by name; unknown members are ignored; a member of the
-// wrong type is skipped and described in `problems`, so everything else still loads. Returns false with
-// `error` set only when the text is not JSON at all (or not the right shape at the top).
+// wrong type (or a number that does not fit, or is not finite) is skipped and described in `problems`, so
+// everything else still loads. Given a `fallback` record of the same type, a skipped member of the record
+// takes the fallback's value instead of keeping its own. Returns false with `error` set only when the text is
+// not JSON at all, is nested too deep, or is not the right shape at the top.
 bool FromJsonText(const std::string& text, void* value, const FieldType& type, std::string& error,
-                  std::vector<std::string>* problems = nullptr);
+                  std::vector<std::string>* problems = nullptr, const void* fallback = nullptr);
 template <Record T>
 bool FromJsonText(const std::string& text, T& record, std::string& error,
-                  std::vector<std::string>* problems = nullptr) {
-    return FromJsonText(text, &record, TypeOf<T>(), error, problems);
+                  std::vector<std::string>* problems = nullptr, const T* fallback = nullptr) {
+    return FromJsonText(text, &record, TypeOf<T>(), error, problems, fallback);
 }
 
 // A field reached by a dotted path ("gameData.coins", "splashUi.privacyPanel", "levels.2.reward").
@@ -36,7 +38,7 @@ FieldRef FindField(void* record, const FieldType& type, const std::string& dotte
 // target's path (quoted when it holds a space) or "none", lists and records as compact JSON.
 std::string FieldToText(const FieldRef& field);
 // As the scene editor would set it from text; references take an object path (searched in every loaded
-// scene).
+// scene). Text is made valid UTF-8.
 bool FieldFromText(const FieldRef& field, const std::string& text, std::string& error);
 
 // A path in double quotes when it holds a space, so it can be pasted into a scenario line.

@@ -110,9 +110,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     Scene* oldScene = owner->scene_;
     if (parent_)
-        std::erase(parent_->children_, this);
+        RemoveEntry(parent_->children_, this);
     else if (oldScene)
-        std::erase(oldScene->roots, owner);
+        RemoveEntry(oldScene->roots, owner);
     parent_ = newParent;
     Scene* newScene = newParent ? newParent->owner->scene_ : oldScene;
     if (newParent)

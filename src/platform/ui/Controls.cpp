@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/engine/Utf8.h"
 #include "platform/ui/EventSystem.h"
 
 namespace dp {
@@ -162,9 +163,8 @@ void ScrollList::Describe(TypeInfo<ScrollList>& t) {
 }
 
 void TextInput::SetText(const std::string& v) {
-    std::string clipped = characterLimit > 0 && static_cast<int32_t>(v.size()) > characterLimit
-                              ? v.substr(0, characterLimit)
-                              : v;
+    // The limit counts characters, and a cut never splits one.
+    std::string clipped = characterLimit > 0 ? v.substr(0, Utf8PrefixLength(v, characterLimit)) : v;
     if (clipped == text) return;
     SetTextWithoutNotify(clipped);
     onValueChanged.Invoke(text);
