@@ -55,6 +55,8 @@ bool Set(RunnerArgs& a) {
 
 bool Load(RunnerArgs& a) {
     Engine& engine = Engine::Get();
+    if (!Engine::IsSceneName(a[0]))
+        return a.Fail("'" + a[0] + "' is not a scene name (letters, digits, '_' and '-' only)");
     if (!std::filesystem::exists(engine.SceneFile(a[0]))) return a.Fail("no scene named " + a[0]);
     const ComponentDesc* d = Registry::Find("LoadingManager");
     const MethodDesc* load = d ? d->FindMethod("LoadScene") : nullptr;

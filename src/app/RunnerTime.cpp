@@ -9,9 +9,15 @@ namespace dp {
 
 namespace {
 
+// One hour of play in a line is far past any test's need; a bigger figure is a typo, and would run for ever.
+constexpr double kMaxRunSeconds = 3600;
+constexpr int64_t kMaxRunFrames = 3600 * 60;
+constexpr double kMaxTimeScale = 100;
+
 bool RunSeconds(RunnerArgs& a) {
     double seconds = 0;
     if (!a.Real(0, seconds, 0)) return a.NotA(0, "a number of seconds");
+    if (seconds > kMaxRunSeconds) return a.Fail("run takes at most 3600 seconds a line");
     a.session.RunSeconds(seconds);
     return true;
 }
@@ -19,6 +25,7 @@ bool RunSeconds(RunnerArgs& a) {
 bool RunFrames(RunnerArgs& a) {
     int64_t frames = 0;
     if (!a.Integer(0, frames, 0)) return a.NotA(0, "a number of frames");
+    if (frames > kMaxRunFrames) return a.Fail("frames takes at most 216000 frames a line");
     a.session.RunFrames(frames);
     return true;
 }
@@ -26,6 +33,7 @@ bool RunFrames(RunnerArgs& a) {
 bool SetTimeScale(RunnerArgs& a) {
     double scale = 0;
     if (!a.Real(0, scale, 0)) return a.NotA(0, "a time scale");
+    if (scale > kMaxTimeScale) return a.Fail("the time scale goes from 0 to 100");
     Time::timeScale = static_cast<float>(scale);
     return true;
 }

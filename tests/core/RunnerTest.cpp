@@ -54,6 +54,15 @@ TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
         {"frames -1\n", "scenario:1: '-1' is not a number of frames"},
         {"run nan\n", "scenario:1: 'nan' is not a number of seconds"},
         {"timescale -0.5\n", "scenario:1: '-0.5' is not a time scale"},
+        // Figures that would run for ever, or never, are refused rather than taken.
+        {"run 1e300\n", "scenario:1: run takes at most 3600 seconds a line"},
+        {"frames 99999999999\n", "scenario:1: frames takes at most 216000 frames a line"},
+        {"timescale 1e300\n", "scenario:1: the time scale goes from 0 to 100"},
+        // Scenes are loaded by name, never by a path out of the content folder.
+        {"load ../../x\n", "scenario:1: '../../x' is not a scene name (letters, digits, '_' and '-' only)"},
+        {"load home/../gameplay\n",
+         "scenario:1: 'home/../gameplay' is not a scene name (letters, digits, '_' and '-' only)"},
+        {"load nowhere\n", "scenario:1: no scene named nowhere"},
         {"touch 10 ten\n", "scenario:1: touch wants two pixel coordinates"},
         {"move Managers 1 2 inf\n", "scenario:1: move wants three coordinates"},
         {"move Nowhere 1 2 x\n", "scenario:1: no object at Nowhere"},

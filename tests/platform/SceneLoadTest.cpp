@@ -390,6 +390,21 @@ TEST_F(SceneLoadTest, ASecondLoadUnderWayIsRefusedAndMemoryStaysFlat) {
     EXPECT_TRUE(after->error.empty());
 }
 
+TEST_F(SceneLoadTest, APathGivenAsASceneNameLoadsNothing) {
+    Load("menu");
+    for (const char* name : {"../scenes/menu", "/etc/passwd", "menu/../basic", "", "a b"}) {
+        LogCapture log;
+        auto op = Engine::Get().LoadSceneAsync(name);
+        EXPECT_TRUE(op->isDone) << name;
+        EXPECT_NE(op->error.find("is not loaded: a scene name has only letters"), std::string::npos) << name;
+        EXPECT_FALSE(Engine::Get().LoadSceneNow(name)) << name;
+        Frames(2);
+        EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu") << name;
+    }
+    EXPECT_TRUE(Engine::IsSceneName("gameplay"));
+    EXPECT_TRUE(Engine::IsSceneName("bad_json"));
+}
+
 TEST_F(SceneLoadTest, ALoadNothingWaitsForAnyMoreIsDroppedWithWhatItBuilt) {
     Load("menu");
     const int probes = SlProbe::live;

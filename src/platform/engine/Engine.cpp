@@ -85,6 +85,12 @@ std::string Engine::SceneFile(const std::string& name) const {
     return contentRoot + "/scenes/" + name + ".json";
 }
 
+bool Engine::IsSceneName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
 std::vector<Scene*> Engine::LoadedScenes() const {
     std::vector<Scene*> out;
     for (auto& s : scenes)
@@ -117,7 +123,9 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     scene->name = name;
     scene->file = SceneFile(name);
     std::string err;
-    auto doc = ReadSceneDocument(scene->file, err);
+    if (!IsSceneName(name))
+        err = "Scene '" + name + "' is not loaded: a scene name has only letters, digits, '_' and '-'";
+    auto doc = err.empty() ? ReadSceneDocument(scene->file, err) : nullptr;
     if (!doc || !BuildScene(doc, *scene, err)) {
         impl->DestroyRoots(*scene);
         Log::Error(err);
@@ -142,6 +150,12 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
+    if (!IsSceneName(name)) {
+        op->error = "Scene '" + name + "' is not loaded: a scene name has only letters, digits, '_' and '-'";
+        op->isDone = true;
+        Log::Error(op->error);
+        return op;
+    }
     impl->DropAbandonedLoads();
     if (!impl->loads.empty()) {
         op->error =

@@ -33,6 +33,9 @@ public:
     void SetContentRoot(const std::string& folder);
     const std::string& ContentRoot() const { return contentRoot; }
     std::string SceneFile(const std::string& name) const;
+    // A scene is named, never given as a path: letters, digits, '_' and '-' only, so no name reaches a
+    // file outside the content's scene folder.
+    static bool IsSceneName(const std::string& name);
     // Loads synchronously, replacing every current scene. False with `error` set when the file is bad.
     bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
     // Loads over the coming frames; activation replaces every current scene (kept objects stay).
