@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/AudioManager.h"
 #include "core/SplashManager.h"
+#include "home/HomeSceneManager.h"
 #include "level/GameplaySceneManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -16,6 +17,7 @@ void LoadingManager::OnCreate() {
 void LoadingManager::LoadScene(const std::string& name) {
     if (AudioManager::instance) AudioManager::instance->PlayLoadingSound(true);
     if (SplashManager::instance) SplashManager::instance->ShowLoadingPanel();
+    if (HomeSceneManager::instance) HomeSceneManager::instance->ShowLoadingPanel();
     if (GameplaySceneManager::instance) GameplaySceneManager::instance->ShowLoadingPanel();
     ++loads;
     StartRoutine(LoadingRoutine(name));

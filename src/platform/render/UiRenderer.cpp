@@ -254,6 +254,10 @@ const UiRenderer::SpriteTex& UiRenderer::Sprite(const std::string& name) {
     const std::string file = Engine::Get().ContentRoot() + "/textures/" + name + ".png";
     int w = 0, h = 0, n = 0;
     if (unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4)) {
+        // Files run top row first; quads take v = 0 at their bottom edge.
+        const size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(px + y * row, px + (y + 1) * row, px + (h - 1 - y) * row);
         s.texture = gl::Texture(w, h, px);
         stbi_image_free(px);
     } else {
