@@ -13,7 +13,7 @@ class VirtualCamera;
 class Swipe_AutoRotateManager : public Component {
 public:
     Ref<GameObject> target;
-    bool autoRotate = true;
+    bool autoRotate = false;
     glm::vec3 rotationAxis{0.0f, 1.0f, 0.0f};        // in the model's own frame
     glm::vec3 defaulRrotationAxis{0.0f, 0.0f, 0.0f}; // rest orientation, Euler angles in radians
     glm::vec3 startMousePosition{0.0f};
