@@ -355,9 +355,9 @@ def main_menu():
         menu_button("DailyRewardButton", "DAILY REWARD", 330, [home("ShowDailyRewardPanel")]),
         menu_button("SettingsButton", "SETTINGS", 216, [home("ShowSettingsPanel")]),
         menu_button("QuitButton", "QUIT", 112, [home("ShowQuitPanel")], [0.45, 0.16, 0.18, 1], 84, 40),
-        button("FreeCoinsButton", "+100 FREE CASH", (-200, 850), (300, 96), [home("GetCoins_ShowAd"), click()],
-               GREEN, 32, amin=(1, 0)),
-        text("FreeCoinsHint", "Watch a short video", (-200, 780), (300, 40), 24, MUTED, amin=(1, 0)),
+        button("FreeCoinsButton", "+100 FREE CASH", (-220, 850), (360, 96), [home("GetCoins_ShowAd"), click()],
+               GREEN, 30, amin=(1, 0)),
+        text("FreeCoinsHint", "Watch a short video", (-220, 780), (360, 40), 24, MUTED, amin=(1, 0)),
         cross_promotion(),
         obj("Links", rect((0, 66), (0, 80), (1, 0), (1, 0), (1, 0.5)), children=[
             button(n, t, (x, 0), (200, 72), [], [0.2, 0.23, 0.33, 0.95], 26, amin=(1, 0.5), active=False)
@@ -435,14 +435,15 @@ def tab(name, txt, x, on_click, lit):
         text("Text", txt, (0, 0), (280, 70), 38, WHITE, True)])
 
 
-def stats_card(path, heading=None, health=True):
-    """The figures of the shown item: a heading (or the shop's name text), the price and the bars."""
-    rows = [text("Name", heading or "", (0, 250), (520, 80), 48 if heading else 54, MUTED if heading else WHITE,
-                 True)]
-    rows += [text("PriceLabel", "PRICE", (-170, 160), (200, 50), 30, MUTED, True, 0),
-             picture("Coin", "ui/coin", (60, 160), (48, 48)),
-             text("Price", "0", (170, 160), (200, 60), 44, GOLD, True, 2)]
-    y = 80
+def stats_card(path, top, heading=None, health=True):
+    """The figures of the shown item from the card's top edge down: a heading (or the shop's name text), the
+    price and the bars."""
+    rows = [text("Name", heading or "", (0, top - 70), (520, 80), 48 if heading else 54,
+                 MUTED if heading else WHITE, True)]
+    rows += [text("PriceLabel", "PRICE", (-170, top - 160), (200, 50), 30, MUTED, True, 0),
+             picture("Coin", "ui/coin", (60, top - 160), (48, 48)),
+             text("Price", "0", (170, top - 160), (200, 60), 44, GOLD, True, 2)]
+    y = top - 240
     bars = [("Health", "HEALTH", GREEN)] if health else []
     bars.append(("Damage", "DAMAGE", [0.9, 0.25, 0.2, 1]))
     for name, caption, colour in bars:
@@ -515,8 +516,8 @@ def item_panel():
                    amin=(0.5, 0), children=[picture("Icon", "ui/arrow_right", (0, 0), (60, 60))]),
             obj("Card", rect((-380, 40), (600, 640), (1, 0.5)), image(WINDOW, "ui/rounded"),
                 {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
-                children=stats_card(car_card, "SPECS") + [
-                    button("Action", "Select", (0, -220), (480, 120), [home("Select_BuyItem")], WHITE, 44,
+                children=stats_card(car_card, 320, "SPECS") + [
+                    button("Action", "Select", (0, -220), (520, 120), [home("Select_BuyItem")], WHITE, 34,
                            sprite="ui/btn_select")]),
             *index_strip("Strip", cars, [n for n, *_ in CARS], [home("SelectItemIndex")], car_arrows),
         ]),
@@ -533,10 +534,10 @@ def item_panel():
              "weaponSelectionItems": weapons + "/Strip", "selectedColor": [1.0, 0.85, 0.6, 1],
              "defaultColor": WHITE, "playerPrefWRTSelectionFor": "selectedWeapon"},
         ], children=[
-            obj("Card", rect((-380, 40), (600, 640), (1, 0.5)), image(WINDOW, "ui/rounded"),
+            obj("Card", rect((-380, 90), (600, 540), (1, 0.5)), image(WINDOW, "ui/rounded"),
                 {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
-                children=stats_card(weapon_card, health=False) + [
-                    button("Action", "Select", (0, -220), (480, 120),
+                children=stats_card(weapon_card, 270, health=False) + [
+                    button("Action", "Select", (0, -170), (480, 120),
                            [call(weapons, "ShopManager", "Select_BuyItem"),
                             call(MANAGERS, "SceneAudio", "PlaySound", "gunShot")], WHITE, 40,
                            sprite="ui/btn_select")]),

@@ -343,7 +343,9 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
     if (label.text.empty()) return;
     // Split into lines of styled runs; plain text is one run, wrapped to the rect.
     std::vector<std::vector<Run>> lines(1);
-    const bool rich = label.richText && label.text.find('<') != std::string::npos;
+    // Explicit line breaks take the line-by-line path too, so that each line keeps the label's alignment.
+    const bool rich = (label.richText && label.text.find('<') != std::string::npos) ||
+                      label.text.find('\n') != std::string::npos;
     if (!rich) {
         lines[0].push_back({label.text, color, label.bold, label.fontSize});
     } else {
@@ -362,7 +364,7 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
                 lines.emplace_back();
                 continue;
             }
-            if (t[i] == '<') {
+            if (label.richText && t[i] == '<') {
                 const size_t close = t.find('>', i);
                 if (close != std::string::npos) {
                     const std::string tag = t.substr(i + 1, close - i - 1);
