@@ -120,6 +120,7 @@ TEST(AudioManager, AnEffectPlayedTwiceInAFrameRestartsItsOnePlayer) {
     TempFolder dir;
     Harness h(dir.path);
     ASSERT_TRUE(h.ReachHome());
+    const int before = Backend().PlayCount("sfx/click"); // the home menu clicks as it opens
     h.Do("call AudioManager AudioManager PlaySound click");
     h.Do("call AudioManager AudioManager PlaySound click");
     h.Do("call AudioManager AudioManager PlaySound nothingByThatName");
@@ -127,7 +128,7 @@ TEST(AudioManager, AnEffectPlayedTwiceInAFrameRestartsItsOnePlayer) {
     const std::string menuTrack = Playing(h).back();
     h.Do("call AudioManager AudioManager PlaySound " + menuTrack); // music pools are not searched
     EXPECT_EQ(Playing(h), (std::vector<std::string>{"click", menuTrack}));
-    EXPECT_EQ(Backend().PlayCount("sfx/click"), 2);
+    EXPECT_EQ(Backend().PlayCount("sfx/click"), before + 2);
     h.Do("call AudioManager AudioManager StopSound click");
     EXPECT_EQ(Playing(h), std::vector<std::string>{menuTrack});
 }

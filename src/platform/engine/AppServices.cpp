@@ -61,6 +61,24 @@ AppServices& AppServices::Get() {
     return *services;
 }
 
+void AppServices::NoteTouch() {
+    if (touched) return;
+    touched = true;
+    auto listeners = std::move(firstTouchListeners);
+    firstTouchListeners.clear();
+    for (auto& l : listeners)
+        l.second();
+}
+
+int AppServices::AddFirstTouchListener(std::function<void()> listener) {
+    firstTouchListeners.emplace_back(nextListenerId, std::move(listener));
+    return nextListenerId++;
+}
+
+void AppServices::RemoveFirstTouchListener(int id) {
+    std::erase_if(firstTouchListeners, [id](const auto& l) { return l.first == id; });
+}
+
 void AppServices::Install(std::unique_ptr<AppServices> services) {
     Installed() = std::move(services);
 }

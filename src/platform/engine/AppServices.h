@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dp {
@@ -23,12 +24,25 @@ public:
     std::string ProductName() const; // "Drop Point"
     std::string Identifier() const;  // reverse-domain application identifier
 
+    // A touch screen: the system reports one (`touchScreen`, set by the window), or a touch has arrived.
+    bool HasTouchScreen() const { return touchScreen || touched; }
+    // The window reports every touch; the first one runs the first-touch listeners, once.
+    void NoteTouch();
+    int AddFirstTouchListener(std::function<void()> listener);
+    void RemoveFirstTouchListener(int id);
+
     int targetFrameRate = -1;
     int qualityLevel = 2;
     bool quitRequested = false;
+    bool touchScreen = false;
 
     static AppServices& Get();
     static void Install(std::unique_ptr<AppServices> services);
+
+private:
+    bool touched = false;
+    std::vector<std::pair<int, std::function<void()>>> firstTouchListeners;
+    int nextListenerId = 1;
 };
 
 // Whether the machine has a way out: a network interface other than loopback that is up and has an address.

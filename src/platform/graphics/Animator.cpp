@@ -219,7 +219,7 @@ bool Animator::Holds(const AnimatorController::Condition& c) const {
 
 void Animator::OnUpdate() {
     if (!asset) return;
-    stateTime += Time::deltaTime * speed;
+    stateTime += (unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * speed;
     // At most one transition a frame, the first that holds, as the asset lists them.
     for (auto& t : asset->transitions) {
         if (t.from != currentState && !(t.from == "*" && t.to != currentState)) continue;
@@ -241,6 +241,7 @@ void Animator::OnUpdate() {
 void Animator::Describe(TypeInfo<Animator>& t) {
     t.Field("controller", &Animator::controller);
     t.Field("speed", &Animator::speed);
+    t.Field("unscaledTime", &Animator::unscaledTime);
     t.Field("currentState", &Animator::currentState);
     t.Field("stateTime", &Animator::stateTime);
     t.Method("SetController", &Animator::SetController);

@@ -54,8 +54,9 @@ class Animator : public Component {
 public:
     std::string controller; // asset name under content/animators/
     float speed = 1.0f;
-    std::string currentState; // read by the game and the runner; set by the animator
-    float stateTime = 0;      // seconds in the current state
+    bool unscaledTime = false; // runs in real time, for screens that keep moving while the game is paused
+    std::string currentState;  // read by the game and the runner; set by the animator
+    float stateTime = 0;       // seconds in the current state
 
     // Switches to another controller asset, starting at its default state with its default parameter values.
     void SetController(const std::string& name);

@@ -254,6 +254,10 @@ const UiRenderer::SpriteTex& UiRenderer::Sprite(const std::string& name) {
     const std::string file = Engine::Get().ContentRoot() + "/textures/" + name + ".png";
     int w = 0, h = 0, n = 0;
     if (unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4)) {
+        // Files run top row first; quads take v = 0 at their bottom edge.
+        const size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(px + y * row, px + (y + 1) * row, px + (h - 1 - y) * row);
         s.texture = gl::Texture(w, h, px);
         stbi_image_free(px);
     } else {
@@ -339,7 +343,9 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
     if (label.text.empty()) return;
     // Split into lines of styled runs; plain text is one run, wrapped to the rect.
     std::vector<std::vector<Run>> lines(1);
-    const bool rich = label.richText && label.text.find('<') != std::string::npos;
+    // Explicit line breaks take the line-by-line path too, so that each line keeps the label's alignment.
+    const bool rich = (label.richText && label.text.find('<') != std::string::npos) ||
+                      label.text.find('\n') != std::string::npos;
     if (!rich) {
         lines[0].push_back({label.text, color, label.bold, label.fontSize});
     } else {
@@ -358,7 +364,7 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
                 lines.emplace_back();
                 continue;
             }
-            if (t[i] == '<') {
+            if (label.richText && t[i] == '<') {
                 const size_t close = t.find('>', i);
                 if (close != std::string::npos) {
                     const std::string tag = t.substr(i + 1, close - i - 1);

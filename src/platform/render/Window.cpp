@@ -127,6 +127,13 @@ void Window::PumpEvents() {
     if (!window) return;
     Engine& engine = Engine::Get();
     SDL_Event e;
+    AppServices& app = AppServices::Get();
+    if (!app.touchScreen && SDL_GetNumTouchDevices() > 0) app.touchScreen = true;
+    // The runner's screen command sets the layout's size: the window takes it.
+    if (const glm::vec2 asked = Input::ScreenSize(); asked != glm::vec2(width, height)) {
+        SDL_SetWindowSize(window, static_cast<int>(asked.x), static_cast<int>(asked.y));
+        ResizeTargets();
+    }
     const float h = static_cast<float>(height);
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
@@ -183,6 +190,7 @@ void Window::PumpEvents() {
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
             const glm::vec2 p(e.tfinger.x * width, h - e.tfinger.y * h);
+            app.NoteTouch();
             Input::QueueTouch(static_cast<int>(e.tfinger.fingerId), p, phase);
             break;
         }

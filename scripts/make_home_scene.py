@@ -1,0 +1,681 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/home.json: the home scene's managers, its 3D showroom and every menu panel.
+
+The scene is laid out here rather than by hand so that the panels share one look and stay aligned; run it
+from the top of the checkout after changing the layout. Positions are in canvas units of the 1920x1080
+reference screen (wider screens add width at the sides).
+"""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "home.json")
+
+WHITE = [1, 1, 1, 1]
+MUTED = [0.78, 0.8, 0.86, 1]
+NAVY = [0.07, 0.09, 0.16, 1]
+ORANGE = [1.0, 0.55, 0.1, 1]
+GREEN = [0.18, 0.7, 0.35, 1]
+SLATE = [0.2, 0.23, 0.33, 1]
+GREY = [0.35, 0.38, 0.45, 1]
+GOLD = [1.0, 0.77, 0.16, 1]
+WINDOW = [0.11, 0.13, 0.21, 0.97]
+SHADE = [0.03, 0.04, 0.08, 0.72]
+CARD = [0.15, 0.18, 0.28, 0.95]
+UI = 5
+
+MANAGERS = "Managers"
+C = "Canvas"
+
+
+# ---------------------------------------------------------------- building blocks
+
+def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
+    return {"type": "RectLayout", "anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def fill(inset=0):
+    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
+
+
+def image(color, sprite=None, raycast=True, **fields):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if not raycast:
+        c["raycastTarget"] = False
+    c.update(fields)
+    return c
+
+
+def label(text, size=36, color=WHITE, bold=False, align=1):
+    return {"type": "Label", "text": text, "fontSize": size, "bold": bold, "color": color, "alignment": align,
+            "raycastTarget": False}
+
+
+def obj(name, *components, children=(), active=None, layer=UI, **extra):
+    o = {"name": name, "layer": layer, "components": list(components)}
+    if active is not None:
+        o["active"] = active
+    if children:
+        o["children"] = list(children)
+    o.update(extra)
+    return o
+
+
+def text(name, txt, pos, size, font=36, color=WHITE, bold=False, align=1, amin=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return obj(name, rect(pos, size, amin, pivot=pivot), label(txt, font, color, bold, align))
+
+
+def picture(name, sprite, pos, size, color=WHITE, amin=(0.5, 0.5), raycast=False, **fields):
+    return obj(name, rect(pos, size, amin), image(color, sprite, raycast, **fields))
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def show(target, on):
+    return call(target, "GameObject", "SetActive", on)
+
+
+def home(method, arg=None):
+    return call(MANAGERS, "HomeSceneManager", method, arg)
+
+
+def click():
+    return call(MANAGERS, "SceneAudio", "PlaySound", "click")
+
+
+def button(name, txt, pos, size, on_click, color=GREEN, font=44, amin=(0.5, 0.5), sprite=None, children=(),
+           active=None, button_fields=None, label_color=WHITE):
+    """A ui/Button instance: a rounded face, a centred caption, and the hooks it runs when pressed."""
+    face = {"color": color}
+    if sprite:
+        face["sprite"] = sprite
+    b = {"onClick": on_click}
+    b.update(button_fields or {})
+    o = {"prefab": "ui/Button", "name": name, "layer": UI,
+         "overrides": {".": {"RectLayout": {"anchorMin": list(amin), "anchorMax": list(amin),
+                                            "anchoredPosition": list(pos), "sizeDelta": list(size)},
+                             "Image": face, "Button": b},
+                       "Label": {"Label": {"text": txt, "fontSize": font, "color": label_color}}}}
+    if children:
+        o["children"] = list(children)
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def panel(name, children, active=False, shade=None, components=()):
+    comps = [fill()]
+    if shade:
+        comps.append(image(shade))
+    comps.extend(components)
+    return obj(name, *comps, children=children, active=active)
+
+
+def window(name, pos, size, children, color=WINDOW, outline=ORANGE, amin=(0.5, 0.5)):
+    return obj(name, rect(pos, size, amin), image(color, "ui/rounded"),
+               {"type": "Outline", "effectColor": outline, "effectDistance": [3, -3]}, children=children)
+
+
+# The figures' bars are read-outs: they catch no presses.
+def slider(name, pos, size, color):
+    return obj(name, rect(pos, size), image([0.08, 0.1, 0.16, 1], "ui/rounded", raycast=False),
+               {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 0,
+                "fillRect": "@/Fill"},
+               children=[obj("Fill", fill(), image(color, "ui/rounded", raycast=False))])
+
+
+# References inside a slider point at its own child; they are written as full paths once placed.
+def place(o, path):
+    for c in o.get("components", []):
+        for k, v in list(c.items()):
+            if isinstance(v, str) and v.startswith("@/"):
+                c[k] = path + "/" + v[2:]
+    for child in o.get("children", []):
+        if "name" in child:
+            place(child, path + "/" + child["name"])
+    return o
+
+
+# ---------------------------------------------------------------- the showroom
+
+def mesh(name, kind, color, pos, scale, rot=None, shadows=True, children=(), active=None):
+    o = {"name": name, "layer": 0, "position": list(pos), "scale": list(scale),
+         "components": [{"type": "MeshRenderer", "mesh": kind, "material": {"color": color},
+                         "castShadows": shadows}]}
+    if rot:
+        o["rotation"] = list(rot)
+    if children:
+        o["children"] = list(children)
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def empty(name, pos=(0, 0, 0), rot=None, children=(), active=None, components=()):
+    o = {"name": name, "layer": 0, "position": list(pos), "components": list(components)}
+    if rot:
+        o["rotation"] = list(rot)
+    if children:
+        o["children"] = list(children)
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+TYRE = [0.08, 0.08, 0.08, 1]
+GLASS = [0.15, 0.2, 0.25, 1]
+
+
+def wheels(half_track, front, rear, y=-0.22, size=0.72):
+    out = []
+    for side, x in (("Left", -half_track), ("Right", half_track)):
+        for end, z in (("Front", front), ("Rear", rear)):
+            out.append(empty(end + side, (x, y, z), children=[
+                mesh("Tyre", "cylinder", TYRE, (0, 0, 0), (size, 0.14, size), (0, 0, 90)),
+                mesh("Hub", "cylinder", [0.7, 0.72, 0.76, 1], (0.08 if x > 0 else -0.08, 0, 0),
+                     (size * 0.5, 0.02, size * 0.5), (0, 0, 90))]))
+    return out
+
+
+def car(name, body, body_scale, cabin_scale, cabin_pos, extras=(), active=False, wheel_base=(1.35, -1.3)):
+    half = body_scale[0] / 2 - 0.08
+    return empty(name, (0, 0.58, 0), active=active, children=[
+        mesh("Body", "cube", body, (0, 0.3, 0), body_scale),
+        mesh("Cabin", "cube", GLASS, cabin_pos, cabin_scale),
+        mesh("Bumper", "cube", [0.12, 0.12, 0.14, 1], (0, 0.05, body_scale[2] / 2), (body_scale[0], 0.2, 0.12)),
+        *extras,
+        empty("Wheels", children=wheels(half, *wheel_base))])
+
+
+def preview_cars():
+    yellow, teal, red = [0.98, 0.78, 0.1, 1], [0.1, 0.65, 0.7, 1], [0.85, 0.1, 0.12, 1]
+    return [
+        car("Taxi", yellow, (1.8, 0.7, 4.2), (1.6, 0.5, 2.1), (0, 0.9, -0.25),
+            [mesh("TaxiSign", "cube", [1, 1, 0.85, 1], (0, 1.22, -0.2), (0.6, 0.15, 0.25))]),
+        car("CityHatch", teal, (1.7, 0.7, 3.5), (1.55, 0.55, 2.0), (0, 0.92, -0.35), [],
+            wheel_base=(1.1, -1.1)),
+        car("SportCoupe", red, (1.9, 0.5, 4.4), (1.5, 0.38, 1.7), (0, 0.72, -0.45),
+            [mesh("Spoiler", "cube", [0.1, 0.1, 0.12, 1], (0, 0.78, -2.05), (1.7, 0.06, 0.35))]),
+        car("PoliceCruiser", [0.95, 0.95, 0.97, 1], (1.85, 0.7, 4.5), (1.62, 0.5, 2.2), (0, 0.9, -0.3),
+            [mesh("Doors", "cube", [0.08, 0.12, 0.3, 1], (0, 0.3, 0), (1.87, 0.36, 1.6)),
+             mesh("LightRed", "cube", [0.95, 0.1, 0.1, 1], (-0.3, 1.22, -0.3), (0.5, 0.14, 0.3)),
+             mesh("LightBlue", "cube", [0.1, 0.3, 1.0, 1], (0.3, 1.22, -0.3), (0.5, 0.14, 0.3))]),
+        car("ArmoredVan", [0.22, 0.3, 0.22, 1], (2.0, 1.1, 4.6), (1.9, 0.5, 1.2), (0, 1.15, 1.3),
+            [mesh("Plates", "cube", [0.3, 0.34, 0.3, 1], (0, 0.35, -0.6), (2.04, 0.7, 3.0)),
+             mesh("Grille", "cube", [0.1, 0.1, 0.1, 1], (0, 0.45, 2.31), (1.6, 0.4, 0.04))],
+            wheel_base=(1.5, -1.5)),
+    ]
+
+
+def weapon_models():
+    metal, dark, wood = [0.32, 0.34, 0.38, 1], [0.12, 0.12, 0.14, 1], [0.5, 0.3, 0.15, 1]
+    y = 1.4
+
+    # Shown side on and larger than life, so that they fill the podium as the cars do.
+    def gun(name, parts):
+        g = empty(name, (0, y, 0), (0, 90, 0), active=False, children=parts)
+        g["scale"] = [1.6, 1.6, 1.6]
+        return g
+    return [
+        gun("Pistol", [mesh("Slide", "cube", metal, (0, 0.25, 0.2), (0.3, 0.32, 1.4)),
+                       mesh("Grip", "cube", dark, (0, -0.3, -0.3), (0.28, 0.9, 0.4), (-15, 0, 0))]),
+        gun("Revolver", [mesh("Barrel", "cylinder", metal, (0, 0.3, 0.75), (0.2, 0.6, 0.2), (90, 0, 0)),
+                         mesh("Drum", "cylinder", metal, (0, 0.25, 0.0), (0.45, 0.22, 0.45), (90, 0, 0)),
+                         mesh("Grip", "cube", wood, (0, -0.3, -0.45), (0.26, 0.85, 0.38), (-20, 0, 0))]),
+        gun("SMG", [mesh("Body", "cube", dark, (0, 0.2, 0), (0.32, 0.42, 1.8)),
+                    mesh("Barrel", "cylinder", metal, (0, 0.25, 1.15), (0.12, 0.3, 0.12), (90, 0, 0)),
+                    mesh("Magazine", "cube", metal, (0, -0.45, 0.35), (0.22, 0.9, 0.3)),
+                    mesh("Grip", "cube", dark, (0, -0.35, -0.45), (0.26, 0.7, 0.34), (-15, 0, 0))]),
+        gun("Shotgun", [mesh("Barrel", "cylinder", metal, (0, 0.3, 0.7), (0.18, 1.3, 0.18), (90, 0, 0)),
+                        mesh("Pump", "cube", wood, (0, 0.12, 0.9), (0.26, 0.2, 0.8)),
+                        mesh("Body", "cube", dark, (0, 0.22, -0.45), (0.3, 0.4, 0.9)),
+                        mesh("Stock", "cube", wood, (0, 0.0, -1.35), (0.28, 0.45, 1.0), (8, 0, 0))]),
+        gun("AssaultRifle", [mesh("Body", "cube", dark, (0, 0.2, 0), (0.3, 0.42, 1.6)),
+                             mesh("Barrel", "cylinder", metal, (0, 0.28, 1.35), (0.12, 0.55, 0.12), (90, 0, 0)),
+                             mesh("Magazine", "cube", dark, (0, -0.4, 0.35), (0.22, 0.8, 0.32), (12, 0, 0)),
+                             mesh("Stock", "cube", dark, (0, 0.1, -1.2), (0.26, 0.45, 0.9)),
+                             mesh("Sight", "cube", metal, (0, 0.5, 0.1), (0.12, 0.16, 0.6))]),
+        gun("SniperRifle", [mesh("Body", "cube", [0.24, 0.28, 0.2, 1], (0, 0.2, -0.2), (0.3, 0.38, 2.0)),
+                            mesh("Barrel", "cylinder", metal, (0, 0.26, 1.6), (0.1, 0.9, 0.1), (90, 0, 0)),
+                            mesh("Scope", "cylinder", dark, (0, 0.58, 0.0), (0.22, 0.5, 0.22), (90, 0, 0)),
+                            mesh("Stock", "cube", [0.24, 0.28, 0.2, 1], (0, 0.05, -1.45), (0.26, 0.5, 0.7))]),
+    ]
+
+
+def showroom():
+    focus = "Showroom/Focus/"
+    return empty("Showroom", children=[
+        {"name": "MainCamera", "layer": 0, "tag": "MainCamera", "position": [4, 2.4, -8],
+         "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200,
+                         "clearColor": [0.07, 0.09, 0.16, 1]}]},
+        {"name": "Sun", "layer": 0, "rotation": [45, -30, 0],
+         "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},
+        {"name": "Sky", "layer": 0,
+         "components": [{"type": "Light", "lightType": 1, "intensity": 0.55, "color": [0.75, 0.8, 0.95, 1]}]},
+        mesh("Floor", "plane", [0.16, 0.17, 0.21, 1], (0, 0, 0), (80, 1, 80), shadows=False),
+        mesh("BackWall", "cube", [0.13, 0.15, 0.22, 1], (0, 5, 11), (60, 10, 0.5), shadows=False),
+        mesh("Stripe", "cube", ORANGE, (0, 2.6, 10.7), (60, 0.25, 0.1), shadows=False),
+        mesh("SideWall", "cube", [0.11, 0.13, 0.19, 1], (-14, 5, 0), (0.5, 10, 40), shadows=False),
+        mesh("Podium", "cylinder", [0.24, 0.26, 0.33, 1], (0, 0.1, 0), (6.6, 0.1, 6.6)),
+        mesh("PodiumRim", "cylinder", ORANGE, (0, 0.05, 0), (6.9, 0.05, 6.9), shadows=False),
+        empty("Turntable", (0, 0.2, 0), (0, 30, 0), children=preview_cars() + weapon_models()),
+        empty("MenuCar", (8.5, 0, 3.5), (0, -35, 0), children=[
+            dict(car("Taxi", [0.98, 0.78, 0.1, 1], (1.8, 0.7, 4.2), (1.6, 0.5, 2.1), (0, 0.9, -0.25),
+                     [mesh("TaxiSign", "cube", [1, 1, 0.85, 1], (0, 1.22, -0.2), (0.6, 0.15, 0.25))]),
+                 active=True)]),
+        mesh("MenuPodium", "cylinder", [0.24, 0.26, 0.33, 1], (8.5, 0.06, 3.5), (6.0, 0.06, 6.0)),
+        empty("Focus", children=[empty("Menu", (6.6, 1.0, 2.8)), empty("Item", (1.9, 1.1, 0)),
+                                 empty("Zoom", (1.0, 1.0, 0))]),
+        empty("CharacterCam", (3.6, 2.6, -6.5), components=[
+            {"type": "VirtualCamera", "priority": 1, "fieldOfView": 50, "lookAt": focus + "Menu"}]),
+        empty("WeaponCam", (1.6, 2.5, -8.6), components=[
+            {"type": "VirtualCamera", "priority": 0, "fieldOfView": 50, "lookAt": focus + "Item"}]),
+        empty("ZoomCam", (1.0, 1.9, -6.2), components=[
+            {"type": "VirtualCamera", "priority": 0, "fieldOfView": 50, "lookAt": focus + "Zoom"}]),
+    ])
+
+
+# ---------------------------------------------------------------- the menu panels
+
+def top_bar():
+    bar = C + "/TopBar"
+    return obj("TopBar", rect((0, 0), (0, 112), (0, 1), (1, 1), (0.5, 1)), image([0.04, 0.05, 0.1, 0.88]),
+               {"type": "HomeSceneTopStatusBarManager", "homeSceneManager": MANAGERS,
+                "backBtn": bar + "/BackButton", "_AvatarImage": bar + "/Avatar", "username": bar + "/Username",
+                "coinText": bar + "/Coins/Amount"},
+               children=[
+                   button("BackButton", "", (84, -56), (120, 84), [call(bar, "HomeSceneTopStatusBarManager",
+                                                                        "OnClickBack")],
+                          SLATE, amin=(0, 1), children=[picture("Icon", "ui/arrow_left", (0, 0), (56, 56))]),
+                   picture("Avatar", "ui/avatar", (200, -56), (84, 84), amin=(0, 1)),
+                   text("Username", "Player0001", (260, -56), (360, 60), 32, MUTED, align=0, amin=(0, 1),
+                        pivot=(0, 0.5)),
+                   text("Title", "Main Menu", (0, -56), (900, 90), 52, WHITE, True, amin=(0.5, 1)),
+                   obj("Coins", rect((-170, -56), (330, 80), (1, 1), pivot=(1, 0.5)),
+                       image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
+                       children=[picture("Icon", "ui/coin", (-120, 0), (60, 60)),
+                                 text("Amount", "0", (30, 0), (230, 70), 44, GOLD, True, align=2)]),
+                   button("SettingsButton", "", (-84, -56), (100, 84),
+                          [call(bar, "HomeSceneTopStatusBarManager", "OnClickSettings")], SLATE, amin=(1, 1),
+                          children=[picture("Icon", "ui/gear", (0, 0), (58, 58))]),
+               ])
+
+
+def menu_button(name, txt, y, on_click, color=SLATE, height=104, font=44):
+    return button(name, txt, (360, y), (560, height), on_click, color, font, amin=(0, 0))
+
+
+def cross_promotion():
+    tile = C + "/MainMenuPanel/CrossPromotion"
+    apps = [{"appName": "Harbor Haul", "appLink": "example.waypointstudio.harborhaul",
+             "appSprite": "cp/harbor_haul", "appColor": [0.12, 0.45, 0.8, 1]},
+            {"appName": "Sky Courier", "appLink": "example.waypointstudio.skycourier",
+             "appSprite": "cp/sky_courier", "appColor": [0.95, 0.42, 0.2, 1]},
+            {"appName": "Rail Runner", "appLink": "example.waypointstudio.railrunner",
+             "appSprite": "cp/rail_runner", "appColor": [0.45, 0.3, 0.8, 1]}]
+    return obj("CrossPromotion", rect((-200, 330), (300, 372), (1, 0)), image([0.1, 0.12, 0.2, 0.95], "ui/rounded"),
+               {"type": "Button", "onClick": [call(tile, "CPManager", "OpenAd"), click()]},
+               {"type": "CPManager", "cpApps": apps, "waitTime": 2, "transitionTime": 1, "useCustomColor": True,
+                "AdImg": tile + "/Picture", "NextImg": tile + "/Next", "AdIcon": tile + "/Badge",
+                "NameBG": tile + "/NamePlate", "NameText": tile + "/NamePlate/Name",
+                "_outline": tile + "/NamePlate/Name", "_nextAnim": tile},
+               {"type": "Animator", "controller": "cpTile", "unscaledTime": True},
+               {"type": "CPSlide", "animator": tile, "image": tile + "/Next", "wipeSeconds": 0.6},
+               children=[
+                   text("Heading", "MORE FROM US", (0, 160), (280, 40), 26, MUTED, True),
+                   picture("Picture", "cp/harbor_haul", (0, 20), (236, 236)),
+                   picture("Next", "cp/sky_courier", (0, 20), (236, 236), fillMethod=1, fillAmount=0,
+                           enabled=False),
+                   picture("Badge", "ui/circle", (100, 120), (34, 34)),
+                   obj("NamePlate", rect((0, -140), (268, 60)), image([0.12, 0.45, 0.8, 1], "ui/rounded", raycast=False),
+                       children=[obj("Name", fill(), label("Harbor Haul", 32, WHITE, True),
+                                     {"type": "Outline", "effectColor": [0.12, 0.45, 0.8, 1],
+                                      "effectDistance": [2, -2]})]),
+               ])
+
+
+def main_menu():
+    links = [("RateButton", "RATE US", -780), ("MoreGamesButton", "MORE GAMES", -560),
+             ("PrivacyPolicyButton", "PRIVACY", -340), ("TermsOfUseButton", "TERMS", -120)]
+    return panel("MainMenuPanel", active=True, components=[image([0.03, 0.04, 0.08, 0.0], raycast=False)],
+                 children=[
+        obj("Column", rect((0, 0), (700, 0), (0, 0), (0, 1), (0, 0.5)), image([0.03, 0.04, 0.09, 0.78], raycast=False)),
+        text("Title", "DROP POINT", (360, 896), (660, 110), 84, ORANGE, True, amin=(0, 0)),
+        text("Tagline", "Pick them up. Drop them off.", (360, 822), (640, 50), 32, MUTED, amin=(0, 0)),
+        menu_button("PlayButton", "PLAY", 690, [home("ShowModeSelectionPanel")], ORANGE, 130, 56),
+        menu_button("GarageButton", "GARAGE", 558, [home("ShowItemSelectionPanel")]),
+        menu_button("ShopButton", "SHOP", 444, [home("ShowIAPSelectionPanel")]),
+        menu_button("DailyRewardButton", "DAILY REWARD", 330, [home("ShowDailyRewardPanel")]),
+        menu_button("SettingsButton", "SETTINGS", 216, [home("ShowSettingsPanel")]),
+        menu_button("QuitButton", "QUIT", 112, [home("ShowQuitPanel")], [0.45, 0.16, 0.18, 1], 84, 40),
+        button("FreeCoinsButton", "+100 FREE CASH", (-220, 850), (360, 96), [home("GetCoins_ShowAd"), click()],
+               GREEN, 30, amin=(1, 0)),
+        text("FreeCoinsHint", "Watch a short video", (-220, 780), (360, 40), 24, MUTED, amin=(1, 0)),
+        cross_promotion(),
+        obj("Links", rect((0, 66), (0, 80), (1, 0), (1, 0), (1, 0.5)), children=[
+            button(n, t, (x, 0), (200, 72), [], [0.2, 0.23, 0.33, 0.95], 26, amin=(1, 0.5), active=False)
+            for n, t, x in links]),
+        obj("AppName", rect((60, 26), (700, 40), (0, 0), pivot=(0, 0.5)), label("Drop Point", 26, MUTED, False, 0)),
+        obj("Version", rect((-60, 26), (400, 40), (1, 0), pivot=(1, 0.5)), label("V 0.0.0", 26, MUTED, False, 2)),
+    ])
+
+
+def choice_card(name, title, blurb, x, color, on_click, icon=None, width=500):
+    return button(name, "", (x, -30), (width, 560), on_click, CARD, children=[
+        obj("Band", rect((0, 190), (width - 40, 140)), image(color, "ui/rounded", raycast=False)),
+        text("Name", title, (0, 190), (width - 60, 120), 52, WHITE, True),
+        text("Blurb", blurb, (0, -20), (width - 80, 200), 32, MUTED),
+        text("Go", "CHOOSE", (0, -200), (width - 120, 70), 36, color, True),
+    ])
+
+
+def mode_panel():
+    return panel("ModeSelectionPanel", shade=SHADE, children=[
+        choice_card("story mode", "STORY", "Five fares across the city, each with a story of its own.", -560,
+                    ORANGE, [home("SelectMode")]),
+        choice_card("open world mode", "OPEN WORLD", "Roam the city and pick up whoever waves you down.", 0,
+                    GREEN, [home("SelectMode")]),
+        choice_card("multiplayer", "MULTIPLAYER", "Race other drivers to the same fare.", 560, GREY,
+                    [home("ShowCommingSoonPanel"), click()]),
+    ])
+
+
+def challenge_panel():
+    return panel("ChallengeSelectionPanel", shade=SHADE, children=[
+        choice_card("free ride", "FREE RIDE", "No clock: drive at your own pace.", -300, GREEN,
+                    [home("SelectChallenge")], width=540),
+        choice_card("time trail", "TIME TRAIL", "Every level against the clock. Run out and it's over.", 300,
+                    ORANGE, [home("SelectChallenge")], width=540),
+    ])
+
+
+LEVELS = 5
+
+
+def level_button(i):
+    x = (i - (LEVELS - 1) / 2) * 330
+    caption = "<size=30><color=#c7ccdb>LEVEL</color></size>\n" + str(i + 1)
+    # Child 0 is the prefab's caption; 1 and 2 are the completed and locked layers, drawn over it.
+    return button(str(i), caption, (x, -20), (290, 330), [home("SelectLevel")], CARD, 120, children=[
+        obj("Completed", rect((0, -110), (230, 60)), image([0.1, 0.45, 0.22, 1], "ui/rounded", raycast=False),
+            children=[picture("Check", "ui/check", (-78, 0), (44, 44)),
+                      text("Text", "DONE", (20, 0), (140, 50), 30, WHITE, True)], active=False),
+        obj("Locked", fill(), image([0.03, 0.04, 0.08, 0.8], "ui/rounded", raycast=False),
+            children=[picture("Icon", "ui/lock", (0, 10), (110, 110), MUTED),
+                      text("Text", "LOCKED", (0, -110), (230, 50), 30, MUTED, True)]),
+    ])
+
+
+def level_panel():
+    return panel("LevelSelectionPanel", shade=SHADE, children=[
+        text("Hint", "Finish a level to unlock the next one.", (0, 300), (1400, 60), 36, MUTED),
+        obj("Levels", rect((0, 0), (1700, 400)), children=[level_button(i) for i in range(LEVELS)]),
+    ])
+
+
+CARS = [("Taxi", 0, 60, 40), ("City Hatch", 5000, 50, 30), ("Sport Coupe", 25000, 55, 70),
+        ("Police Cruiser", 50000, 80, 60), ("Armored Van", 90000, 100, 85)]
+CAR_MODELS = ["Taxi", "CityHatch", "SportCoupe", "PoliceCruiser", "ArmoredVan"]
+WEAPONS = [("Pistol", 0, 25), ("Revolver", 8000, 40), ("SMG", 20000, 55), ("Shotgun", 35000, 75),
+           ("Assault Rifle", 60000, 85), ("Sniper Rifle", 90000, 100)]
+WEAPON_MODELS = ["Pistol", "Revolver", "SMG", "Shotgun", "AssaultRifle", "SniperRifle"]
+
+
+def tab(name, txt, x, on_click, lit):
+    return button(name, "", (x, -170), (300, 84), on_click, [0.1, 0.12, 0.2, 0.95], amin=(0, 1),
+                  button_fields={"targetGraphic": "~/Highlight"}, children=[
+        obj("Highlight", fill(), image(ORANGE, "ui/rounded", raycast=False, enabled=lit)),
+        text("Text", txt, (0, 0), (280, 70), 38, WHITE, True)])
+
+
+def stats_card(path, top, heading=None, health=True):
+    """The figures of the shown item from the card's top edge down: a heading (or the shop's name text), the
+    price and the bars."""
+    rows = [text("Name", heading or "", (0, top - 70), (520, 80), 48 if heading else 54,
+                 MUTED if heading else WHITE, True)]
+    rows += [text("PriceLabel", "PRICE", (-170, top - 160), (200, 50), 30, MUTED, True, 0),
+             picture("Coin", "ui/coin", (60, top - 160), (48, 48)),
+             text("Price", "0", (170, top - 160), (200, 60), 44, GOLD, True, 2)]
+    y = top - 240
+    bars = [("Health", "HEALTH", GREEN)] if health else []
+    bars.append(("Damage", "DAMAGE", [0.9, 0.25, 0.2, 1]))
+    for name, caption, colour in bars:
+        rows.append(text(name + "Label", caption, (0, y), (520, 44), 30, MUTED, True, 0))
+        rows.append(place(slider(name, (0, y - 44), (520, 30), colour), path + "/" + name))
+        y -= 104
+    return rows
+
+
+def index_strip(name, path, labels, on_click, arrows, width=1100, sprite=None, color=SLATE, text_color=WHITE):
+    view = path + "/" + name
+    buttons = [button(str(i), t, (20 + 110 + i * 250, 0), (230, 110), on_click, color, 28, amin=(0, 0.5),
+                      sprite=sprite, label_color=text_color) for i, t in enumerate(labels)]
+    content_w = 20 + len(labels) * 250
+    return [
+        obj(name, rect((0, 110), (width, 140), (0.5, 0)), image([0.05, 0.06, 0.1, 0.75], "ui/rounded"),
+            {"type": "ScrollList", "content": view + "/Content", "horizontal": True},
+            children=[obj("Content", rect((0, 0), (content_w, 130), (0, 0.5), (0, 0.5), (0, 0.5)),
+                          children=buttons)]),
+        *arrows,
+    ]
+
+
+def item_panel():
+    p = C + "/ItemSelectionPanel"
+    cars, weapons = p + "/CarsView", p + "/WeaponsView"
+    showroom_path = "Showroom/Turntable/"
+    vehicle = [{"itemName": n, "itemPrefab": showroom_path + m, "itemPrice": price, "itemAdPrice": 0,
+                "is_itemUnlocked": price == 0, "health": h, "damage": d, "clipSize": 0, "accuracy": 0, "range": 0}
+               for (n, price, h, d), m in zip(CARS, CAR_MODELS)]
+    weapons_items = [{"itemName": n, "itemGameobject": showroom_path + m, "itemPrice": price, "itemAdPrice": 0,
+                      "is_itemUnlocked": False, "power": d, "damage": d, "health": 0}
+                     for (n, price, d), m in zip(WEAPONS, WEAPON_MODELS)]
+    to_cars = [call(p, "ItemSelection", "SetSelectionVehicleToSelect"), show(weapons, False), show(cars, True)]
+    car_arrows = [
+        button("SelectionBarLeft", "", (-620, 180), (90, 110), [call(p, "ItemSelection", "SelectionBarLeftBtn"),
+                                                                click()], SLATE, amin=(0.5, 0),
+               children=[picture("Icon", "ui/arrow_left", (0, 0), (50, 50))]),
+        button("SelectionBarRight", "", (620, 180), (90, 110), [call(p, "ItemSelection", "SelectionBarRightBtn"),
+                                                                click()], SLATE, amin=(0.5, 0),
+               children=[picture("Icon", "ui/arrow_right", (0, 0), (50, 50))])]
+    weapon_arrows = [
+        button("left", "", (-620, 180), (90, 110), [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"),
+                                                    click()], SLATE, amin=(0.5, 0),
+               children=[picture("Icon", "ui/arrow_left", (0, 0), (50, 50))]),
+        button("right", "", (620, 180), (90, 110), [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"),
+                                                    click()], SLATE, amin=(0.5, 0),
+               children=[picture("Icon", "ui/arrow_right", (0, 0), (50, 50))])]
+    car_card = cars + "/Card"
+    weapon_card = weapons + "/Card"
+    return panel("ItemSelectionPanel", components=[
+        image([0, 0, 0, 0]),
+        {"type": "ItemSelection", "uiManager": MANAGERS, "currentScrollRect": cars + "/Strip",
+         "weaponSelectionItems": cars + "/Strip", "vehicle": vehicle, "stringWRTSelectionFor": "selectedVehicle",
+         "scrollSpeed": 0.5, "onEnable": to_cars},
+        {"type": "Swipe_AutoRotateManager", "target": "Showroom/Turntable", "autoRotate": True,
+         "defaulRrotationAxis": [0, 0.5236, 0], "autoRotationSpeed": 12, "canChangeCam": True,
+         "normalViewCam": "Showroom/WeaponCam", "zoomedViewCam": "Showroom/ZoomCam"},
+    ], children=[
+        tab("character", "CARS", 200, to_cars + [call(p, "ItemSelection", "ShowItem"), click()], True),
+        tab("p_weapon", "WEAPONS", 520, [call(p, "ItemSelection", "SetSelectionItemToSelect"),
+                                         call(p, "ItemSelection", "OnClickClosePanel"), show(cars, False),
+                                         show(weapons, True), call(weapons, "ShopManager", "ShowItem"), click()],
+            False),
+        text("DragHint", "Drag the model to turn it", (-180, 215), (600, 40), 28, MUTED, amin=(0.5, 0)),
+        obj("CarsView", fill(), children=[
+            button("Previous", "", (-600, 620), (100, 130), [call(p, "ItemSelection", "PreviousItem")], SLATE,
+                   amin=(0.5, 0), children=[picture("Icon", "ui/arrow_left", (0, 0), (60, 60))]),
+            button("Next", "", (240, 620), (100, 130), [call(p, "ItemSelection", "NextItem")], SLATE,
+                   amin=(0.5, 0), children=[picture("Icon", "ui/arrow_right", (0, 0), (60, 60))]),
+            obj("Card", rect((-380, 40), (600, 640), (1, 0.5)), image(WINDOW, "ui/rounded"),
+                {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
+                children=stats_card(car_card, 320, "SPECS") + [
+                    button("Action", "Select", (0, -220), (520, 120), [home("Select_BuyItem")], WHITE, 34,
+                           sprite="ui/btn_select")]),
+            *index_strip("Strip", cars, [n for n, *_ in CARS], [home("SelectItemIndex")], car_arrows),
+        ]),
+        obj("WeaponsView", fill(), active=False, components=[
+            {"type": "UI", "itemSelectionUi": {
+                "itemSpecs_damageSlider": weapon_card + "/Damage", "itemSelectBuyBtn": weapon_card + "/Action",
+                "itemSelectBuyBtnSprites": ["ui/btn_select", "ui/btn_play", "ui/btn_locked"],
+                "itemIndexBtnSprites": ["ui/index_normal", "ui/index_current"],
+                "itemNameText": weapon_card + "/Name", "itemPriceText": weapon_card + "/Price",
+                "itemSelectBuyBtnText": weapon_card + "/Action/Label"}},
+            {"type": "ShopManager", "uiManager": weapons, "weaponsItem": weapons_items, "scrollSpeed": 0.25,
+             "smoothScrollTime": 0.75, "indexSelectionBtn": [weapons + "/Strip/Content/" + str(i)
+                                                             for i in range(len(WEAPONS))],
+             "weaponSelectionItems": weapons + "/Strip", "selectedColor": [1.0, 0.85, 0.6, 1],
+             "defaultColor": WHITE, "playerPrefWRTSelectionFor": "selectedWeapon"},
+        ], children=[
+            obj("Card", rect((-380, 90), (600, 540), (1, 0.5)), image(WINDOW, "ui/rounded"),
+                {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
+                children=stats_card(weapon_card, 270, health=False) + [
+                    button("Action", "Select", (0, -170), (480, 120),
+                           [call(weapons, "ShopManager", "Select_BuyItem"),
+                            call(MANAGERS, "SceneAudio", "PlaySound", "gunShot")], WHITE, 40,
+                           sprite="ui/btn_select")]),
+            *index_strip("Strip", weapons, [n for n, *_ in WEAPONS],
+                         [call(weapons, "ShopManager", "SelectItemIndex"),
+                          call(MANAGERS, "SceneAudio", "PlaySound", "gunReload")], weapon_arrows,
+                         sprite="ui/index_normal", color=WHITE, text_color=NAVY),
+        ]),
+    ])
+
+
+def iap_panel():
+    packs = [("Handful", "5,000", "coins", "$0.99"), ("Sack", "25,000", "coins", "$3.99"),
+             ("Vault", "100,000", "coins", "$9.99"), ("No Ads", "Remove", "advertisements", "$2.99")]
+    cards = []
+    for i, (name, amount, what, price) in enumerate(packs):
+        x = (i - 1.5) * 400
+        path = C + "/IAPSelectionPanel/Packs/Pack" + str(i)
+        cards.append(obj("Pack" + str(i), rect((x, 0), (360, 520)), image(CARD, "ui/rounded"),
+                         {"type": "Button", "targetGraphic": path, "onClick": [home("SelectIAPCatalog")]}, children=[
+            text("Name", name.upper(), (0, 200), (320, 70), 40, WHITE, True),
+            picture("Coin", "ui/coin" if i < 3 else "ui/lock", (0, 60), (150, 150), WHITE if i < 3 else MUTED),
+            text("Amount", amount, (0, -60), (320, 70), 50, GOLD, True),
+            text("What", what, (0, -110), (320, 44), 28, MUTED),
+            button("Buy", price, (0, -195), (260, 90), [home("IAPPurchase")], GREEN, 40),
+        ]))
+    return panel("IAPSelectionPanel", shade=SHADE, children=[
+        obj("Packs", rect((0, -10), (1600, 540)), children=cards),
+        text("Notice", "Purchases are not available in this version of the game.", (0, -330), (1400, 50), 32,
+             MUTED),
+    ])
+
+
+def modal(name, title, body, buttons, size=(1000, 520), extra=()):
+    return panel(name, shade=[0.02, 0.03, 0.06, 0.8], children=[
+        window("Window", (0, 0), size, [
+            text("Title", title, (0, size[1] / 2 - 80), (size[0] - 80, 90), 60, WHITE, True),
+            text("Body", body, (0, 30), (size[0] - 120, 160), 36, MUTED),
+            *buttons, *extra])])
+
+
+def quit_panel():
+    return modal("QuitPanel", "Quit Drop Point?", "Your progress is saved. See you on the road!", [
+        button("YesButton", "YES", (-200, -160), (320, 110), [home("OnQuitPanelQuerie", True)],
+               [0.7, 0.2, 0.2, 1]),
+        button("NoButton", "NO", (200, -160), (320, 110), [home("OnQuitPanelQuerie", False)], GREEN)])
+
+
+def coming_soon_panel():
+    path = C + "/ComingSoonPanel"
+    return modal("ComingSoonPanel", "Coming soon", "Racing other drivers is on its way. Stay tuned!", [
+        button("OkButton", "OK", (0, -160), (320, 110), [show(path, False), click()], ORANGE)])
+
+
+def daily_reward_panel():
+    p = C + "/DailyRewardPanel"
+    win = p + "/Window"
+    tiles = []
+    for i in range(7):
+        x = (i - 3) * 200
+        tiles.append(obj("Day" + str(i + 1), rect((x, 60), (180, 250)), image(SLATE, "ui/rounded", raycast=False),
+                         children=[text("Title", "Day " + str(i + 1), (0, 85), (170, 50), 32, WHITE, True),
+                                   picture("Coin", "ui/coin", (0, 0), (90, 90)),
+                                   text("Amount", str(10 * (i + 1)), (0, -85), (170, 50), 40, WHITE, True)]))
+    days = [{"dayIndex": str(i + 1), "dayRewardQuantity": 10 * (i + 1), "dayImage": win + "/Days/Day" + str(i + 1),
+             "dayTitleText": win + "/Days/Day" + str(i + 1) + "/Title",
+             "dayRewardText": win + "/Days/Day" + str(i + 1) + "/Amount"} for i in range(7)]
+    return panel("DailyRewardPanel", shade=[0.02, 0.03, 0.06, 0.8], components=[
+        {"type": "DailyRewardManager", "uiManager": MANAGERS, "claimedColor": [0.12, 0.42, 0.24, 1],
+         "availableColor": ORANGE, "normalColor": SLATE, "days": days}], children=[
+        window("Window", (0, -20), (1540, 800), [
+            text("Title", "Daily Rewards", (0, 320), (1000, 90), 64, WHITE, True),
+            text("Hint", "Come back every day: each day's reward is a little bigger.", (0, 250), (1300, 50), 32,
+                 MUTED),
+            obj("Days", rect((0, 0), (1440, 260)), children=tiles),
+            text("CurrentReward", "", (0, -140), (1300, 60), 40, WHITE, True),
+            text("NextRewardTime", "", (0, -200), (1300, 50), 32, MUTED),
+            button("ClaimButton", "CLAIM", (0, -300), (420, 120),
+                   [call(p, "DailyRewardManager", "GrantReward"), click()], ORANGE, 52),
+            button("CloseButton", "", (710, 340), (90, 90), [home("ShowMainMenuPanel")], SLATE,
+                   children=[text("X", "X", (0, 0), (80, 80), 48, WHITE, True)]),
+        ])])
+
+
+def managers():
+    m = C + "/MainMenuPanel/"
+    item = C + "/ItemSelectionPanel/CarsView/Card/"
+    reward = C + "/DailyRewardPanel/Window/"
+    profile = {"appURL": "https://play.google.com/store/apps/details?id=",
+               "moreGameURL": "https://play.google.com/store/apps/developer?id=Waypoint+Studio",
+               "privacyPolicyURL": "https://waypoint-studio.example/privacy-policy",
+               "termsOfUseURL": "https://waypoint-studio.example/terms-of-use"}
+    return obj("Managers", {
+        "type": "UI",
+        "mainMenuUi": {"mainMenuPanel": C + "/MainMenuPanel", "itemSelectionPanel": C + "/ItemSelectionPanel",
+                       "modeSelectionPanel": C + "/ModeSelectionPanel",
+                       "challengeSelectionPanel": C + "/ChallengeSelectionPanel",
+                       "levelSelectionPanel": C + "/LevelSelectionPanel", "settingsPanel": C + "/SettingsPanel",
+                       "iapSelectionPanel": C + "/IAPSelectionPanel", "quitPanel": C + "/QuitPanel",
+                       "dailyRewardPanel": C + "/DailyRewardPanel", "comingSoonPanel": C + "/ComingSoonPanel",
+                       "backBtnTopBar": C + "/TopBar/BackButton", "panelTitleText": C + "/TopBar/Title"},
+        "itemSelectionUi": {"itemSpecs_healthSlider": item + "Health", "itemSpecs_damageSlider": item + "Damage",
+                            "itemSelectBuyBtnSprites": ["ui/btn_select", "ui/btn_play", "ui/btn_locked"],
+                            "itemSelectBuyBtn": item + "Action",
+                            "characterSelectBtn": C + "/ItemSelectionPanel/character",
+                            "pWeaponSelectBtn": C + "/ItemSelectionPanel/p_weapon",
+                            "itemPriceText": item + "Price", "itemSelectBuyBtnText": item + "Action/Label"},
+        "loadingUi": {"loadingPanel": C + "/LoadingPanel", "loadingPanelLoadingPercent": C + "/LoadingPanel/Percent",
+                      "fillImage": C + "/LoadingPanel/Bar/Fill"},
+        "dailyRewardUi": {"currentRewardText": reward + "CurrentReward",
+                          "nextRewardTimeText": reward + "NextRewardTime", "rewardClaimBtn": reward + "ClaimButton"},
+    }, {"type": "LoadingManager", "uiManager": MANAGERS}, {"type": "SceneAudio", "music": ""}, {
+        "type": "ApplicationManager",
+        **{"profile_" + n: {"profileName": n, **profile} for n in ("amazon", "playstore", "ios", "tester")},
+        "cp": m + "CrossPromotion",
+        "rateButton": m + "Links/RateButton", "privacyPolicyButton": m + "Links/PrivacyPolicyButton",
+        "TermsOfuseButton": m + "Links/TermsOfUseButton", "moreGameButton": m + "Links/MoreGamesButton",
+        "appNameTexts": [m + "AppName"], "appVersionTexts": [m + "Version"],
+    }, {
+        "type": "HomeSceneManager", "uiManager": MANAGERS, "characterCam": "Showroom/CharacterCam",
+        "weaponCam": "Showroom/WeaponCam",
+        "levels_button_container": [C + "/LevelSelectionPanel/Levels/" + str(i) for i in range(LEVELS)],
+    }, layer=0)
+
+
+def scene():
+    canvas = obj("Canvas", {"type": "Canvas", "referenceResolution": [1920, 1080]}, fill(), children=[
+        main_menu(), mode_panel(), challenge_panel(), level_panel(), item_panel(), iap_panel(),
+        {"prefab": "ui/SettingsPanel"}, top_bar(), daily_reward_panel(), coming_soon_panel(), quit_panel(),
+        {"prefab": "ui/LoadingPanel"}])
+    return {"objects": [obj("EventSystem", {"type": "EventSystem"}, layer=0), managers(), showroom(), canvas]}
+
+
+def main():
+    with open(OUT, "w") as f:
+        json.dump(scene(), f, indent=2)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Draws the home scene's pictures (button faces, icons, the promoted apps' tiles) into content/textures/.
+
+Every picture is built from a few signed-distance shapes painted in order, with a one-pixel soft edge, and
+written as an RGBA PNG with the standard library only. Run from the top of the checkout.
+"""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "content", "textures")
+
+
+def write_png(path, w, h, pixels):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            raw.extend(pixels[y * w + x])
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# Signed distances in pixels (negative inside). Picture y grows downwards.
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def ring(cx, cy, r, width):
+    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2
+
+
+def box(cx, cy, hw, hh, radius=0.0):
+    def d(x, y):
+        qx, qy = abs(x - cx) - hw + radius, abs(y - cy) - hh + radius
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - radius
+    return d
+
+
+def segment(ax, ay, bx, by, width):
+    def d(x, y):
+        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
+        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+        return math.hypot(px - vx * t, py - vy * t) - width / 2
+    return d
+
+
+def polygon(points):
+    def d(x, y):
+        best, inside = 1e9, False
+        n = len(points)
+        for i in range(n):
+            ax, ay = points[i]
+            bx, by = points[(i + 1) % n]
+            vx, vy, px, py = bx - ax, by - ay, x - ax, y - ay
+            t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+            best = min(best, math.hypot(px - vx * t, py - vy * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                inside = not inside
+        return -best if inside else best
+    return d
+
+
+def union(*shapes):
+    return lambda x, y: min(s(x, y) for s in shapes)
+
+
+def minus(a, b):
+    return lambda x, y: max(a(x, y), -b(x, y))
+
+
+def intersect(a, b):
+    return lambda x, y: max(a(x, y), b(x, y))
+
+
+def clipped(tile, layers):
+    return [(intersect(shape, tile), colour) for shape, colour in layers]
+
+
+def paint(w, h, layers, background=(0, 0, 0, 0)):
+    """layers: (shape, colour) or (shape, fn(x, y) -> colour); painted over one another."""
+    pixels = []
+    for y in range(h):
+        for x in range(w):
+            r, g, b, a = [c / 255 for c in background]
+            for shape, colour in layers:
+                cover = max(0.0, min(1.0, 0.5 - shape(x + 0.5, y + 0.5)))
+                if cover <= 0:
+                    continue
+                cr, cg, cb, ca = colour(x, y) if callable(colour) else colour
+                sa = ca / 255 * cover
+                out_a = sa + a * (1 - sa)
+                if out_a > 0:
+                    r = (cr / 255 * sa + r * a * (1 - sa)) / out_a
+                    g = (cg / 255 * sa + g * a * (1 - sa)) / out_a
+                    b = (cb / 255 * sa + b * a * (1 - sa)) / out_a
+                a = out_a
+            pixels.append(bytes(int(round(v * 255)) for v in (r, g, b, a)))
+    return pixels
+
+
+def vertical(top, bottom, h):
+    def colour(x, y):
+        t = y / max(h - 1, 1)
+        return tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(4))
+    return colour
+
+
+def button_face(name, top, bottom, edge, w=480, h=120):
+    r = 26
+    layers = [(box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, r), edge),
+              (box(w / 2, h / 2 - 2, w / 2 - 5, h / 2 - 7, r - 4), vertical(top, bottom, h)),
+              (box(w / 2, h * 0.3, w / 2 - 16, h * 0.12, 12), (255, 255, 255, 38))]
+    write_png(os.path.join(OUT, "ui", name + ".png"), w, h, paint(w, h, layers))
+
+
+def icons():
+    s = 96
+    c = s / 2
+    gold, dark_gold = (255, 196, 40, 255), (196, 128, 16, 255)
+    coin = [(circle(c, c, 44), dark_gold), (circle(c, c - 2, 40), gold), (ring(c, c - 2, 29, 5), dark_gold),
+            (box(c, c - 2, 6, 18, 3), dark_gold)]
+    write_png(os.path.join(OUT, "ui", "coin.png"), s, s, paint(s, s, coin))
+    white = (255, 255, 255, 255)
+    lock = [(minus(box(c, 34, 22, 24, 22), box(c, 40, 11, 22, 11)), white), (box(c, 62, 32, 24, 8), white),
+            (circle(c, 58, 7), (40, 44, 60, 255)), (box(c, 68, 3, 8, 2), (40, 44, 60, 255))]
+    write_png(os.path.join(OUT, "ui", "lock.png"), s, s, paint(s, s, lock))
+    check = [(circle(c, c, 44), (46, 178, 90, 255)), (segment(26, 50, 42, 66, 11), white),
+             (segment(42, 66, 72, 32, 11), white)]
+    write_png(os.path.join(OUT, "ui", "check.png"), s, s, paint(s, s, check))
+    teeth = [box(c + 34 * math.cos(a), c + 34 * math.sin(a), 8, 8, 2) for a in [i * math.pi / 4 for i in range(8)]]
+    gear = [(minus(union(circle(c, c, 30), *teeth), circle(c, c, 13)), white)]
+    write_png(os.path.join(OUT, "ui", "gear.png"), s, s, paint(s, s, gear))
+    left = [(segment(60, 20, 32, 48, 14), white), (segment(32, 48, 60, 76, 14), white)]
+    write_png(os.path.join(OUT, "ui", "arrow_left.png"), s, s, paint(s, s, left))
+    right = [(segment(36, 20, 64, 48, 14), white), (segment(64, 48, 36, 76, 14), white)]
+    write_png(os.path.join(OUT, "ui", "arrow_right.png"), s, s, paint(s, s, right))
+    skin, cap = (240, 196, 160, 255), (255, 140, 26, 255)
+    avatar = [(circle(c, c, 46), (32, 38, 58, 255)), (box(c, 84, 30, 20, 18), (60, 110, 200, 255)),
+              (circle(c, 44, 20), skin), (box(c, 28, 22, 8, 6), cap), (box(c + 14, 34, 16, 4, 3), cap)]
+    write_png(os.path.join(OUT, "ui", "avatar.png"), s, s, paint(s, s, avatar))
+
+
+def promoted_apps():
+    s = 256
+    tile = box(128, 128, 128, 128, 40)
+    # Harbor Haul: a freighter with stacked boxes on the evening sea.
+    sky = vertical((34, 86, 160, 255), (110, 170, 220, 255), s)
+    sea = vertical((20, 70, 130, 255), (10, 40, 90, 255), s)
+    hull = polygon([(40, 150), (216, 150), (196, 188), (60, 188)])
+    waves = union(*[circle(x, 214, 24) for x in range(-8, 280, 40)])
+    harbor = [(box(128, 128, 128, 128, 40), sky), (circle(196, 70, 22), (255, 214, 120, 255)),
+              (box(128, 226, 128, 40), sea), (hull, (200, 52, 40, 255)), (box(128, 156, 88, 4), (255, 255, 255, 255)),
+              (box(90, 134, 22, 14, 2), (255, 176, 40, 255)), (box(138, 134, 22, 14, 2), (60, 170, 120, 255)),
+              (box(114, 108, 22, 12, 2), (230, 230, 240, 255)), (box(180, 122, 14, 26, 2), (240, 240, 245, 255)),
+              (waves, (30, 90, 160, 200))]
+    write_png(os.path.join(OUT, "cp", "harbor_haul.png"), s, s, paint(s, s, clipped(tile, harbor)))
+    # Sky Courier: a parcel carried by a four-rotor drone over the rooftops.
+    sky2 = vertical((255, 170, 90, 255), (255, 120, 80, 255), s)
+    roofs = union(box(40, 230, 40, 50), box(120, 245, 34, 40), box(200, 225, 50, 55))
+    rotors = union(*[box(x, 70, 30, 5, 4) for x in (64, 192)])
+    arms = union(segment(64, 80, 128, 100, 10), segment(192, 80, 128, 100, 10))
+    courier = [(box(128, 128, 128, 128, 40), sky2), (roofs, (120, 50, 70, 255)), (arms, (40, 44, 60, 255)),
+               (rotors, (240, 240, 250, 255)), (box(128, 100, 30, 14, 8), (40, 44, 60, 255)),
+               (segment(128, 110, 128, 132, 4), (40, 44, 60, 255)), (box(128, 156, 34, 26, 4), (196, 140, 80, 255)),
+               (box(128, 156, 6, 26), (240, 220, 160, 255))]
+    write_png(os.path.join(OUT, "cp", "sky_courier.png"), s, s, paint(s, s, clipped(tile, courier)))
+    # Rail Runner: a train nose bursting out of a tunnel.
+    night = vertical((40, 30, 80, 255), (90, 60, 140, 255), s)
+    nose = union(box(128, 150, 70, 60, 30), box(128, 196, 80, 18, 6))
+    rail = [(box(128, 128, 128, 128, 40), night), (circle(128, 150, 110), (60, 50, 90, 255)),
+            (circle(128, 150, 92), (20, 16, 36, 255)), (nose, (240, 240, 250, 255)),
+            (box(128, 126, 50, 22, 10), (40, 120, 200, 255)), (circle(96, 184, 9), (255, 220, 90, 255)),
+            (circle(160, 184, 9), (255, 220, 90, 255)), (box(128, 232, 128, 8), (150, 150, 170, 255))]
+    write_png(os.path.join(OUT, "cp", "rail_runner.png"), s, s, paint(s, s, clipped(tile, rail)))
+
+
+def main():
+    button_face("btn_select", (86, 214, 124, 255), (30, 150, 76, 255), (16, 90, 44, 255))
+    button_face("btn_play", (255, 178, 70, 255), (236, 110, 20, 255), (150, 64, 8, 255))
+    button_face("btn_locked", (120, 126, 146, 255), (74, 80, 100, 255), (44, 48, 64, 255))
+    button_face("index_normal", (236, 238, 245, 255), (196, 202, 218, 255), (120, 128, 150, 255), 220, 120)
+    button_face("index_current", (255, 178, 70, 255), (236, 110, 20, 255), (150, 64, 8, 255), 220, 120)
+    icons()
+    promoted_apps()
+
+
+if __name__ == "__main__":
+    main()

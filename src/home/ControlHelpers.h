@@ -1,0 +1,33 @@
+#pragma once
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include "platform/ui/Controls.h"
+#include "platform/ui/EventSystem.h"
+
+namespace dp {
+
+// Small readings of the home scene's controls, shared by the menu, the carousel and the shop.
+struct ControlHelpers {
+    // The name of the control the player just used; empty when nothing is selected.
+    static std::string SelectedName() {
+        GameObject* go = EventSystem::Selected();
+        return go ? go->name : std::string();
+    }
+
+    // A whole decimal number and nothing else ("3", "-1"); false for "", "3a", " 3" or out of range.
+    static bool ParseIndex(const std::string& text, int32_t& value) {
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, value);
+        return !text.empty() && ec == std::errc() && p == end;
+    }
+
+    // A button's picture: its target graphic when that is an image, else the image on its own object.
+    static Image* ButtonImage(Button* button) {
+        if (!button) return nullptr;
+        if (auto* image = dynamic_cast<Image*>(button->targetGraphic.get())) return image;
+        return button->GetComponent<Image>();
+    }
+};
+
+} // namespace dp

@@ -1,0 +1,172 @@
+#include "home/DailyRewardManager.h"
+#include "core/GameDataManager.h"
+#include "home/RewardDate.h"
+#include "platform/engine/DeviceClock.h"
+#include "platform/engine/Log.h"
+
+namespace dp {
+
+void DayReward::Describe(Fields& f) {
+    f("dayIndex", dayIndex);
+    f("dayRewardQuantity", dayRewardQuantity);
+    f("dayImage", dayImage);
+    f("dayTitleText", dayTitleText);
+    f("dayRewardText", dayRewardText);
+}
+
+std::vector<DayReward> DailyRewardManager::DeclaredCalendar() {
+    std::vector<DayReward> calendar(7);
+    for (int i = 0; i < 7; ++i) {
+        calendar[i].dayIndex = std::to_string(i + 1);
+        calendar[i].dayRewardQuantity = 10 * (i + 1);
+    }
+    return calendar;
+}
+
+namespace {
+GameData* SavedRecord() {
+    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
+}
+} // namespace
+
+void DailyRewardManager::OnStart() {
+    InitializeRewardSystem();
+    CheckRewardAvailability();
+}
+
+void DailyRewardManager::OnUpdate() {
+    if (GameData* data = SavedRecord(); data && data->is_rewardClaimed) UpdateNextRewardTime();
+}
+
+void DailyRewardManager::Tint(const DayReward& day, const glm::vec4& color) {
+    if (day.dayImage) day.dayImage->color = color;
+}
+
+void DailyRewardManager::ResetRewardUiColor() {
+    for (const DayReward& day : days) {
+        Tint(day, normalColor);
+        if (day.dayTitleText) day.dayTitleText->SetText("Day " + day.dayIndex);
+        if (day.dayRewardText) day.dayRewardText->SetText(std::to_string(day.dayRewardQuantity));
+    }
+}
+
+void DailyRewardManager::InitializeRewardSystem() {
+    ResetRewardUiColor();
+    GameData* data = SavedRecord();
+    if (!data) return;
+    lastLoginDate = data->dailyRewardLastLogin;
+    currentDate = RewardDate::Format(RewardDate::Today());
+    currentDayIndex = data->dailyRewardCurrentDay;
+    // A broken record's negative count would index before the calendar: it is read as the first day.
+    if (currentDayIndex < 0) {
+        Log::Warning("Daily rewards: " + std::to_string(currentDayIndex) +
+                     " days claimed is not a count; the first day is offered");
+        currentDayIndex = 0;
+    }
+    nextRewardTime = RewardDate::Unpack(data->nextRewardTime);
+    if (!lastLoginDate.empty() && !RewardDate::ParseDay(lastLoginDate))
+        Log::Warning("Daily rewards: the last claim date '" + lastLoginDate +
+                     "' is not a yyyyMMdd date; no reward until a claim rewrites it");
+    UpdateUi();
+}
+
+// Due when nothing was claimed yet, or the last claim lies a whole calendar day or more before today. A date
+// in the future (the clock turned back) waits until it has passed.
+bool DailyRewardManager::RewardDue() const {
+    if (lastLoginDate.empty()) return true;
+    const auto last = RewardDate::ParseDay(lastLoginDate);
+    return last && RewardDate::Today() - *last >= 1;
+}
+
+void DailyRewardManager::Offer(bool offered, const std::string& text) {
+    DailyRewardUi& ui = uiManager->dailyRewardUi;
+    if (ui.currentRewardText) ui.currentRewardText->SetText(text);
+    if (ui.rewardClaimBtn) ui.rewardClaimBtn->SetInteractable(offered);
+    UpdateUi();
+}
+
+void DailyRewardManager::CheckRewardAvailability() {
+    if (!RewardDue()) return Offer(false, "Come back tomorrow for the next reward.");
+    if (currentDayIndex >= static_cast<int32_t>(days.size())) return Offer(false, "No more daily rewards.");
+    currentRewardDay = days[currentDayIndex];
+    Tint(currentRewardDay, availableColor);
+    can_ClaimReward = true;
+    Offer(true, "Current reward day is Day " + currentRewardDay.dayIndex);
+}
+
+void DailyRewardManager::UpdateUi() {
+    const GameData* data = SavedRecord();
+    if (!data) return;
+    const auto count = static_cast<int32_t>(days.size());
+    const int32_t claimed = data->dailyRewardCurrentDay;
+    for (int32_t i = 0; i < claimed && i < count; ++i)
+        Tint(days[i], claimedColor);
+    if (can_ClaimReward && claimed >= 0 && claimed < count) Tint(days[claimed], availableColor);
+}
+
+void DailyRewardManager::GrantReward() {
+    GameData* data = SavedRecord();
+    if (can_ClaimReward && data) {
+        can_ClaimReward = false;
+        if (uiManager->dailyRewardUi.rewardClaimBtn)
+            uiManager->dailyRewardUi.rewardClaimBtn->SetInteractable(false);
+        ResetRewardUiColor();
+        ++currentDayIndex;
+        data->is_rewardClaimed = true;
+        data->coins += currentRewardDay.dayRewardQuantity;
+        GameDataManager::instance->DisplayScoreValue();
+        // The claim's own date, not the one the panel opened on: a claim just after midnight counts for the
+        // new day, so that day cannot pay twice.
+        currentDate = RewardDate::Format(RewardDate::Today());
+        data->dailyRewardCurrentDay = currentDayIndex;
+        data->dailyRewardLastLogin = currentDate;
+        SetNextRewardTime();
+    }
+    UpdateUi();
+}
+
+void DailyRewardManager::SetNextRewardTime() {
+    nextRewardTime = (RewardDate::Today() + 1) * 86400;
+    if (GameData* data = SavedRecord()) data->nextRewardTime = RewardDate::Pack(nextRewardTime);
+}
+
+// Once the next reward time has passed the countdown is hidden rather than counting below zero.
+void DailyRewardManager::UpdateNextRewardTime() {
+    Ref<Label>& text = uiManager->dailyRewardUi.nextRewardTimeText;
+    if (!text) return;
+    const int64_t span = nextRewardTime - DeviceClock::NowLocalSeconds();
+    text->gameObject()->SetActive(span > 0);
+    if (span <= 0) return;
+    text->SetText("Next reward will be available in: " + std::to_string(span / 3600 % 24) + "h " +
+                  std::to_string(span / 60 % 60) + "m " + std::to_string(span % 60) + "s");
+}
+
+void DailyRewardManager::FastForwardOneDay() {
+    lastLoginDate = RewardDate::Format(RewardDate::Today() - 1);
+    if (GameData* data = SavedRecord()) data->dailyRewardLastLogin = currentDate;
+    CheckRewardAvailability();
+}
+
+void DailyRewardManager::Describe(TypeInfo<DailyRewardManager>& t) {
+    t.Field("uiManager", &DailyRewardManager::uiManager);
+    t.Field("claimedColor", &DailyRewardManager::claimedColor);
+    t.Field("availableColor", &DailyRewardManager::availableColor);
+    t.Field("normalColor", &DailyRewardManager::normalColor);
+    t.Field("days", &DailyRewardManager::days);
+    t.Field("currentRewardDay", &DailyRewardManager::currentRewardDay);
+    t.Field("nextRewardTime", &DailyRewardManager::nextRewardTime);
+    t.Field("lastLoginDate", &DailyRewardManager::lastLoginDate);
+    t.Field("currentDate", &DailyRewardManager::currentDate);
+    t.Field("currentDayIndex", &DailyRewardManager::currentDayIndex);
+    t.Field("can_ClaimReward", &DailyRewardManager::can_ClaimReward);
+    t.Method("InitializeRewardSystem", &DailyRewardManager::InitializeRewardSystem);
+    t.Method("CheckRewardAvailability", &DailyRewardManager::CheckRewardAvailability);
+    t.Method("UpdateUi", &DailyRewardManager::UpdateUi);
+    t.Method("GrantReward", &DailyRewardManager::GrantReward);
+    t.Method("UpdateNextRewardTime", &DailyRewardManager::UpdateNextRewardTime);
+    t.Method("FastForwardOneDay", &DailyRewardManager::FastForwardOneDay);
+}
+
+DP_COMPONENT(DailyRewardManager);
+
+} // namespace dp

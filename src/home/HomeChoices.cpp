@@ -1,0 +1,137 @@
+// The half of the home menu that answers the player's choices: mode, challenge and level, the item and shop
+// buttons, the store links, the free-coins advertisement and the quit question.
+#include "ads/GoogleMobileAdsController.h"
+#include "core/ApplicationManager.h"
+#include "core/AudioManager.h"
+#include "core/GameDataManager.h"
+#include "core/LoadingManager.h"
+#include "home/ControlHelpers.h"
+#include "home/HomeSceneManager.h"
+#include "home/HomeSceneTopStatusBarManager.h"
+#include "home/ItemSelection.h"
+#include "home/RewardDate.h"
+#include "platform/engine/AppServices.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+
+namespace dp {
+
+namespace {
+void Play(const char* sound) {
+    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
+}
+
+GameData* SavedRecord() {
+    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
+}
+
+void LoadGameplay() {
+    if (LoadingManager::instance)
+        LoadingManager::instance->LoadScene("gameplay");
+    else
+        Log::Error("No scene loader to load 'gameplay'.");
+}
+
+// The reward may arrive when nothing of the home scene is left to thank: it only needs the store and the
+// bars.
+void AddAdCoins() {
+    const int32_t before = Prefs::GetInt("totalCash", 0);
+    const int32_t after = before + HomeSceneManager::kGetCoinsReward;
+    Prefs::SetInt("totalCash", after);
+    Log::Info("old cash " + std::to_string(before) + " reward value " +
+              std::to_string(HomeSceneManager::kGetCoinsReward) + " & new cash after double reward " +
+              std::to_string(after));
+    for (auto* bar : Engine::Get().FindAll<HomeSceneTopStatusBarManager>(true))
+        bar->OnUpdateValues();
+}
+} // namespace
+
+void HomeSceneManager::SelectMode() {
+    if (GameData* data = SavedRecord()) data->selectedMode = ControlHelpers::SelectedName();
+    ShowChallengeSelectionPanel();
+    Play("click");
+}
+
+void HomeSceneManager::SelectChallenge() {
+    GameData* data = SavedRecord();
+    if (data) {
+        data->selectedChallenge = ControlHelpers::SelectedName();
+        if (data->selectedMode == "story mode")
+            ShowLevelSelectionPanel();
+        else if (data->selectedMode == "open world mode")
+            PlayGame();
+    }
+    Play("click");
+}
+
+void HomeSceneManager::SelectLevel() {
+    int32_t level = 0;
+    if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), level)) level = 0;
+    currentLevelNo = level;
+    Log::Info("currentLevelNo_" + std::to_string(currentLevelNo));
+    if (GameData* data = SavedRecord()) data->currentLevelIndex = currentLevelNo;
+    LoadGameplay();
+    Play("click");
+}
+
+void HomeSceneManager::PlayGame() {
+    SetPanel(uiManager->mainMenuUi.backBtnTopBar, false);
+    LoadGameplay();
+}
+
+void HomeSceneManager::Select_BuyItem() {
+    if (ItemSelection::instance) ItemSelection::instance->Select_BuyItem();
+    Play("gunShot");
+}
+
+void HomeSceneManager::SelectItemIndex() {
+    if (ItemSelection::instance) ItemSelection::instance->SelectItemIndex();
+    Play("gunReload");
+}
+
+// Nothing is sold for real money: the shop's buttons only answer with a click.
+void HomeSceneManager::SelectIAPCatalog() {
+    Play("click");
+}
+
+void HomeSceneManager::IAPPurchase() {
+    Play("click");
+}
+
+void HomeSceneManager::MoreGamesURL() {
+    if (ApplicationManager::instance) ApplicationManager::instance->MoreGames();
+}
+
+void HomeSceneManager::RateUsURL() {
+    if (ApplicationManager::instance) ApplicationManager::instance->RateUs();
+}
+
+void HomeSceneManager::GetCoins_ShowAd() {
+    if (auto* ads = GoogleMobileAdsController::instance.get()) ads->ShowRewardedAd([] { AddAdCoins(); });
+}
+
+void HomeSceneManager::GetCoins_AdReward() {
+    AddAdCoins();
+}
+
+void HomeSceneManager::OnQuitPanelQuerie(bool quit) {
+    if (quit) {
+        AppServices::Get().Quit();
+    } else {
+        ShowMainMenuPanel();
+        if (auto* ads = GoogleMobileAdsController::instance.get()) ads->HideMrecBanner();
+    }
+    Play("click");
+}
+
+void HomeSceneManager::CheckForDailyRewardPanel() {
+    GameData* data = SavedRecord();
+    if (!data) return;
+    const std::string& last = data->dailyRewardLastLogin;
+    const auto day = RewardDate::ParseDay(last);
+    if (last.empty() || (day && RewardDate::Today() - *day >= 1))
+        SetPanel(uiManager->mainMenuUi.dailyRewardPanel, true);
+}
+
+} // namespace dp

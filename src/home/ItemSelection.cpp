@@ -1,0 +1,261 @@
+#include "home/ItemSelection.h"
+#include <algorithm>
+#include "actors/PlayerManager.h"
+#include "core/AudioManager.h"
+#include "core/GameDataManager.h"
+#include "home/ControlHelpers.h"
+#include "home/HomeSceneManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+
+namespace dp {
+
+namespace {
+GameData* SavedRecord() {
+    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
+}
+
+bool Owned(const GameData* data, const std::string& name) {
+    return data && std::find(data->unlockedWeapons.begin(), data->unlockedWeapons.end(), name) !=
+                       data->unlockedWeapons.end();
+}
+
+void SetImageEnabled(const Ref<Button>& button, bool on) {
+    if (Image* image = ControlHelpers::ButtonImage(button.get())) image->SetEnabled(on);
+}
+} // namespace
+
+void ItemData::Describe(Fields& f) {
+    f("itemName", itemName);
+    f("itemPrefab", itemPrefab);
+    f("itemPrice", itemPrice);
+    f("itemAdPrice", itemAdPrice);
+    f("is_itemUnlocked", is_itemUnlocked);
+    f("health", health);
+    f("damage", damage);
+    f("clipSize", clipSize);
+    f("accuracy", accuracy);
+    f("range", range);
+}
+
+void ItemSelection::OnCreate() {
+    instance = Ref<ItemSelection>(this);
+    currentItems = vehicle;
+    if (GameData* data = SavedRecord()) currentItemIndex = data->selectedItemIndex;
+}
+
+void ItemSelection::OnEnable() {
+    onEnable.Invoke();
+}
+
+void ItemSelection::OnDisable() {
+    HideModels();
+    onDisable.Invoke();
+}
+
+ItemData* ItemSelection::CurrentItem() {
+    if (currentItemIndex < 0 || currentItemIndex >= static_cast<int32_t>(currentItems.size())) return nullptr;
+    return &currentItems[currentItemIndex];
+}
+
+void ItemSelection::HideModels() {
+    for (ItemData& item : currentItems)
+        if (item.itemPrefab) item.itemPrefab->SetActive(false);
+}
+
+void ItemSelection::OnClickClosePanel() {
+    HideModels();
+}
+
+void ItemSelection::ShowItem() {
+    HideModels();
+    if (ItemData* item = CurrentItem(); item && item->itemPrefab) item->itemPrefab->SetActive(true);
+    UpdateUi();
+}
+
+void ItemSelection::NextItem() {
+    const auto n = static_cast<int32_t>(currentItems.size());
+    if (n > 0) currentItemIndex = ((currentItemIndex + 1) % n + n) % n;
+    ShowItem();
+    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
+}
+
+void ItemSelection::PreviousItem() {
+    const auto n = static_cast<int32_t>(currentItems.size());
+    if (n > 0) currentItemIndex = ((currentItemIndex - 1) % n + n) % n;
+    ShowItem();
+    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
+}
+
+void ItemSelection::SelectItemIndex() {
+    int32_t index = 0;
+    if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), index) || index < 0 ||
+        index >= static_cast<int32_t>(currentItems.size()))
+        return;
+    currentItemIndex = index;
+    ShowItem();
+}
+
+void ItemSelection::UpdateUi() {
+    GameData* data = SavedRecord();
+    for (ItemData& item : currentItems)
+        if (Owned(data, item.itemName)) item.is_itemUnlocked = true;
+    ItemData* item = CurrentItem();
+    if (!item) return;
+    ItemSelectionUi& ui = uiManager->itemSelectionUi;
+    if (ui.itemPriceText) ui.itemPriceText->SetText(std::to_string(item->itemPrice));
+    if (!item->is_itemUnlocked && item->itemPrice != 0)
+        ShowLocked(*item);
+    else
+        ShowSelectable();
+    if (ui.itemSpecs_healthSlider) ui.itemSpecs_healthSlider->SetValue(item->health);
+    if (ui.itemSpecs_damageSlider) ui.itemSpecs_damageSlider->SetValue(item->damage);
+}
+
+namespace {
+void ShowButton(ItemSelectionUi& ui, const std::string& text, size_t sprite, bool interactable) {
+    if (ui.itemSelectBuyBtnText) ui.itemSelectBuyBtnText->SetText(text);
+    Image* image = ControlHelpers::ButtonImage(ui.itemSelectBuyBtn.get());
+    if (image && sprite < ui.itemSelectBuyBtnSprites.size())
+        image->sprite = ui.itemSelectBuyBtnSprites[sprite];
+    if (ui.itemSelectBuyBtn) ui.itemSelectBuyBtn->SetInteractable(interactable);
+}
+} // namespace
+
+void ItemSelection::ShowLocked(const ItemData& item) {
+    can_select = false;
+    const GameData* data = SavedRecord();
+    ShowButton(uiManager->itemSelectionUi, "Unlock in- " + std::to_string(item.itemPrice) + " Coins", 2,
+               data && data->coins >= item.itemPrice);
+}
+
+void ItemSelection::ShowSelectable() {
+    can_select = true;
+    if (currentItemIndex == Prefs::GetInt(stringWRTSelectionFor, 0))
+        ShowButton(uiManager->itemSelectionUi, "Play", 1, true);
+    else
+        ShowButton(uiManager->itemSelectionUi, "Select", 0, true);
+}
+
+void ItemSelection::Select_BuyItem() {
+    ItemData* item = CurrentItem();
+    GameData* data = SavedRecord();
+    if (!item || !data) return;
+    const bool listed = Owned(data, item->itemName);
+    Log::Info(std::string("can_select ") + (can_select ? "True" : "False"));
+    if (can_select) {
+        Prefs::SetInt(stringWRTSelectionFor, currentItemIndex);
+        data->selectedItemIndex = currentItemIndex;
+        if (listed)
+            Log::Info("The string exists in the list.");
+        else
+            GameDataManager::instance->AddUnlockedWeapon(item->itemName);
+        if (HomeSceneManager::instance) HomeSceneManager::instance->ShowModeSelectionPanel();
+    } else if (data->coins >= item->itemPrice) {
+        Buy(*item, listed);
+    }
+    UpdateUi();
+}
+
+// A purchase keeps the player on the panel and does not make the item the record's selection.
+void ItemSelection::Buy(ItemData& item, bool listed) {
+    GameData& data = GameDataManager::instance->gameData;
+    Prefs::SetInt(item.itemName, 1);
+    Prefs::SetInt(stringWRTSelectionFor, currentItemIndex);
+    item.is_itemUnlocked = true;
+    data.coins -= item.itemPrice;
+    GameDataManager::instance->DisplayScoreValue();
+    if (listed)
+        Log::Info("The string exists in the list.");
+    else
+        GameDataManager::instance->AddUnlockedWeapon(item.itemName);
+    if (PlayerManager::instance) PlayerManager::instance->AddUnlockedWeapon();
+}
+
+void ItemSelection::Select_BuyItem_withAd() {
+    Log::Info("add not available");
+}
+
+void ItemSelection::SetSelectionItemToSelect() {
+    if (ControlHelpers::SelectedName() != "p_weapon") return;
+    if (weaponSelectionItems) weaponSelectionItems->gameObject()->SetActive(false);
+    ItemSelectionUi& ui = uiManager->itemSelectionUi;
+    SetImageEnabled(ui.characterSelectBtn, false);
+    SetImageEnabled(ui.sWeaponSelectBtn, false);
+    SetImageEnabled(ui.pWeaponSelectBtn, true);
+    currentScrollRect = weaponSelectionItems;
+}
+
+void ItemSelection::SetSelectionVehicleToSelect() {
+    if (weaponSelectionItems) weaponSelectionItems->gameObject()->SetActive(true);
+    ItemSelectionUi& ui = uiManager->itemSelectionUi;
+    SetImageEnabled(ui.characterSelectBtn, true);
+    SetImageEnabled(ui.sWeaponSelectBtn, false);
+    SetImageEnabled(ui.pWeaponSelectBtn, false);
+}
+
+void ItemSelection::SelectionBarLeftBtn() {
+    if (!currentScrollRect) return;
+    targetPosition = std::clamp(currentScrollRect->horizontalNormalizedPosition - scrollSpeed, 0.0f, 1.0f);
+    StartSmoothScroll();
+}
+
+void ItemSelection::SelectionBarRightBtn() {
+    if (!currentScrollRect) return;
+    targetPosition = std::clamp(currentScrollRect->horizontalNormalizedPosition + scrollSpeed, 0.0f, 1.0f);
+    StartSmoothScroll();
+}
+
+void ItemSelection::StartSmoothScroll() {
+    if (scrolling) StopRoutine(scrolling);
+    scrolling = StartRoutine(SmoothScroll());
+}
+
+// Eases from where the list is to the target over one second of game time; the target is read afresh at
+// each step.
+Routine ItemSelection::SmoothScroll() {
+    const float start = currentScrollRect ? currentScrollRect->horizontalNormalizedPosition : 0.0f;
+    float elapsed = 0.0f;
+    while (true) {
+        elapsed += Time::deltaTime;
+        const float t = std::clamp(elapsed, 0.0f, 1.0f);
+        const float s = t * t * (3.0f - 2.0f * t);
+        if (currentScrollRect)
+            currentScrollRect->SetHorizontalNormalizedPosition(start + s * (targetPosition - start));
+        if (elapsed >= 1.0f) break;
+        co_await NextFrame();
+    }
+    scrolling = {};
+}
+
+void ItemSelection::Describe(TypeInfo<ItemSelection>& t) {
+    t.Field("uiManager", &ItemSelection::uiManager);
+    t.Field("currentItemIndex", &ItemSelection::currentItemIndex);
+    t.Field("targetPosition", &ItemSelection::targetPosition);
+    t.Field("scrollSpeed", &ItemSelection::scrollSpeed);
+    t.Field("currentScrollRect", &ItemSelection::currentScrollRect);
+    t.Field("weaponSelectionItems", &ItemSelection::weaponSelectionItems);
+    t.Field("currentItems", &ItemSelection::currentItems);
+    t.Field("vehicle", &ItemSelection::vehicle);
+    t.Field("stringWRTSelectionFor", &ItemSelection::stringWRTSelectionFor);
+    t.Field("can_select", &ItemSelection::can_select);
+    t.Field("onEnable", &ItemSelection::onEnable);
+    t.Field("onDisable", &ItemSelection::onDisable);
+    t.Method("OnClickClosePanel", &ItemSelection::OnClickClosePanel);
+    t.Method("ShowItem", &ItemSelection::ShowItem);
+    t.Method("NextItem", &ItemSelection::NextItem);
+    t.Method("PreviousItem", &ItemSelection::PreviousItem);
+    t.Method("SelectItemIndex", &ItemSelection::SelectItemIndex);
+    t.Method("UpdateUi", &ItemSelection::UpdateUi);
+    t.Method("Select_BuyItem", &ItemSelection::Select_BuyItem);
+    t.Method("Select_BuyItem_withAd", &ItemSelection::Select_BuyItem_withAd);
+    t.Method("SetSelectionItemToSelect", &ItemSelection::SetSelectionItemToSelect);
+    t.Method("SetSelectionVehicleToSelect", &ItemSelection::SetSelectionVehicleToSelect);
+    t.Method("SelectionBarLeftBtn", &ItemSelection::SelectionBarLeftBtn);
+    t.Method("SelectionBarRightBtn", &ItemSelection::SelectionBarRightBtn);
+}
+
+DP_COMPONENT(ItemSelection);
+
+} // namespace dp

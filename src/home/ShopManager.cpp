@@ -1,0 +1,201 @@
+#include "home/ShopManager.h"
+#include <algorithm>
+#include "core/GameDataManager.h"
+#include "home/ControlHelpers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+
+namespace dp {
+
+void ShopItemList::Describe(Fields& f) {
+    f("itemName", itemName);
+    f("itemGameobject", itemGameobject);
+    f("itemPrice", itemPrice);
+    f("itemAdPrice", itemAdPrice);
+    f("is_itemUnlocked", is_itemUnlocked);
+    f("power", power);
+    f("damage", damage);
+    f("health", health);
+}
+
+void ShopManager::OnCreate() {
+    instance = Ref<ShopManager>(this);
+}
+
+void ShopManager::OnStart() {
+    currentItems = weaponsItem;
+    currentItemIndex = Prefs::GetInt("SelectedPlayerIndex", 0);
+    currentScrollRect = weaponSelectionItems;
+    for (auto& button : indexSelectionBtn)
+        if (button)
+            if (auto* image = button->GetComponent<Image>()) image->color = defaultColor;
+    ShowItem();
+}
+
+// The ease starts with start and target at 0, so the list is first driven to its left end.
+void ShopManager::OnUpdate() {
+    if (smoothScrollTimer >= smoothScrollTime) return;
+    smoothScrollTimer += Time::deltaTime;
+    const float t =
+        smoothScrollTime > 0 ? std::clamp(smoothScrollTimer / smoothScrollTime, 0.0f, 1.0f) : 1.0f;
+    const float s = t * t * (3.0f - 2.0f * t);
+    if (currentScrollRect)
+        currentScrollRect->SetHorizontalNormalizedPosition(startPosition +
+                                                           s * (targetPosition - startPosition));
+}
+
+void ShopManager::OnDisable() {
+    HideModels();
+}
+
+void ShopManager::OnClickClosePanel() {
+    HideModels();
+}
+
+void ShopManager::HideModels() {
+    for (ShopItemList& item : currentItems)
+        if (item.itemGameobject) item.itemGameobject->SetActive(false);
+}
+
+ShopItemList* ShopManager::CurrentItem() {
+    if (currentItemIndex < 0 || currentItemIndex >= static_cast<int32_t>(currentItems.size())) return nullptr;
+    return &currentItems[currentItemIndex];
+}
+
+void ShopManager::TintIndexButtons() {
+    for (size_t i = 0; i < indexSelectionBtn.size(); ++i)
+        if (indexSelectionBtn[i])
+            if (auto* image = indexSelectionBtn[i]->GetComponent<Image>())
+                image->color = static_cast<int32_t>(i) == currentItemIndex ? selectedColor : defaultColor;
+}
+
+void ShopManager::ShowItem() {
+    HideModels();
+    if (ShopItemList* item = CurrentItem(); item && item->itemGameobject)
+        item->itemGameobject->SetActive(true);
+    TintIndexButtons();
+    UpdateUi();
+}
+
+void ShopManager::ShowButton(const std::string& text, size_t sprite, bool interactable) {
+    ItemSelectionUi& ui = uiManager->itemSelectionUi;
+    if (ui.itemSelectBuyBtnText) ui.itemSelectBuyBtnText->SetText(text);
+    Image* image = ControlHelpers::ButtonImage(ui.itemSelectBuyBtn.get());
+    if (image && sprite < ui.itemSelectBuyBtnSprites.size())
+        image->sprite = ui.itemSelectBuyBtnSprites[sprite];
+    if (ui.itemSelectBuyBtn) ui.itemSelectBuyBtn->SetInteractable(interactable);
+}
+
+void ShopManager::UpdateUi() {
+    for (ShopItemList& item : currentItems)
+        if (Prefs::GetInt(item.itemName, 0) == 1) item.is_itemUnlocked = true;
+    ShopItemList* item = CurrentItem();
+    if (!item) return;
+    ItemSelectionUi& ui = uiManager->itemSelectionUi;
+    if (ui.itemNameText) ui.itemNameText->SetText(item->itemName);
+    if (ui.itemPriceText) ui.itemPriceText->SetText(std::to_string(item->itemPrice));
+    if (ui.itemSpecs_damageSlider) ui.itemSpecs_damageSlider->SetValue(item->damage);
+    if (!item->is_itemUnlocked && item->itemPrice != 0) {
+        can_select = false;
+        const GameData* data = GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
+        ShowButton(std::to_string(item->itemPrice) + " \n buy", 2, data && data->coins >= item->itemPrice);
+    } else {
+        can_select = true;
+        ShowButton("Select", 0, true);
+    }
+}
+
+void ShopManager::Select_BuyItem() {
+    Log::Info(std::string("can_select ") + (can_select ? "True" : "False"));
+    ShopItemList* item = CurrentItem();
+    if (can_select) {
+        Prefs::SetInt(playerPrefWRTSelectionFor, currentItemIndex);
+        Prefs::SetInt("SelectedPlayerIndex", currentItemIndex);
+    } else if (item && GameDataManager::instance &&
+               GameDataManager::instance->gameData.coins >= item->itemPrice) {
+        Prefs::SetInt(item->itemName, 1);
+        Prefs::SetInt(playerPrefWRTSelectionFor, currentItemIndex);
+        item->is_itemUnlocked = true;
+        GameDataManager::instance->AddCoins(-item->itemPrice);
+    }
+    UpdateUi();
+}
+
+void ShopManager::SelectItemIndex() {
+    ItemSelectionUi& ui = uiManager->itemSelectionUi;
+    const PictureList& sprites = ui.itemIndexBtnSprites;
+    auto give = [&](GameObject* button, size_t sprite) {
+        Image* image = button ? ControlHelpers::ButtonImage(button->GetComponent<Button>()) : nullptr;
+        if (!image) image = button ? button->GetComponent<Image>() : nullptr;
+        if (image && sprite < sprites.size()) image->sprite = sprites[sprite];
+    };
+    if (currentBtn) give(currentBtn.get(), 0);
+    currentBtn = Ref<GameObject>(EventSystem::Selected());
+    give(currentBtn.get(), 1);
+    int32_t index = 0;
+    if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), index) || index < 0 ||
+        index >= static_cast<int32_t>(currentItems.size()))
+        return;
+    currentItemIndex = index;
+    ShowItem();
+}
+
+void ShopManager::SelectIndex(int32_t step) {
+    const auto n = static_cast<int32_t>(currentItems.size());
+    if (n == 0) return;
+    currentItemIndex = std::clamp(currentItemIndex + step, 0, n - 1);
+    ShowItem();
+}
+
+void ShopManager::SelectionBarRight_LeftBtn() {
+    const std::string name = ControlHelpers::SelectedName();
+    const auto n = static_cast<int32_t>(currentItems.size());
+    if (name == "right" && currentItemIndex < n - 1) {
+        ++currentItemIndex;
+        ShowItem();
+        StartSmoothScroll(scrollSpeed);
+    } else if (name == "left" && currentItemIndex > 0) {
+        --currentItemIndex;
+        ShowItem();
+        StartSmoothScroll(-scrollSpeed);
+    }
+}
+
+void ShopManager::StartSmoothScroll(float delta) {
+    smoothScrollTimer = 0.0f;
+    startPosition = currentScrollRect ? currentScrollRect->horizontalNormalizedPosition : 0.0f;
+    targetPosition += delta;
+}
+
+void ShopManager::Describe(TypeInfo<ShopManager>& t) {
+    t.Field("uiManager", &ShopManager::uiManager);
+    t.Field("weaponsItem", &ShopManager::weaponsItem);
+    t.Field("currentItems", &ShopManager::currentItems);
+    t.Field("currentItemIndex", &ShopManager::currentItemIndex);
+    t.Field("scrollSpeed", &ShopManager::scrollSpeed);
+    t.Field("smoothScrollTime", &ShopManager::smoothScrollTime);
+    t.Field("smoothScrollTimer", &ShopManager::smoothScrollTimer);
+    t.Field("startPosition", &ShopManager::startPosition);
+    t.Field("targetPosition", &ShopManager::targetPosition);
+    t.Field("currentBtn", &ShopManager::currentBtn);
+    t.Field("indexSelectionBtn", &ShopManager::indexSelectionBtn);
+    t.Field("currentScrollRect", &ShopManager::currentScrollRect);
+    t.Field("weaponSelectionItems", &ShopManager::weaponSelectionItems);
+    t.Field("selectedColor", &ShopManager::selectedColor);
+    t.Field("defaultColor", &ShopManager::defaultColor);
+    t.Field("playerPrefWRTSelectionFor", &ShopManager::playerPrefWRTSelectionFor);
+    t.Field("can_select", &ShopManager::can_select);
+    t.Method("ShowItem", &ShopManager::ShowItem);
+    t.Method("UpdateUi", &ShopManager::UpdateUi);
+    t.Method("Select_BuyItem", &ShopManager::Select_BuyItem);
+    t.Method("SelectItemIndex", &ShopManager::SelectItemIndex);
+    t.Method("SelectIndex", &ShopManager::SelectIndex);
+    t.Method("SelectionBarRight_LeftBtn", &ShopManager::SelectionBarRight_LeftBtn);
+    t.Method("StartSmoothScroll", &ShopManager::StartSmoothScroll);
+    t.Method("OnClickClosePanel", &ShopManager::OnClickClosePanel);
+}
+
+DP_COMPONENT(ShopManager);
+
+} // namespace dp

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <glm/glm.hpp>
+#include "core/UI.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+
+namespace dp {
+
+// One weapon on sale.
+struct ShopItemList {
+    std::string itemName;           // display name and preference key (1 = owned)
+    Ref<GameObject> itemGameobject; // the display model, shown only while the weapon is current
+    int32_t itemPrice = 0;          // in the record's coins; 0 is free
+    int32_t itemAdPrice = 0;
+    bool is_itemUnlocked = false; // raised at run time, never lowered
+    float power = 0.0f;
+    float damage = 0.0f;
+    float health = 0.0f;
+    void Describe(Fields& f);
+};
+
+// The weapons shop: shows one weapon at a time with its name, price and damage, highlights its index
+// button, and buys the shown weapon with the record's coins or selects an owned one.
+class ShopManager : public Component {
+public:
+    static inline Ref<ShopManager> instance;
+    Ref<UI> uiManager;
+    std::vector<ShopItemList> weaponsItem;
+    std::vector<ShopItemList> currentItems;
+    int32_t currentItemIndex = 0;
+    float scrollSpeed = 1.0f;
+    float smoothScrollTime = 0.75f;
+    float smoothScrollTimer = 0.0f;
+    float startPosition = 0.0f;
+    float targetPosition = 0.0f;
+    Ref<GameObject> currentBtn;
+    std::vector<Ref<GameObject>> indexSelectionBtn;
+    Ref<ScrollList> currentScrollRect;
+    Ref<ScrollList> weaponSelectionItems;
+    glm::vec4 selectedColor{1.0f, 0.55f, 0.1f, 1.0f};
+    glm::vec4 defaultColor{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string playerPrefWRTSelectionFor;
+    bool can_select = false;
+
+    void ShowItem();
+    void UpdateUi();
+    void Select_BuyItem();
+    void SelectItemIndex();
+    // Steps the shown weapon; a step past either end stops at that end.
+    void SelectIndex(int32_t step);
+    void SelectionBarRight_LeftBtn();
+    void StartSmoothScroll(float delta);
+    void OnClickClosePanel();
+    // The shown weapon, or null when the index is outside the list.
+    ShopItemList* CurrentItem();
+    static void Describe(TypeInfo<ShopManager>& t);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    void HideModels();
+    void TintIndexButtons();
+    void ShowButton(const std::string& text, size_t sprite, bool interactable);
+};
+
+} // namespace dp

@@ -1,0 +1,166 @@
+#include <string>
+#include "home/HomeHarness.h"
+#include "home/ItemSelection.h"
+
+namespace dp::test {
+namespace {
+
+const std::string Action = kCars + "Card/Action";
+
+struct InGarage : AtHome {
+    InGarage() {
+        Click("Canvas/MainMenuPanel/GarageButton");
+        EXPECT_EQ(Active("Canvas/ItemSelectionPanel"), "true");
+    }
+    ItemSelection& Carousel() { return *ItemSelection::instance; }
+    void Show(int index) {
+        Carousel().currentItemIndex = index;
+        Carousel().ShowItem();
+    }
+    std::string Button() { return Text(Action + "/Label"); }
+    bool Pressable() { return h.Ask("print field " + Action + " Button interactable") == "true"; }
+    std::string Picture() { return h.Ask("print field " + Action + " Image sprite"); }
+    bool ModelShown(const std::string& model) { return Active("Showroom/Turntable/" + model) == "true"; }
+    static bool PictureOn(const std::string& path) {
+        return Engine::Get().FindPath(path)->GetComponent<Image>()->enabled();
+    }
+};
+
+TEST(ItemCarousel, AFreshInstallShowsTheFreeFirstCarAsTheOneToPlayWith) {
+    InGarage g;
+    EXPECT_EQ(g.Text("Canvas/TopBar/Title"), "Item Selection");
+    EXPECT_EQ(g.Carousel().currentItemIndex, 0);
+    EXPECT_TRUE(g.ModelShown("Taxi"));
+    EXPECT_FALSE(g.ModelShown("CityHatch"));
+    EXPECT_EQ(g.Button(), "Play");
+    EXPECT_EQ(g.Picture(), "ui/btn_play");
+    EXPECT_EQ(g.Text(kCars + "Card/Price"), "0");
+    EXPECT_EQ(g.h.Ask("print field " + kCars + "Card/Health Slider value"), "60");
+    EXPECT_EQ(g.h.Ask("print field " + kCars + "Card/Damage Slider value"), "40");
+    EXPECT_EQ(g.h.Ask("print field Showroom/WeaponCam VirtualCamera priority"), "1");
+    EXPECT_EQ(g.h.Ask("print field Showroom/CharacterCam VirtualCamera priority"), "0");
+    // Leaving the panel puts every preview model away and the menu camera back.
+    g.Click("Canvas/TopBar/BackButton");
+    EXPECT_FALSE(g.ModelShown("Taxi"));
+    EXPECT_EQ(g.h.Ask("print field Showroom/CharacterCam VirtualCamera priority"), "1");
+}
+
+TEST(ItemCarousel, BuyingWithExactlyEnoughCoinsLeavesNoneAndOneTooFewBuysNothing) {
+    InGarage g;
+    Prefs::SetInt("totalCash", 40);
+    g.Show(1); // City Hatch, 5000
+    EXPECT_EQ(g.Button(), "Unlock in- 5000 Coins");
+    EXPECT_EQ(g.Picture(), "ui/btn_locked");
+    g.Record().coins = 4999;
+    g.Carousel().UpdateUi();
+    EXPECT_FALSE(g.Pressable());
+    g.Call("Select_BuyItem"); // pressed anyway
+    EXPECT_EQ(g.Record().coins, 4999);
+    EXPECT_EQ(g.h.Ask("print pref \"City Hatch\""), "absent");
+    EXPECT_EQ(g.Button(), "Unlock in- 5000 Coins");
+
+    g.Record().coins = 5000;
+    g.Carousel().UpdateUi();
+    EXPECT_TRUE(g.Pressable());
+    const int shots = AtHome::Played("gun_shot");
+    g.Click(Action);
+    EXPECT_EQ(g.Record().coins, 0);
+    EXPECT_EQ(g.h.Ask("print pref \"City Hatch\""), "1");
+    EXPECT_EQ(g.h.Ask("print pref selectedVehicle"), "1");
+    EXPECT_EQ(g.Record().unlockedWeapons.back(), "City Hatch");
+    EXPECT_EQ(g.Record().selectedItemIndex, 0) << "a purchase is not a selection";
+    EXPECT_EQ(g.Button(), "Play");
+    EXPECT_EQ(g.Active("Canvas/ItemSelectionPanel"), "true") << "a purchase stays on the panel";
+    EXPECT_EQ(g.Text("Canvas/TopBar/Coins/Amount"), "40") << "the bar shows totalCash, not coins";
+    EXPECT_EQ(AtHome::Played("gun_shot"), shots + 1);
+}
+
+TEST(ItemCarousel, SelectingStoresTheIndexAndOpensTheModePanel) {
+    InGarage g;
+    g.Record().unlockedWeapons.push_back("Sport Coupe"); // owned by the record alone, never bought here
+    g.Show(2);
+    EXPECT_EQ(g.Button(), "Select");
+    EXPECT_EQ(g.Picture(), "ui/btn_select");
+    const size_t listed = g.Record().unlockedWeapons.size();
+    g.Click(Action);
+    EXPECT_TRUE(g.h.Logged("info: can_select True"));
+    EXPECT_TRUE(g.h.Logged("info: The string exists in the list."));
+    EXPECT_EQ(g.Record().unlockedWeapons.size(), listed);
+    EXPECT_EQ(g.Record().selectedItemIndex, 2);
+    EXPECT_EQ(g.h.Ask("print pref selectedVehicle"), "2");
+    EXPECT_EQ(g.Active("Canvas/ModeSelectionPanel"), "true");
+    EXPECT_EQ(g.Active("Canvas/ItemSelectionPanel"), "false");
+    // The free first car is added to the list the first time it is chosen.
+    g.Call("ShowItemSelectionPanel");
+    EXPECT_EQ(g.Carousel().currentItemIndex, 2) << "the panel opens on the stored selection";
+    g.Show(0);
+    g.Click(Action);
+    EXPECT_EQ(g.Record().unlockedWeapons.back(), "Taxi");
+    EXPECT_TRUE(g.h.Logged("info: weapons_unlocked:_ Taxi"));
+}
+
+TEST(ItemCarousel, NextAndPreviousWrapAndIndexButtonsIgnoreBadNames) {
+    InGarage g;
+    g.Click(kCars + "Previous");
+    EXPECT_EQ(g.Carousel().currentItemIndex, 4);
+    EXPECT_TRUE(g.ModelShown("ArmoredVan"));
+    g.Click(kCars + "Next");
+    EXPECT_EQ(g.Carousel().currentItemIndex, 0);
+    EXPECT_TRUE(g.ModelShown("Taxi"));
+    EXPECT_FALSE(g.ModelShown("ArmoredVan"));
+    g.Click(kCars + "Strip/Content/3");
+    EXPECT_EQ(g.Carousel().currentItemIndex, 3);
+    for (const char* name : {"7", "-1", "x3"}) {
+        Engine::Get().FindPath(kCars + "Strip/Content/4")->name = name;
+        g.Click(kCars + "Strip/Content/" + name);
+        EXPECT_EQ(g.Carousel().currentItemIndex, 3) << name;
+        Engine::Get().FindPath(kCars + "Strip/Content/" + name)->name = "4";
+    }
+}
+
+TEST(ItemCarousel, TheSelectionBarEasesToAClampedTargetAndASecondPressRetargets) {
+    InGarage g;
+    ScrollList& list = *g.Carousel().currentScrollRect;
+    g.Click(kCars + "SelectionBarRight"); // scrollSpeed 0.5
+    EXPECT_FLOAT_EQ(g.Carousel().targetPosition, 0.5f);
+    g.h.Do("frames 30");
+    const float midway = list.horizontalNormalizedPosition;
+    EXPECT_GT(midway, 0.1f);
+    EXPECT_LT(midway, 0.5f);
+    g.Click(kCars + "SelectionBarRight");
+    EXPECT_FLOAT_EQ(g.Carousel().targetPosition, std::min(1.0f, midway + 0.5f));
+    g.h.Do("frames 57");
+    EXPECT_LT(list.horizontalNormalizedPosition, g.Carousel().targetPosition)
+        << "a full second from the press";
+    g.h.Do("frames 4");
+    EXPECT_FLOAT_EQ(list.horizontalNormalizedPosition, g.Carousel().targetPosition);
+    g.Click(kCars + "SelectionBarRight");
+    EXPECT_FLOAT_EQ(g.Carousel().targetPosition, 1.0f);
+    for (float expected : {0.5f, 0.0f, 0.0f}) {
+        g.h.Do("frames 70");
+        g.Click(kCars + "SelectionBarLeft");
+        EXPECT_FLOAT_EQ(g.Carousel().targetPosition, expected) << "never below the left end";
+    }
+}
+
+TEST(ItemCarousel, TheWeaponsTabSwapsTheViewsAndTheTabPictures) {
+    InGarage g;
+    const std::string tabs = "Canvas/ItemSelectionPanel/";
+    g.Click(tabs + "p_weapon");
+    EXPECT_EQ(g.Active(kCars.substr(0, kCars.size() - 1)), "false");
+    EXPECT_EQ(g.Active(kWeapons.substr(0, kWeapons.size() - 1)), "true");
+    EXPECT_FALSE(g.ModelShown("Taxi"));
+    EXPECT_TRUE(InGarage::PictureOn(tabs + "p_weapon/Highlight"));
+    EXPECT_FALSE(InGarage::PictureOn(tabs + "character/Highlight"));
+    g.Click(tabs + "character");
+    EXPECT_EQ(g.Active(kCars.substr(0, kCars.size() - 1)), "true");
+    EXPECT_EQ(g.Active(kCars + "Strip"), "true");
+    EXPECT_TRUE(g.ModelShown("Taxi"));
+    EXPECT_TRUE(InGarage::PictureOn(tabs + "character/Highlight"));
+    EXPECT_FALSE(InGarage::PictureOn(tabs + "p_weapon/Highlight"));
+    g.h.Do("call Canvas/ItemSelectionPanel ItemSelection Select_BuyItem_withAd");
+    EXPECT_TRUE(g.h.Logged("info: add not available"));
+}
+
+} // namespace
+} // namespace dp::test

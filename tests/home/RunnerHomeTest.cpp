@@ -1,0 +1,49 @@
+#include <sstream>
+#include "home/HomeHarness.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/RectLayout.h"
+
+namespace dp::test {
+namespace {
+
+TEST(RunnerHome, BadDragAndScreenLinesSayWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"drag 1 2 3 4\n", "scenario:1: usage: drag X1 Y1 X2 Y2 SECONDS"},
+        {"drag 1 2 x 4 1\n", "scenario:1: drag wants two points in screen pixels"},
+        {"drag 1 2 3 4 -1\n", "scenario:1: '-1' is not a number of seconds"},
+        {"drag 1 2 3 4 nan\n", "scenario:1: 'nan' is not a number of seconds"},
+        {"screen 2340\n", "scenario:1: usage: screen W H"},
+        {"screen 0 1080\n", "scenario:1: screen wants a width and a height in whole pixels, 1 to 16384"},
+        {"screen 1280.5 720\n", "scenario:1: screen wants a width and a height in whole pixels, 1 to 16384"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        Harness h(dir.path);
+        std::istringstream in(c.text);
+        std::string err;
+        EXPECT_EQ(h.session->RunScenario(in, [&](const std::string& e) { err = e; }), 2) << c.text;
+        EXPECT_EQ(err, c.error);
+    }
+}
+
+TEST(RunnerHome, TheScreenSizeLaysOutThePanelsAndPlacesTouches) {
+    AtHome s;
+    s.h.Do("screen 2340 1080");
+    EXPECT_EQ(Input::ScreenSize(), glm::vec2(2340, 1080));
+    // The settings gear keeps to the right edge of the wider screen, and a tap there presses it.
+    auto* gear = Engine::Get().FindPath("Canvas/TopBar/SettingsButton")->GetComponent<RectLayout>();
+    const Rect r = gear->ScreenRect();
+    EXPECT_NEAR(r.max().x, 2340 - 34, 1.0f);
+    s.h.Do("touch " + std::to_string(r.center().x) + " " + std::to_string(r.center().y));
+    s.h.Do("frames 3");
+    EXPECT_EQ(s.Active("Canvas/SettingsPanel"), "true");
+    s.h.Do("screen 1280 720");
+    EXPECT_NEAR(gear->ScreenRect().max().x, 1280 - 34 * 720.0f / 1080.0f, 1.0f);
+    s.h.Do("screen 1920 1080");
+}
+
+} // namespace
+} // namespace dp::test
