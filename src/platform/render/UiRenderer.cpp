@@ -253,6 +253,7 @@ const UiRenderer::SpriteTex& UiRenderer::Sprite(const std::string& name) {
     }
     const std::string file = Engine::Get().ContentRoot() + "/textures/" + name + ".png";
     int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(1); // files run top down, textures bottom up as the quads are drawn
     if (unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4)) {
         s.texture = gl::Texture(w, h, px);
         stbi_image_free(px);
