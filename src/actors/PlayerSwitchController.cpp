@@ -57,9 +57,45 @@ glm::vec3 Flat(glm::vec3 v) {
     return glm::length(v) > 1e-4f ? glm::normalize(v) : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
+// Upright, facing the way given.
+void StandAt(GameObject& hero, glm::vec3 feet, glm::vec3 facing) {
+    hero.transform.SetPosition(feet);
+    hero.transform.SetRotation(glm::quatLookAtLH(Flat(facing), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
 constexpr float kStepHeight = 0.3f; // kerbs the hero steps over are not in the way
 constexpr float kExitGap = 0.25f;   // between the car's side and the hero
 constexpr float kMaxDrop = 1.0f;    // deeper than this below the car there is no ground to stand on
+constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
+
+// The hero's capsule standing at `feet`, lifted over kerb height: the centres of its two caps.
+struct Capsule {
+    glm::vec3 low, high;
+    float radius;
+};
+
+Capsule CapsuleOf(const GameObject& hero, glm::vec3 feet) {
+    float radius = 0.35f, height = 1.8f;
+    if (const auto* capsule = hero.GetComponent<CapsuleCollider>()) {
+        radius = capsule->radius;
+        height = std::max(capsule->height, 2 * radius);
+    }
+    const glm::vec3 low = feet + glm::vec3(0.0f, kStepHeight + radius, 0.0f);
+    return {low, low + glm::vec3(0.0f, height - 2 * radius, 0.0f), radius};
+}
+
+// The capsule, swept `distance` along `way` from under the car, meets nothing on the way and finds level
+// ground where it ends.
+bool WayOut(const GameObject& car, const Capsule& c, glm::vec3 way, float distance, glm::vec3& spot) {
+    RaycastHit hit;
+    if (Physics::CapsuleCast(c.low, c.high, c.radius, way, distance, hit, &car)) return false;
+    const glm::vec3 above = c.low + way * distance;
+    if (!Physics::Raycast(above, kDown, hit, kStepHeight + c.radius + kMaxDrop, kAllLayers, &car))
+        return false;
+    if (hit.normal.y < 0.7f) return false; // too steep to stand on
+    spot = hit.point;
+    return true;
+}
 
 } // namespace
 
@@ -145,7 +181,7 @@ void PlayerSwitchController::SwitchToVehicle() {
     Activate(hero.player, false);
     Activate(hero.playerCam, false);
     Activate(hero.playerUiCanvas, false);
-    // The hidden hero rides along at the offset it got in at, so it gets out beside the car.
+    // The hidden hero rides along with the car.
     if (hero.player) hero.player->transform.SetParent(&car->transform, true);
     SetMapPresence(hero.player.get(), false);
 
@@ -194,11 +230,7 @@ void PlayerSwitchController::SwitchToCharacter() {
     Activate(characterPlayerProperties.playerCam, true);
     Activate(characterPlayerProperties.playerUiCanvas, true);
     hero->transform.SetParent(&transform(), true);
-    if (riding) {
-        hero->transform.SetPosition(spot);
-        const glm::vec3 ahead = Flat(car->transform.forward());
-        hero->transform.SetRotation(glm::quatLookAtLH(ahead, glm::vec3(0.0f, 1.0f, 0.0f)));
-    }
+    if (riding) StandAt(*hero, spot, car->transform.forward());
     CarryArrow(hero);
     SetMapPresence(hero, true);
     ShowOnMinimap(MinimapRenderer_Invector, hero);
@@ -208,33 +240,18 @@ void PlayerSwitchController::SwitchToCharacter() {
 bool PlayerSwitchController::FindExitSpot(const GameObject& car, const GameObject& hero,
                                           glm::vec3& spot) const {
     const Body body = BodyOf(car);
-    float radius = 0.35f, height = 1.8f;
-    if (const auto* capsule = hero.GetComponent<CapsuleCollider>()) {
-        radius = capsule->radius;
-        height = std::max(capsule->height, 2 * radius);
-    }
     const Transform& t = car.transform;
     const glm::vec3 middle = t.TransformPoint(body.centre);
-    const glm::vec3 down(0.0f, -1.0f, 0.0f);
     RaycastHit hit;
-    const float under = middle.y - body.half.y;
-    const float ground =
-        Physics::Raycast(middle, down, hit, body.half.y + 2.0f, kAllLayers, &car) ? hit.point.y : under;
-    // The hero's capsule is swept out from under the car's middle, its feet above kerb height.
-    const glm::vec3 low(middle.x, ground + kStepHeight + radius, middle.z);
-    const glm::vec3 high = low + glm::vec3(0.0f, height - 2 * radius, 0.0f);
+    const float ground = Physics::Raycast(middle, kDown, hit, body.half.y + 2.0f, kAllLayers, &car)
+                             ? hit.point.y
+                             : middle.y - body.half.y;
+    const Capsule capsule = CapsuleOf(hero, glm::vec3(middle.x, ground, middle.z));
     const glm::vec3 right = Flat(t.right()), back = -Flat(t.forward());
     const std::pair<glm::vec3, float> ways[] = {
         {-right, body.half.x}, {right, body.half.x}, {back, body.half.z}};
-    for (const auto& [way, extent] : ways) {
-        const float distance = extent + kExitGap + radius;
-        if (Physics::CapsuleCast(low, high, radius, way, distance, hit, &car)) continue;
-        const glm::vec3 above = low + way * distance;
-        if (!Physics::Raycast(above, down, hit, kStepHeight + radius + kMaxDrop, kAllLayers, &car)) continue;
-        if (hit.normal.y < 0.7f) continue; // too steep to stand on
-        spot = hit.point;
-        return true;
-    }
+    for (const auto& [way, extent] : ways)
+        if (WayOut(car, capsule, way, extent + kExitGap + capsule.radius, spot)) return true;
     return false;
 }
 
