@@ -195,9 +195,9 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("handbrakeForce", &CarController::handbrakeForce);
     t.Field("coastingBrake", &CarController::coastingBrake);
     t.Field("holdBrake", &CarController::holdBrake);
-    t.Field("parkingBrakeForce", &CarController::parkingBrakeForce);
     t.Field("maxSpeed", &CarController::maxSpeed);
     t.Field("maxReverseSpeed", &CarController::maxReverseSpeed);
+    t.Field("parkingBrakeForce", &CarController::parkingBrakeForce);
     t.Field("maxSteerAngle", &CarController::maxSteerAngle);
     t.Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle);
     t.Field("steerSpeed", &CarController::steerSpeed);

@@ -18,14 +18,15 @@ class GameObject;
 class CarController : public Component {
 public:
     // Engine and brakes.
-    float maxEngineForce = 5000.0f;   // newtons at full throttle, shared by the four wheels
-    float maxBrakeForce = 48.0f;      // brake impulse per wheel and step at a full pedal
-    float handbrakeForce = 60.0f;     // rear wheels
-    float coastingBrake = 2.0f;       // rolling resistance while no pedal is pressed
-    float holdBrake = 20.0f;          // keeps a standing car where it is
-    float parkingBrakeForce = 100.0f; // every wheel, while the parking brake is on and nobody drives
-    float maxSpeed = 30.0f;           // metres per second forwards
+    float maxEngineForce = 5000.0f; // newtons at full throttle, shared by the four wheels
+    float maxBrakeForce = 48.0f;    // brake impulse per wheel and step at a full pedal
+    float handbrakeForce = 60.0f;   // rear wheels
+    float coastingBrake = 2.0f;     // rolling resistance while no pedal is pressed
+    float holdBrake = 20.0f;        // keeps a standing car where it is
+    float maxSpeed = 30.0f;         // metres per second forwards
     float maxReverseSpeed = 7.0f;
+    // Every wheel's brake impulse per step while the parking brake is on and nobody drives.
+    float parkingBrakeForce = 100.0f;
     // Steering: the front wheels turn less the faster the car goes.
     float maxSteerAngle = 35.0f;       // degrees, at a standstill
     float highSpeedSteerAngle = 10.0f; // degrees, at maxSpeed
