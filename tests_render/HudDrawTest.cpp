@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include "core/Harness.h"
@@ -46,8 +47,10 @@ TEST(DrawnHud, ThePhoneScreensCarControlsDrawTheirPicturesUpright) {
     const glm::vec2 c = r.center();
     const int rim = static_cast<int>(r.size.y * 0.435f);
     const glm::u8vec4 top = window.ReadPixel(int(c.x), int(c.y) + rim);
-    const glm::u8vec4 side = window.ReadPixel(int(c.x) + rim, int(c.y)); // the rim's right, unmarked
-    EXPECT_LT(Brightness(top) + 30, Brightness(side)) << "the darker notch is at the top of the rim";
+    // The rim a little to the side of the notch, over much the same background.
+    const glm::u8vec4 beside =
+        window.ReadPixel(int(c.x + rim * std::sin(0.35f)), int(c.y + rim * std::cos(0.35f)));
+    EXPECT_LT(Brightness(top) + 45, Brightness(beside)) << "the darker notch is at the top of the rim";
 }
 
 } // namespace
