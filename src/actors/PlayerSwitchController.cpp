@@ -1,10 +1,14 @@
 #include "actors/PlayerSwitchController.h"
+#include <algorithm>
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/packages/CarCamera.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/EventSystem.h"
 
 namespace dp {
 namespace {
@@ -22,6 +26,75 @@ void SetMapPresence(GameObject* body, bool value) {
 
 void ShowOnMinimap(const Ref<MinimapView>& view, GameObject* body) {
     if (view && body) view->SetMinimapCamera(body->GetComponent<MinimapCamera>());
+}
+
+// The car's body as a box in its own space; a car without a box collider counts as an ordinary saloon.
+struct Body {
+    glm::vec3 centre{0.0f, 0.3f, 0.0f};
+    glm::vec3 half{0.9f, 0.35f, 2.1f};
+};
+
+Body BodyOf(const GameObject& car) {
+    Body b;
+    if (const auto* box = car.GetComponent<BoxCollider>()) {
+        b.centre = box->center;
+        b.half = box->size * 0.5f;
+    }
+    return b;
+}
+
+// As the event system decides a tap: the topmost graphic at the button's middle belongs to the button.
+bool CouldPress(const Button& button) {
+    if (!button.IsInteractable()) return false;
+    const auto* layout = button.GetComponent<RectLayout>();
+    if (!layout) return false;
+    const std::vector<PointerHit> hits = EventSystem::RaycastAll(layout->ScreenRect().center());
+    return !hits.empty() && hits.front().gameObject->GetComponentInParent<Selectable>() == &button;
+}
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0;
+    return glm::length(v) > 1e-4f ? glm::normalize(v) : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
+// Upright, facing the way given.
+void StandAt(GameObject& hero, glm::vec3 feet, glm::vec3 facing) {
+    hero.transform.SetPosition(feet);
+    hero.transform.SetRotation(glm::quatLookAtLH(Flat(facing), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+constexpr float kStepHeight = 0.3f; // kerbs the hero steps over are not in the way
+constexpr float kExitGap = 0.25f;   // between the car's side and the hero
+constexpr float kMaxDrop = 1.0f;    // deeper than this below the car there is no ground to stand on
+constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
+
+// The hero's capsule standing at `feet`, lifted over kerb height: the centres of its two caps.
+struct Capsule {
+    glm::vec3 low, high;
+    float radius;
+};
+
+Capsule CapsuleOf(const GameObject& hero, glm::vec3 feet) {
+    float radius = 0.35f, height = 1.8f;
+    if (const auto* capsule = hero.GetComponent<CapsuleCollider>()) {
+        radius = capsule->radius;
+        height = std::max(capsule->height, 2 * radius);
+    }
+    const glm::vec3 low = feet + glm::vec3(0.0f, kStepHeight + radius, 0.0f);
+    return {low, low + glm::vec3(0.0f, height - 2 * radius, 0.0f), radius};
+}
+
+// The capsule, swept `distance` along `way` from under the car, meets nothing on the way and finds level
+// ground where it ends.
+bool WayOut(const GameObject& car, const Capsule& c, glm::vec3 way, float distance, glm::vec3& spot) {
+    RaycastHit hit;
+    if (Physics::CapsuleCast(c.low, c.high, c.radius, way, distance, hit, &car)) return false;
+    const glm::vec3 above = c.low + way * distance;
+    if (!Physics::Raycast(above, kDown, hit, kStepHeight + c.radius + kMaxDrop, kAllLayers, &car))
+        return false;
+    if (hit.normal.y < 0.7f) return false; // too steep to stand on
+    spot = hit.point;
+    return true;
 }
 
 } // namespace
@@ -43,7 +116,37 @@ void PlayerSwitchController::OnStart() {
 }
 
 void PlayerSwitchController::OnUpdate() {
-    if (Input::GetKeyDown("e")) SwitchController();
+    ShowGetInButton();
+    if (!Input::GetKeyDown("e")) return;
+    GameplaySceneUi* ui = uiManager ? &uiManager->gameplaySceneUi : nullptr;
+    const bool driving = currentPlayerState == PlayerState::Vehicle;
+    if (KeyMayUse(ui ? (driving ? ui->getOutCarBtn : ui->getInCarBtn).get() : nullptr)) SwitchController();
+}
+
+bool PlayerSwitchController::KeyMayUse(Button* button) const {
+    if (button) return CouldPress(*button);
+    // No button to go by: on foot the car must still be within reach.
+    return currentPlayerState == PlayerState::Vehicle || IsCarInReach();
+}
+
+bool PlayerSwitchController::IsCarInReach() const {
+    const GameObject* hero = characterPlayerProperties.player.get();
+    const GameObject* car = vehiclePlayerProperties.player.get();
+    if (!hero || !car || !hero->activeInHierarchy() || !car->activeInHierarchy()) return false;
+    if (carInReach) return true;
+    if (getInReach <= 0) return false;
+    const Body body = BodyOf(*car);
+    const glm::vec3 local = car->transform.InverseTransformPoint(hero->transform.position()) - body.centre;
+    const glm::vec3 outside = glm::max(glm::abs(local) - body.half, glm::vec3(0.0f));
+    return glm::length(outside) <= getInReach;
+}
+
+// Follows the hero's reach while he is on foot, so it is there again after every get-out.
+void PlayerSwitchController::ShowGetInButton() {
+    if (!uiManager || !uiManager->gameplaySceneUi.getInCarBtn) return;
+    GameObject* button = uiManager->gameplaySceneUi.getInCarBtn->gameObject();
+    const bool show = currentPlayerState == PlayerState::Character && IsCarInReach();
+    if (button->activeSelf() != show) button->SetActive(show);
 }
 
 void PlayerSwitchController::GetIn_Car() {
@@ -53,7 +156,8 @@ void PlayerSwitchController::GetIn_Car() {
 
 void PlayerSwitchController::GetOut_Car() {
     SwitchToCharacter();
-    onCarExitEvent.Invoke();
+    // No room to get out: still driving, so nothing was left.
+    if (currentPlayerState == PlayerState::Character) onCarExitEvent.Invoke();
 }
 
 void PlayerSwitchController::SetRcc_Player(GameObject* _ref) {
@@ -77,7 +181,7 @@ void PlayerSwitchController::SwitchToVehicle() {
     Activate(hero.player, false);
     Activate(hero.playerCam, false);
     Activate(hero.playerUiCanvas, false);
-    // The hidden hero rides along at the offset it got in at, so it gets out beside the car.
+    // The hidden hero rides along with the car.
     if (hero.player) hero.player->transform.SetParent(&car->transform, true);
     SetMapPresence(hero.player.get(), false);
 
@@ -90,6 +194,7 @@ void PlayerSwitchController::SwitchToVehicle() {
         }
     }
     car->SetActive(true);
+    CarryArrow(car);
     Activate(vehiclePlayerProperties.playerCam, true);
     if (carCamera) carCamera->SetTarget(carController.get());
     Activate(vehiclePlayerProperties.playerUiCanvas, true);
@@ -104,8 +209,19 @@ void PlayerSwitchController::SwitchToCharacter() {
     currentPlayerState = PlayerState::Character;
     GameObject* hero = characterPlayerProperties.player.get();
     if (!hero) return;
-    // The car stays where it was left, engine off.
-    if (carController) carController->KillEngine();
+    GameObject* car = vehiclePlayerProperties.player.get();
+    const bool riding = car && hero->transform.parent() == &car->transform;
+    glm::vec3 spot(0.0f);
+    if (riding && !FindExitSpot(*car, *hero, spot)) {
+        Log::Warning("No room beside the car to get out.");
+        currentPlayerState = PlayerState::Vehicle;
+        return;
+    }
+    // The car stays where it was left, engine off and braked so that it does not roll away on its own.
+    if (carController) {
+        carController->KillEngine();
+        carController->SetParkingBrake(true);
+    }
     Activate(vehiclePlayerProperties.playerCam, false);
     Activate(vehiclePlayerProperties.playerUiCanvas, false);
     SetMapPresence(vehiclePlayerProperties.player.get(), false);
@@ -114,9 +230,33 @@ void PlayerSwitchController::SwitchToCharacter() {
     Activate(characterPlayerProperties.playerCam, true);
     Activate(characterPlayerProperties.playerUiCanvas, true);
     hero->transform.SetParent(&transform(), true);
+    if (riding) StandAt(*hero, spot, car->transform.forward());
+    CarryArrow(hero);
     SetMapPresence(hero, true);
     ShowOnMinimap(MinimapRenderer_Invector, hero);
     if (minimapRoutes) minimapRoutes->SetStartingPoint(hero);
+}
+
+bool PlayerSwitchController::FindExitSpot(const GameObject& car, const GameObject& hero,
+                                          glm::vec3& spot) const {
+    const Body body = BodyOf(car);
+    const Transform& t = car.transform;
+    const glm::vec3 middle = t.TransformPoint(body.centre);
+    RaycastHit hit;
+    const float ground = Physics::Raycast(middle, kDown, hit, body.half.y + 2.0f, kAllLayers, &car)
+                             ? hit.point.y
+                             : middle.y - body.half.y;
+    const Capsule capsule = CapsuleOf(hero, glm::vec3(middle.x, ground, middle.z));
+    const glm::vec3 right = Flat(t.right()), back = -Flat(t.forward());
+    const std::pair<glm::vec3, float> ways[] = {
+        {-right, body.half.x}, {right, body.half.x}, {back, body.half.z}};
+    for (const auto& [way, extent] : ways)
+        if (WayOut(car, capsule, way, extent + kExitGap + capsule.radius, spot)) return true;
+    return false;
+}
+
+void PlayerSwitchController::CarryArrow(GameObject* body) {
+    if (guideArrow && body) guideArrow->transform.SetParent(&body->transform, false);
 }
 
 void PlayerSwitchController::Describe(TypeInfo<PlayerSwitchController>& t) {
@@ -133,10 +273,13 @@ void PlayerSwitchController::Describe(TypeInfo<PlayerSwitchController>& t) {
     t.Field("characterPlayerProperties", &PlayerSwitchController::characterPlayerProperties);
     t.Field("is_carPosSetted", &PlayerSwitchController::is_carPosSetted);
     t.Field("carEntryPosition", &PlayerSwitchController::carEntryPosition);
+    t.Field("getInReach", &PlayerSwitchController::getInReach);
+    t.Field("guideArrow", &PlayerSwitchController::guideArrow);
 
     t.Method("GetIn_Car", &PlayerSwitchController::GetIn_Car);
     t.Method("GetOut_Car", &PlayerSwitchController::GetOut_Car);
     t.Method("SetRcc_Player", &PlayerSwitchController::SetRcc_Player);
+    t.Method("SetCarInReach", &PlayerSwitchController::SetCarInReach);
 }
 
 DP_COMPONENT(PlayerSwitchController);

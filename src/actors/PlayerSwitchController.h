@@ -40,6 +40,10 @@ public:
     bool is_carPosSetted = false;
     // Where the first entry puts the car, in its parent's space; scenes set it to a spot inside their map.
     glm::vec3 carEntryPosition{-268.19f, -15.9f, -66.47f};
+    // How near the car's body the hero must be to get in, in metres; 0 leaves it to SetCarInReach alone.
+    float getInReach = 3.0f;
+    // The direction arrow, carried above whichever body is live.
+    Ref<GameObject> guideArrow;
 
     void GetIn_Car();
     void GetOut_Car();
@@ -47,11 +51,25 @@ public:
     void SwitchToVehicle();
     void SwitchToCharacter();
     void SwitchController();
+    // For a trigger near the car: the hero is at its door (true) or has walked away (false).
+    void SetCarInReach(bool inReach) { carInReach = inReach; }
+    // The hero, on foot, can get in from where he is: the GET IN button shows and E works.
+    bool IsCarInReach() const;
     static void Describe(TypeInfo<PlayerSwitchController>& t);
 
 protected:
     void OnStart() override;
     void OnUpdate() override;
+
+private:
+    void ShowGetInButton();
+    // E does what the button on screen would, and only when that button could be pressed.
+    bool KeyMayUse(Button* button) const;
+    // Where the hero may stand on getting out: on the ground beside the driver's door, else the other side,
+    // else behind, with nothing in between. False when all three are blocked.
+    bool FindExitSpot(const GameObject& car, const GameObject& hero, glm::vec3& spot) const;
+    void CarryArrow(GameObject* body);
+    bool carInReach = false;
 };
 
 } // namespace dp

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "core/AudioManager.h"
+#include "core/InternetReachability.h"
 #include "core/SplashManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -20,6 +21,8 @@ void LoadingManager::LoadScene(const std::string& name) {
     StartRoutine(LoadingRoutine(name));
 }
 
+// The bar runs on real time: a time scale left at 0 by a panel of the scene being left must not hold the
+// player on the loading panel for ever.
 Routine LoadingManager::LoadingRoutine(std::string name) {
     auto op = Engine::Get().LoadSceneAsync(name);
     if (op->isDone) co_return; // refused, another load is under way: its routine owns the loading panel
@@ -28,7 +31,7 @@ Routine LoadingManager::LoadingRoutine(std::string name) {
     while (!op->isDone) {
         LoadingUi& ui = uiManager->loadingUi;
         const float target = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
-        const float step = fillSpeed * Time::deltaTime;
+        const float step = fillSpeed * Time::unscaledDeltaTime;
         shown = shown < target ? std::min(shown + step, target) : std::max(shown - step, target);
         if (ui.fillImage) ui.fillImage->fillAmount = shown;
         if (ui.loadingPanelLoadingPercent)
@@ -37,13 +40,21 @@ Routine LoadingManager::LoadingRoutine(std::string name) {
         if (op->progress >= 0.9f && shown >= 1.0f) break;
         co_await NextFrame();
     }
-    co_await WaitSeconds(0.5);
+    co_await WaitRealSeconds(0.5);
+    RunArrivingScene();
     op->allowSceneActivation = true;
     while (!op->isDone)
         co_await NextFrame();
     // Reached only if this loader survived the activation (the old scene is gone otherwise).
-    co_await WaitSeconds(1);
+    co_await WaitRealSeconds(1);
     SetPanel(uiManager->loadingUi.loadingPanel, false);
+}
+
+// The scene arrives running, whatever the one left behind had paused, except while the device is offline:
+// then the connection watcher holds game time until the connection returns.
+void LoadingManager::RunArrivingScene() {
+    if (InternetReachability::instance && InternetReachability::instance->checkedForInternet) return;
+    Time::timeScale = 1;
 }
 
 void LoadingManager::Describe(TypeInfo<LoadingManager>& t) {

@@ -8,7 +8,7 @@
 namespace dp {
 
 // Every scene change goes through here: the current scene's panels give way to the loading panel, and the
-// next scene loads behind a bar that fills at a fixed speed.
+// next scene loads behind a bar that fills at a fixed speed of real time, so a paused game still gets there.
 class LoadingManager : public Component {
 public:
     static inline Ref<LoadingManager> instance;
@@ -22,13 +22,14 @@ public:
     bool IsLoading() const { return loads > 0; }
     static void Describe(TypeInfo<LoadingManager>& t);
 
-    static constexpr float fillSpeed = 0.2f; // progress per second of game time
+    static constexpr float fillSpeed = 0.2f; // progress per second of real time
 
 protected:
     void OnCreate() override;
 
 private:
     Routine LoadingRoutine(std::string name);
+    static void RunArrivingScene();
     int loads = 0;
 };
 

@@ -148,7 +148,9 @@ void GameplaySceneManager::HideInstructions() {
     SetPanel(ui.instructionBanner, false);
 }
 
+// The level is being left: its countdown stops, so that it cannot run out under the loading panel.
 void GameplaySceneManager::ShowLoadingPanel() {
+    check_countDown = false;
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     SetPanel(ui.gameplayPanel, false);
     SetPanel(ui.pausePanel, false);

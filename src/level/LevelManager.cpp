@@ -58,10 +58,12 @@ bool LevelManager::TakeLevel() {
         return false;
     }
     // A saved index from an older catalogue may point past this one: play the mode's first level rather
-    // than reading outside the list.
+    // than reading outside the list, and keep that in the record so that Next goes on from there.
     if (currentLevelIndex < 0 || currentLevelIndex >= count) {
         Log::Warning("Invalid level index " + std::to_string(currentLevelIndex) + ", playing level 0.");
         currentLevelIndex = 0;
+        if (use_logicForLevelSelection && GameDataManager::instance)
+            GameDataManager::instance->gameData.currentLevelIndex = 0;
     }
     currentLevel = currentMode.levels[currentLevelIndex];
     return true;
@@ -75,6 +77,14 @@ void LevelManager::StartCountdown() {
     gsm.check_countDown = true;
 }
 
+void LevelManager::StopCountdown() {
+    if (GameplaySceneManager::instance) GameplaySceneManager::instance->check_countDown = false;
+}
+
+bool LevelManager::TimeTrail() const {
+    return GameDataManager::instance && GameDataManager::instance->gameData.selectedChallenge == "time trail";
+}
+
 void LevelManager::SelectLevel() {
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     SetPanel(ui.gameplayPanel, true);
@@ -82,8 +92,7 @@ void LevelManager::SelectLevel() {
     if (!TakeLevel()) return;
     currentDestinations = currentLevel.destinations;
     currentLevel.onLevelStart.Invoke();
-    const bool timed =
-        GameDataManager::instance && GameDataManager::instance->gameData.selectedChallenge == "time trail";
+    const bool timed = TimeTrail();
     SetPanel(ui.timerGObj, timed);
     if (timed) StartCountdown();
 }
@@ -97,7 +106,14 @@ void LevelManager::SelectRandomLevel() {
     if (!TakeLevel()) return;
     if (currentLevel.levelPrefab) currentLevel.levelPrefab->SetActive(true);
     currentLevel.onLevelStart.Invoke();
-    StartCountdown();
+    // A free ride is timed only in the time trail, and then in sight: a hidden countdown would open the
+    // revive offer out of nowhere.
+    const bool timed = TimeTrail();
+    SetPanel(ui.timerGObj, timed);
+    if (timed)
+        StartCountdown();
+    else
+        StopCountdown();
 }
 
 void LevelManager::SelectNextDestination() {
@@ -181,6 +197,7 @@ void LevelManager::Describe(TypeInfo<LevelManager>& t) {
     t.Field("failPanel_contentBx", &LevelManager::failPanel_contentBx);
     t.Field("completePanel_contentBx", &LevelManager::completePanel_contentBx);
     t.Field("doublRreward", &LevelManager::doublRreward);
+    t.Field("doubleRewardButton", &LevelManager::doubleRewardButton);
 
     t.Method("StartLevel", &LevelManager::StartLevel);
     t.Method("SelectLevel", &LevelManager::SelectLevel);

@@ -71,6 +71,7 @@ public:
     Ref<GameObject> failPanel_contentBx;
     Ref<GameObject> completePanel_contentBx;
     Ref<GameObject> doublRreward;
+    Ref<GameObject> doubleRewardButton; // hidden once the double reward has been paid
 
     // Selection and destinations.
     void StartLevel();
@@ -122,7 +123,12 @@ private:
     void EndInterlude();
     Routine LevelEndRoutine(LevelEnd end, float delay);
     void OpenPassPanel();
+    void RecordPass();
     void OpenFailPanel();
+    void StopCountdown();
+    bool TimeTrail() const;
+    bool levelEnded = false;       // passed or failed: its panel is open or on its way
+    bool doubleRewardPaid = false; // at most once a level
 };
 
 } // namespace dp

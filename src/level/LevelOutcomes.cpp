@@ -33,6 +33,11 @@ void ShowMrec() {
     if (auto* ads = Ads()) ads->ShowMrecBanner();
 }
 
+// The scene is being left: no outcome panel may open under the loading panel.
+bool Leaving() {
+    return LoadingManager::instance && LoadingManager::instance->IsLoading();
+}
+
 } // namespace
 
 // With an MREC banner loaded, the panel's buttons give way to a loading look-alike for a moment while the
@@ -69,13 +74,19 @@ void LevelManager::OfferRewarded(void (LevelManager::*reward)()) {
         });
 }
 
+// A level that has ended runs out of time no more, so the revive offer cannot come over its pass or fail
+// panel.
 void LevelManager::SetLevelComplete() {
+    StopCountdown();
+    levelEnded = true;
     currentLevel.onLevelComplete.Invoke();
     StartRoutine(LevelEndRoutine(LevelEnd::Pass, 2.0f));
     if (auto* ads = Ads()) ads->ShowInterstitial();
 }
 
 void LevelManager::ShowFailPanel() {
+    StopCountdown();
+    levelEnded = true;
     StartRoutine(LevelEndRoutine(LevelEnd::Fail, 1.0f));
     if (auto* ads = Ads()) ads->ShowInterstitial();
 }
@@ -88,7 +99,18 @@ Routine LevelManager::LevelEndRoutine(LevelEnd end, float delay) {
         OpenFailPanel();
 }
 
+// A pass is paid even when the player has already left for another scene; only the panel stays shut.
 void LevelManager::OpenPassPanel() {
+    RecordPass();
+    if (Leaving()) return;
+    SetPanel(uiManager->gameplaySceneUi.revivePanel, false);
+    SetPanel(uiManager->gameplaySceneUi.passPanel, true);
+    completePanel_contentBx->SetActive(true);
+    Time::timeScale = 0;
+    ShowMrec();
+}
+
+void LevelManager::RecordPass() {
     const std::string tutorialKey = selectedMode + "_tutorial";
     if (!Prefs::HasKey(tutorialKey)) {
         Prefs::SetInt(tutorialKey, 1);
@@ -97,15 +119,12 @@ void LevelManager::OpenPassPanel() {
     // Only the highest unlocked level opens the next one: replays and skipped-to levels unlock nothing.
     const std::string unlockKey = selectedMode + "_unlockedLevelNo";
     if (currentLevelIndex == Prefs::GetInt(unlockKey, 0)) Prefs::SetInt(unlockKey, currentLevelIndex + 1);
-    SetPanel(uiManager->gameplaySceneUi.passPanel, true);
-    completePanel_contentBx->SetActive(true);
     Prefs::SetInt("totalCash", Prefs::GetInt("totalCash", 0) + currentLevel.reward);
     if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
-    Time::timeScale = 0;
-    ShowMrec();
 }
 
 void LevelManager::OpenFailPanel() {
+    if (Leaving()) return;
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     ui.revivePanel->SetActive(false);
     SetPanel(ui.failPanel, true);
@@ -114,6 +133,7 @@ void LevelManager::OpenFailPanel() {
 }
 
 void LevelManager::ShowPausePanel() {
+    if (levelEnded || Leaving()) return; // the pass or fail panel is on its way, or the scene is being left
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     SetPanel(ui.pausePanel, true);
     SetPanel(ui.revivePanel, false);
@@ -125,6 +145,7 @@ void LevelManager::ShowPausePanel() {
 }
 
 void LevelManager::ShowRevivePanel() {
+    if (levelEnded || Leaving()) return;
     uiManager->gameplaySceneUi.revivePanel->SetActive(true);
     Time::timeScale = 0;
     ShowMrec();
@@ -190,16 +211,22 @@ void LevelManager::RevivePlayer_AdReward() {
     Time::timeScale = 1;
 }
 
+// Gems cost nothing yet, but the revive they buy must bring the game back as the advertisement's does.
 void LevelManager::RevivePlayer_Gem() {
-    uiManager->gameplaySceneUi.revivePanel->SetActive(false);
     if (auto* ads = Ads()) ads->HideMrecBanner();
+    RevivePlayer_AdReward();
 }
 
 void LevelManager::DoubleReward_ShowAd() {
+    if (doubleRewardPaid) return;
     StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::DoubleReward_AdReward); }, true));
 }
 
+// Paid once a level: a second advertisement watched, or a callback run twice, pays nothing more.
 void LevelManager::DoubleReward_AdReward() {
+    if (doubleRewardPaid) return;
+    doubleRewardPaid = true;
+    SetPanel(doubleRewardButton, false);
     const int32_t oldCash = Prefs::GetInt("totalCash", 0);
     const int32_t newCash = oldCash + 2 * currentLevel.reward;
     Prefs::SetInt("totalCash", newCash);

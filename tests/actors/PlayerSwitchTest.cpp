@@ -9,9 +9,17 @@
 #include "platform/packages/CarCamera.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
+#include "platform/packages/OnFootCharacter.h"
+#include "platform/physics/Collider.h"
 
 namespace dp::test {
 namespace {
+
+const char* kGetIn = "ControlsCanvas/CharacterControls/GetInCarButton";
+
+std::string Text(const glm::vec3& v) {
+    return std::to_string(v.x) + " " + std::to_string(v.y) + " " + std::to_string(v.z);
+}
 
 struct Gameplay : InCity {
     int entered = 0, exited = 0;
@@ -26,6 +34,11 @@ struct Gameplay : InCity {
     GameObject* Car() { return At("Car"); }
     CarController* Controller() { return Car()->GetComponent<CarController>(); }
     bool Active(const std::string& path) { return At(path)->activeSelf(); }
+    // Puts the hero a step from the car's left side, within reach.
+    void StepUpToTheCar() {
+        h.Do("move Players/Player " + Text(Car()->transform.TransformPoint({-1.8f, -0.5f, 0})));
+        h.Do("frames 1");
+    }
     // Everything that tells which body is live, checked together.
     void ExpectLive(bool car) {
         GameObject* hero = Hero();
@@ -58,22 +71,22 @@ struct Gameplay : InCity {
 TEST(PlayerSwitch, TheButtonsSwitchBodiesAndFireTheirHooksAfterTheSwitch) {
     Gameplay g;
     g.ExpectLive(false);
-    EXPECT_TRUE(g.Active("ControlsCanvas/CharacterControls/GetInCarButton"));
+    g.StepUpToTheCar();
+    ASSERT_TRUE(g.Active(kGetIn));
 
     bool liveAtHook = false;
     g.Switch().onCarEnterEvent.AddListener([&] { liveAtHook = CarController::Live() != nullptr; });
-    g.h.Do("click ControlsCanvas/CharacterControls/GetInCarButton");
+    g.h.Do(std::string("click ") + kGetIn);
     EXPECT_EQ(g.entered, 1);
     EXPECT_TRUE(liveAtHook) << "the hook runs after the switch";
     g.ExpectLive(true);
-    EXPECT_FALSE(g.Active("ControlsCanvas/CharacterControls/GetInCarButton"));
+    EXPECT_FALSE(g.Active(kGetIn));
 
     g.h.Do("frames 2");
     g.h.Do("click ControlsCanvas/CarControls/GetOutCarButton");
     EXPECT_EQ(g.exited, 1);
     EXPECT_EQ(g.entered, 1);
     g.ExpectLive(false);
-    EXPECT_FALSE(g.Active("ControlsCanvas/CharacterControls/GetInCarButton")) << "only scene wiring shows it";
 
     // Again while already on foot: the whole sequence and its hook run again.
     g.Switch().GetOut_Car();
@@ -81,29 +94,186 @@ TEST(PlayerSwitch, TheButtonsSwitchBodiesAndFireTheirHooksAfterTheSwitch) {
     g.ExpectLive(false);
 }
 
-TEST(PlayerSwitch, TheEKeyTogglesWithoutHooksAndTheHeroGetsOutAtItsOffset) {
+// The button follows the hero's reach of the car, after every get-out too; a trigger at the car may hand it
+// in instead.
+TEST(PlayerSwitch, TheGetInButtonShowsWhileTheHeroIsWithinReachOfTheCar) {
+    Gameplay g;
+    EXPECT_FALSE(g.Active(kGetIn)) << "4 m from the car's side at the start";
+    g.h.Do("key e");
+    g.h.Do("frames 1");
+    EXPECT_EQ(g.Switch().currentPlayerState, PlayerState::Character) << "E from afar does nothing";
+
+    const Transform& car = g.Car()->transform;
+    struct Case {
+        float gap; // metres from the car's left side
+        bool reach;
+    };
+    for (Case c : {Case{2.9f, true}, Case{3.2f, false}, Case{0.5f, true}}) {
+        g.h.Do("move Players/Player " + Text(car.TransformPoint({-0.9f - c.gap, -0.5f, 0})));
+        g.h.Do("frames 1");
+        EXPECT_EQ(g.Active(kGetIn), c.reach) << c.gap;
+        EXPECT_EQ(g.Switch().IsCarInReach(), c.reach) << c.gap;
+    }
+    for (int round = 0; round < 2; ++round) {
+        g.h.Do(std::string("click ") + kGetIn);
+        g.h.Do("frames 2");
+        g.h.Do("click ControlsCanvas/CarControls/GetOutCarButton");
+        g.h.Do("frames 1");
+        EXPECT_TRUE(g.Active(kGetIn)) << "beside the car after getting out, round " << round;
+    }
+    g.h.Do("move Players/Player " + Text(car.TransformPoint({-8, -0.5f, 0})));
+    g.h.Do("frames 1");
+    EXPECT_FALSE(g.Active(kGetIn)) << "walked away";
+
+    g.Switch().getInReach = 0; // left to a trigger at the car
+    g.h.Do("move Players/Player " + Text(car.TransformPoint({-1.5f, -0.5f, 0})));
+    g.h.Do("frames 1");
+    EXPECT_FALSE(g.Active(kGetIn));
+    g.h.Do("call Players PlayerSwitchController SetCarInReach true");
+    g.h.Do("frames 1");
+    EXPECT_TRUE(g.Active(kGetIn));
+    g.h.Do("call Players PlayerSwitchController SetCarInReach false");
+    g.h.Do("frames 1");
+    EXPECT_FALSE(g.Active(kGetIn));
+}
+
+// E does what the button on screen would, and nothing while a panel covers that button.
+TEST(PlayerSwitch, TheEKeyActsOnlyWhenItsButtonCouldBePressed) {
+    Gameplay g;
+    g.StepUpToTheCar();
+    const std::string panels = "Canvas/GameplayPanels/";
+    for (const bool driving : {false, true}) {
+        for (const std::string panel : {panels + "PausePanel", panels + "PassPanel", panels + "FailPanel",
+                                        panels + "RevivePanel", std::string("Canvas/LoadingPanel")}) {
+            g.h.Do("activate " + panel + " true");
+            g.h.Do("key e");
+            g.h.Do("frames 2"); // down, then up again
+            EXPECT_EQ(g.Switch().currentPlayerState, driving ? PlayerState::Vehicle : PlayerState::Character)
+                << panel;
+            g.h.Do("activate " + panel + " false");
+        }
+        g.h.Do("key e");
+        g.h.Do("frames 1");
+        g.ExpectLive(!driving);
+        EXPECT_EQ(g.entered + g.exited, 0) << "the key fires no hooks";
+        g.h.Do("frames 1");
+    }
+}
+
+TEST(PlayerSwitch, GettingOutPutsTheHeroOnTheGroundBesideTheDriversDoor) {
     Gameplay g;
     GameObject* hero = g.Hero();
     const Transform& car = g.Car()->transform;
-    const glm::vec3 offset = car.InverseTransformPoint(hero->transform.position());
-    const glm::quat facing = glm::inverse(car.rotation()) * hero->transform.rotation();
-
+    g.StepUpToTheCar();
     g.h.Do("key e");
     g.h.Do("frames 1");
     g.ExpectLive(true);
     g.h.Do("drive 1 0.3");
     g.h.Do("run 3");
     g.h.Do("drive 0 0");
-    g.h.Do("run 1");
+    g.h.Do("run 3");
     ASSERT_GT(glm::distance(car.position(), glm::vec3(-25, 0.6f, -2.5f)), 8.0f) << "the car went somewhere";
 
     g.h.Do("key e");
     g.h.Do("frames 1");
     g.ExpectLive(false);
-    EXPECT_EQ(g.entered + g.exited, 0);
-    EXPECT_LT(glm::distance(hero->transform.position(), car.TransformPoint(offset)), 0.3f);
-    const glm::quat now = glm::inverse(car.rotation()) * hero->transform.rotation();
-    EXPECT_GT(std::abs(glm::dot(now, facing)), 0.999f) << "facing as it did relative to the car";
+    const glm::vec3 local = car.InverseTransformPoint(hero->transform.position());
+    EXPECT_NEAR(local.x, -1.5f, 0.05f) << "left of the car, clear of its side";
+    EXPECT_NEAR(local.z, 0.0f, 0.05f);
+    EXPECT_GT(glm::dot(hero->transform.forward(), car.forward()), 0.99f) << "facing the car's way";
+    const float y = hero->transform.position().y;
+    g.h.Do("run 1");
+    EXPECT_TRUE(hero->GetComponent<OnFootCharacter>()->isGrounded);
+    EXPECT_NEAR(hero->transform.position().y, y, 0.05f) << "on the ground, not above it or in it";
+}
+
+// Walls beside the car send the hero to its other side, then behind it; with no room anywhere, or nothing to
+// stand on, he stays in the car.
+TEST(PlayerSwitch, GettingOutAvoidsWallsAndPlacesWithoutGround) {
+    struct Case {
+        std::vector<glm::vec3> walls; // in the car's space: x to its right, z to its front
+        bool elevated;
+        const char* where; // left, right, behind or none
+    };
+    for (const Case& c :
+         {Case{{{-1.6f, 0, 0}}, false, "right"}, Case{{{-1.6f, 0, 0}, {1.6f, 0, 0}}, false, "behind"},
+          Case{{{-1.6f, 0, 0}, {1.6f, 0, 0}, {0, 0, -3.0f}}, false, "none"}, Case{{}, true, "none"}}) {
+        Gameplay g;
+        g.StepUpToTheCar();
+        g.Switch().GetIn_Car();
+        g.h.Do("frames 30");
+        GameObject* car = g.Car();
+        if (c.elevated) {
+            GameObject* stand = GameObject::Create("Stand");
+            stand->transform.SetPosition(car->transform.position() + glm::vec3(0, 40, 0));
+            stand->transform.SetRotation(car->transform.rotation());
+            stand->AddComponent<BoxCollider>()->size = {2.4f, 0.4f, 4.8f};
+            g.h.Do("frames 1");
+            g.h.Do("move Car " + Text(car->transform.position() + glm::vec3(0, 40.8f, 0)));
+            g.h.Do("frames 30");
+        }
+        for (const glm::vec3& at : c.walls) {
+            GameObject* wall = GameObject::Create("Wall");
+            wall->transform.SetPosition(car->transform.TransformPoint(at));
+            wall->transform.SetRotation(car->transform.rotation());
+            wall->AddComponent<BoxCollider>()->size = {0.4f, 3.0f, 0.4f};
+        }
+        g.h.Do("frames 1");
+        g.Switch().GetOut_Car();
+        if (std::string(c.where) == "none") {
+            EXPECT_EQ(g.Switch().currentPlayerState, PlayerState::Vehicle);
+            EXPECT_EQ(g.exited, 0) << "nothing left, no exit hook";
+            EXPECT_TRUE(g.h.Logged("warning: No room beside the car to get out."));
+            g.ExpectLive(true);
+            continue;
+        }
+        g.ExpectLive(false);
+        const glm::vec3 local = car->transform.InverseTransformPoint(g.Hero()->transform.position());
+        if (std::string(c.where) == "right") {
+            EXPECT_NEAR(local.x, 1.5f, 0.05f);
+        } else {
+            EXPECT_NEAR(local.x, 0.0f, 0.05f);
+            EXPECT_NEAR(local.z, -2.7f, 0.05f);
+        }
+    }
+}
+
+// A car left at speed brakes to a stop on its own within a few metres, and drives off again on the next
+// entry.
+TEST(PlayerSwitch, ACarLeftAtSpeedStopsWithinAFewMetres) {
+    Gameplay g;
+    g.StepUpToTheCar();
+    g.Switch().GetIn_Car();
+    g.h.Do("drive 1 0");
+    g.h.Do("run 2.5");
+    ASSERT_GT(g.Controller()->Speed(), 8.0f);
+    const glm::vec3 left = g.Vec("print position Car");
+    g.Switch().GetOut_Car();
+    g.h.Do("run 3");
+    EXPECT_LT(glm::distance(g.Vec("print position Car"), left), 6.0f);
+    EXPECT_LT(glm::length(g.Vec("print velocity Car")), 0.1f);
+
+    g.StepUpToTheCar();
+    g.Switch().GetIn_Car();
+    g.h.Do("drive 1 0");
+    g.h.Do("run 1");
+    EXPECT_GT(g.Controller()->Speed(), 2.0f) << "the brake is off again";
+}
+
+// The arrow guides whichever body the player controls.
+TEST(PlayerSwitch, TheGuideArrowRidesWithTheLiveBody) {
+    Gameplay g;
+    g.h.Do("call LevelManagers LocationManager SetLocationFromMap Hotel");
+    g.h.Do("frames 1");
+    GameObject* arrow = g.At("Players/Player/GuideArrow");
+    EXPECT_TRUE(arrow->transform.Find("Arrow")->gameObject()->activeInHierarchy());
+    g.StepUpToTheCar();
+    g.Switch().GetIn_Car();
+    g.h.Do("frames 1");
+    EXPECT_EQ(arrow->transform.parent(), &g.Car()->transform);
+    EXPECT_TRUE(arrow->transform.Find("Arrow")->gameObject()->activeInHierarchy()) << "shown while driving";
+    g.Switch().GetOut_Car();
+    EXPECT_EQ(arrow->transform.parent(), &g.Hero()->transform);
 }
 
 TEST(PlayerSwitch, OnlyTheFirstEntryPutsTheCarAtItsEntryPosition) {

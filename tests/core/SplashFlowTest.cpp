@@ -54,20 +54,25 @@ TEST(Splash, TheBarFillsAtItsSpeedAndHomeActivatesOnlyAfterItIsFull) {
     EXPECT_TRUE(LoadingManager::instance) << "the home scene's loader took over";
 }
 
-TEST(Splash, TheBarStandsStillWhileGameTimeIsStopped) {
-    TempFolder dir;
-    Harness h(dir.path);
-    ToPrivacyPanel(h);
-    h.Do(kAccept);
-    h.Do("run 1.5");
-    const std::string before = h.Ask("print text Canvas/LoadingPanel/Percent");
-    h.Do("timescale 0");
-    h.Do("run 10");
-    EXPECT_EQ(h.Ask("print text Canvas/LoadingPanel/Percent"), before);
-    EXPECT_EQ(h.Ask("print scene"), "splash");
-    h.Do("timescale 1");
-    h.Do("run 1");
-    EXPECT_GT(PercentShown(h.Ask("print text Canvas/LoadingPanel/Percent")), PercentShown(before));
+// The bar runs on real time, so a load begun with game time stopped still ends, and the next scene arrives
+// running; only a lost connection goes on holding game time there.
+TEST(Splash, TheBarFillsWhileGameTimeIsStoppedAndTheNextSceneArrivesRunning) {
+    for (const bool offline : {false, true}) {
+        TempFolder dir;
+        Harness h(dir.path);
+        ToPrivacyPanel(h);
+        h.Do(kAccept);
+        h.Do("run 0.6");
+        h.Do(offline ? "online off" : "timescale 0");
+        h.Do("run 1.5");
+        const std::string before = h.Ask("print text Canvas/LoadingPanel/Percent");
+        h.Do("run 1");
+        ASSERT_EQ(h.Ask("print timescale"), "0") << "the connection watcher looked again meanwhile";
+        EXPECT_GT(PercentShown(h.Ask("print text Canvas/LoadingPanel/Percent")), PercentShown(before));
+        h.Do("run 5");
+        EXPECT_EQ(h.Ask("print scene"), "home") << offline;
+        EXPECT_EQ(h.Ask("print timescale"), offline ? "0" : "1");
+    }
 }
 
 TEST(Splash, AcceptingTwiceLoadsHomeOnce) {

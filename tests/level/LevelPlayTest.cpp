@@ -100,10 +100,37 @@ TEST(LevelSelection, LastOfSameNamedModesWinsAndUnknownNameKeepsTheEditorMode) {
     EXPECT_FALSE(g.Scene().check_countDown);
 }
 
-TEST(LevelSelection, AStaleLevelIndexPlaysTheFirstLevelInsteadOfReadingPastTheList) {
+TEST(LevelSelection, AStaleLevelIndexPlaysTheFirstLevelAndTheRecordGoesOnFromThere) {
     Gameplay g("open world mode", "", 7);
     EXPECT_EQ(g.Lm("currentLevelIndex"), "0");
     EXPECT_TRUE(g.h.Logged("warning: Invalid level index 7, playing level 0."));
+    EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 0) << "corrected in the record too";
+    g.CallLm("SetLevelComplete");
+    g.h.Do("run 2");
+    g.h.Do("click " + kPanels + "PassPanel/Window/Buttons/NextButton");
+    EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 1);
+}
+
+// After an open-world drop-off the level starts again: timed only in the time trail, and then in sight.
+TEST(LevelSelection, AFreeRideIsTimedOnlyInTheTimeTrailAndThenShowsItsTimer) {
+    for (const bool timeTrail : {false, true}) {
+        Gameplay g("open world mode", timeTrail ? "time trail" : "");
+        GameplaySceneManager& s = g.Scene();
+        s.check_countDown = false; // the drop-off stopped the last one
+        g.h.Do("activate " + kPanels + "Timer false");
+        g.CallLm("SelectRandomLevel");
+        EXPECT_EQ(g.Active("Timer"), timeTrail ? "true" : "false");
+        EXPECT_EQ(s.check_countDown, timeTrail);
+        // A countdown left running from a time trail ride stops when the ride is not timed.
+        s.SetSessionTime(1);
+        GameDataManager::instance->gameData.selectedChallenge = timeTrail ? "" : "time trail";
+        g.CallLm("SelectRandomLevel");
+        EXPECT_EQ(s.check_countDown, !timeTrail);
+        GameDataManager::instance->gameData.selectedChallenge = "";
+        g.CallLm("SelectRandomLevel");
+        g.h.Do("run 3");
+        EXPECT_EQ(g.Active("RevivePanel"), "false") << "no hidden countdown runs out";
+    }
 }
 
 TEST(Destinations, AdvanceWithMarkerAndBannerAndRefusePastTheLast) {
@@ -361,6 +388,65 @@ TEST(Outcomes, NextLevelAdvancesTheRecordAndTheLastLevelWrapsToTheFirst) {
     }
 }
 
+// However the level is left, its countdown stops there: with 3 s left and the load taking longer, neither the
+// revive offer nor a stopped time scale holds the player on the loading panel.
+TEST(Outcomes, ALevelBeingLeftStopsItsCountdownAndTheLoadEndsRunning) {
+    struct Case {
+        std::vector<std::string> leave;
+        const char* arrival;
+    };
+    const std::string pause = "click " + kPanels + "GameplayPanel/PauseButton";
+    const std::string buttons = "click " + kPanels + "PausePanel/Window/Buttons/";
+    for (const Case& c :
+         {Case{{pause, buttons + "HomeButton"}, "home"}, Case{{pause, buttons + "RestartButton"}, "gameplay"},
+          Case{{"load home"}, "home"}}) {
+        Gameplay g("story mode", "time trail");
+        g.Scene().currentTime = 3;
+        for (const std::string& line : c.leave)
+            g.h.Do(line);
+        g.h.Do("run 4");
+        EXPECT_EQ(g.h.Ask("print scene"), "gameplay") << "still loading";
+        EXPECT_FALSE(g.Scene().check_countDown);
+        EXPECT_FALSE(g.Scene().is_timeUp);
+        EXPECT_EQ(g.Active("RevivePanel"), "false") << c.leave.back();
+        g.CallLm("ShowPausePanel");
+        EXPECT_EQ(g.Active("PausePanel"), "false") << "no outcome panel opens under the loading panel";
+        g.h.Do("timescale 0"); // whatever stopped game time, the bar goes on
+        g.h.Do("run 4");
+        EXPECT_EQ(g.h.Ask("print scene"), c.arrival) << c.leave.back();
+        EXPECT_EQ(g.h.Ask("print timescale"), "1");
+    }
+}
+
+// A pass or fail stops the countdown at once: with under a second left, only its own panel opens.
+TEST(Outcomes, ALevelEndedWithTimeRunningOutOpensOnlyItsOwnPanel) {
+    for (const char* end : {"SetLevelComplete", "ShowFailPanel"}) {
+        Gameplay g("story mode", "time trail");
+        g.Scene().currentTime = 0.5f;
+        g.CallLm(end);
+        g.h.Do("run 2.5");
+        EXPECT_FALSE(g.Scene().is_timeUp) << end;
+        EXPECT_EQ(g.Active("RevivePanel"), "false") << end;
+        EXPECT_EQ(g.Active(std::string(end) == "SetLevelComplete" ? "PassPanel" : "FailPanel"), "true");
+        g.CallLm("ShowRevivePanel");
+        g.CallLm("ShowPausePanel");
+        EXPECT_EQ(g.Active("RevivePanel"), "false") << end;
+        EXPECT_EQ(g.Active("PausePanel"), "false") << end;
+    }
+}
+
+// The player who passed and left before the pass panel opened is still paid.
+TEST(Outcomes, APassIsPaidEvenWhenTheSceneIsLeftBeforeItsPanel) {
+    Gameplay g;
+    g.CallLm("SetLevelComplete");
+    g.h.Do("load home");
+    g.h.Do("run 2.1");
+    EXPECT_EQ(g.Active("PassPanel"), "false");
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "100");
+    EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1");
+    EXPECT_EQ(g.h.Ask("print timescale"), "1");
+}
+
 TEST(Outcomes, WithoutAnAdsCoordinatorRewardedButtonsDoNothing) {
     Gameplay g("story mode", "time trail");
     g.Scene().currentTime = 0;
@@ -405,10 +491,36 @@ TEST(Outcomes, RewardedAdsReviveFromFullTimeDoubleTheRewardAndSkip) {
     EXPECT_EQ(g.Active("PassPanel/Window/DoubleRewardPaid"), "true");
     EXPECT_TRUE(g.h.Logged("info: old cash 100 reward value 100 & new cash after double reward 300"));
 
+    // Paid once: neither another callback nor another advertisement pays again, and the button is gone.
+    EXPECT_EQ(g.Active("PassPanel/Window/Buttons/DoubleRewardButton"), "false");
+    lm.DoubleReward_AdReward();
+    g.CallLm("DoubleReward_ShowAd");
+    EXPECT_FALSE(ads.rewarded->pending) << "no advertisement offered for nothing";
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "300");
+
     lm.SkipLevel_ShowAd();
     ads.rewarded->Earn();
     EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 1);
     EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1") << "skipping unlocks nothing";
+}
+
+// Gems revive as the advertisement does: full time again and the game running.
+TEST(Outcomes, ReviveByGemsResumesFromFullTime) {
+    Gameplay g("story mode", "time trail");
+    Ads ads(false);
+    GameplaySceneManager& s = g.Scene();
+    s.currentTime = 0;
+    g.h.Do("frames 2");
+    ASSERT_EQ(g.Active("RevivePanel"), "true");
+    g.CallLm("RevivePlayer_Gem");
+    EXPECT_EQ(g.Active("RevivePanel"), "false");
+    EXPECT_EQ(g.h.Ask("print timescale"), "1");
+    EXPECT_FLOAT_EQ(s.currentTime, g.Manager().currentLevel.completionTime);
+    EXPECT_FALSE(s.is_timeUp);
+    EXPECT_TRUE(s.check_countDown);
+    EXPECT_EQ(ads.mrec->hidden, 1);
+    g.h.Do("run 1");
+    EXPECT_LT(s.currentTime, g.Manager().currentLevel.completionTime) << "the countdown runs again";
 }
 
 TEST(Outcomes, ALoadedMrecBannerHoldsEachRoutineBehindTheDummyLoadingPanel) {

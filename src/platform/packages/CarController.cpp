@@ -112,6 +112,7 @@ CarController* CarController::Live() {
 
 void CarController::StartEngine() {
     engineRunning = true;
+    parkingBrake = false;
 }
 void CarController::KillEngine() {
     engineRunning = false;
@@ -171,6 +172,7 @@ void CarController::Control(float dt) {
         brake = std::abs(speed) < 0.3f ? holdBrake : coastingBrake;
     }
     if (!driven && std::abs(speed) < 0.3f) brake = holdBrake;
+    if (!driven && parkingBrake) brake = std::max(brake, parkingBrakeForce);
 
     const float lock =
         glm::mix(maxSteerAngle, highSpeedSteerAngle, std::clamp(std::abs(speed) / maxSpeed, 0.0f, 1.0f));
@@ -195,6 +197,7 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("holdBrake", &CarController::holdBrake);
     t.Field("maxSpeed", &CarController::maxSpeed);
     t.Field("maxReverseSpeed", &CarController::maxReverseSpeed);
+    t.Field("parkingBrakeForce", &CarController::parkingBrakeForce);
     t.Field("maxSteerAngle", &CarController::maxSteerAngle);
     t.Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle);
     t.Field("steerSpeed", &CarController::steerSpeed);
@@ -209,6 +212,7 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("rollInfluence", &CarController::rollInfluence);
     t.Field("wheelModels", &CarController::wheelModels);
     t.Field("engineRunning", &CarController::engineRunning);
+    t.Field("parkingBrake", &CarController::parkingBrake);
     t.Method("StartEngine", &CarController::StartEngine);
     t.Method("KillEngine", &CarController::KillEngine);
 }

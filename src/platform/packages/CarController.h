@@ -12,8 +12,9 @@ class GameObject;
 // Drives a car over a raycast vehicle: four wheels on springs under the Rigidbody of its object, an engine,
 // brakes and steering. Keys (arrows, WASD, space for the handbrake), the mobile control overlay and the
 // scenario runner all feed the same controls, which are read only while the engine runs and the component is
-// enabled. A killed engine gives no drive: the car rolls to a stop. Standing still with no throttle the car
-// holds itself on its brakes, so it neither creeps nor shakes.
+// enabled. A killed engine gives no drive: the car rolls to a stop, or with the parking brake on stops within
+// a few metres. Standing still with no throttle the car holds itself on its brakes, so it neither creeps nor
+// shakes.
 class CarController : public Component {
 public:
     // Engine and brakes.
@@ -24,6 +25,8 @@ public:
     float holdBrake = 20.0f;        // keeps a standing car where it is
     float maxSpeed = 30.0f;         // metres per second forwards
     float maxReverseSpeed = 7.0f;
+    // Every wheel's brake impulse per step while the parking brake is on and nobody drives.
+    float parkingBrakeForce = 100.0f;
     // Steering: the front wheels turn less the faster the car goes.
     float maxSteerAngle = 35.0f;       // degrees, at a standstill
     float highSpeedSteerAngle = 10.0f; // degrees, at maxSpeed
@@ -43,9 +46,11 @@ public:
     // The wheels' visible models, in the order of wheelPositions.
     std::vector<Ref<GameObject>> wheelModels;
     bool engineRunning = false;
+    bool parkingBrake = false; // on when its driver got out; starting the engine lets it off
 
     void StartEngine();
     void KillEngine();
+    void SetParkingBrake(bool on) { parkingBrake = on; }
     bool IsEngineRunning() const { return engineRunning; }
     // Controls held by the scenario runner until changed, each -1..1.
     void SetExternalInput(float throttle, float steer);

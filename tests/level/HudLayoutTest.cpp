@@ -1,0 +1,121 @@
+// The gameplay screen's controls at the sizes the game meets: no control covers another, none leaves the
+// screen.
+#include <algorithm>
+#include <sstream>
+#include "actors/PlayerSwitchController.h"
+#include "core/Harness.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/packages/CarControlOverlay.h"
+#include "platform/packages/Minimap.h"
+#include "platform/packages/OnFootCharacter.h"
+#include "platform/packages/VehicleSettings.h"
+#include "platform/ui/RectLayout.h"
+
+namespace dp::test {
+namespace {
+
+struct Shown {
+    std::string path;
+    Rect rect;
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+    return hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f; // touching edges is fine
+}
+
+void Add(std::vector<Shown>& out, const RectLayout* layout) {
+    if (layout && layout->gameObject()->activeInHierarchy())
+        out.push_back({layout->gameObject()->Path(), layout->ScreenRect()});
+}
+
+// What the player presses or must see to play: buttons, the overlays' touch controls and the minimap.
+std::vector<Shown> Controls() {
+    std::vector<Shown> out;
+    Engine::Get().ForEachObject([&](GameObject& go) {
+        if (!go.activeInHierarchy()) return;
+        auto* layout = go.GetComponent<RectLayout>();
+        if (go.GetComponent<Selectable>() || go.GetComponent<MinimapView>()) Add(out, layout);
+    });
+    for (auto* o : Engine::Get().FindAll<CarControlOverlay>())
+        for (const Ref<RectLayout>* r : {&o->gasButton, &o->brakeButton, &o->leftButton, &o->rightButton,
+                                         &o->handbrakeButton, &o->steeringWheel, &o->joystick})
+            Add(out, r->get());
+    for (auto* o : Engine::Get().FindAll<CharacterControlOverlay>())
+        Add(out, o->joystick.get());
+    return out;
+}
+
+// The boxes shown over play (timer, banner, instructions, tutorial): they catch presses and hold text, so
+// they keep off the controls and off one another.
+std::vector<Shown> Boxes() {
+    std::vector<Shown> out;
+    for (const char* box : {"Timer", "InstructionBanner", "InstructionPanel", "TutorialPanel"})
+        if (GameObject* go = Engine::Get().FindPath(std::string("Canvas/GameplayPanels/") + box))
+            Add(out, go->GetComponent<RectLayout>());
+    return out;
+}
+
+std::string Describe(const Shown& s) {
+    std::ostringstream o;
+    o << s.path << " [" << s.rect.min.x << "," << s.rect.min.y << " " << s.rect.size.x << "x" << s.rect.size.y
+      << "]";
+    return o.str();
+}
+
+void ExpectApart(glm::vec2 screen, const std::string& view, const std::vector<std::string>& expected) {
+    std::vector<Shown> shown = Controls();
+    for (const std::string& name : expected)
+        EXPECT_TRUE(
+            std::any_of(shown.begin(), shown.end(), [&](const Shown& c) { return c.path.ends_with(name); }))
+            << view << ": " << name << " is not on screen";
+    for (Shown& box : Boxes())
+        shown.push_back(box);
+    const Rect whole{{0, 0}, screen};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Shown& c = shown[i];
+        EXPECT_TRUE(whole.Contains(c.rect.min) && whole.Contains(c.rect.max()))
+            << view << ": off screen " << Describe(c);
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(Overlap(c.rect, shown[j].rect))
+                << view << ": " << Describe(c) << " overlaps " << Describe(shown[j]);
+    }
+}
+
+TEST(HudLayout, NoControlCoversAnotherOnFootOrDrivingAtEveryScreenSize) {
+    InCity city;
+    VehicleSettings& settings = VehicleSettings::Instance();
+    auto* sw = Engine::Get().FindPath("Players")->GetComponent<PlayerSwitchController>();
+    // Everything that can be on screen at once during play.
+    for (const char* box :
+         {"GameplayPanel", "Timer", "InstructionBanner", "InstructionPanel", "TutorialPanel"})
+        city.h.Do(std::string("activate Canvas/GameplayPanels/") + box + " true");
+    sw->SetCarInReach(true);
+    city.h.Do("frames 1");
+    ASSERT_TRUE(city.At("ControlsCanvas/CharacterControls/GetInCarButton")->activeSelf());
+
+    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2340, 1080)}) {
+        Input::SetScreenSize(screen);
+        const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        ExpectApart(screen, size + " on foot",
+                    {"PauseButton", "SkipButton", "CharacterControls/Minimap", "GetInCarButton", "Joystick"});
+    }
+    sw->GetIn_Car();
+    settings.useMobileController = true;
+    for (int mode = 0; mode < 4; ++mode) {
+        settings.mobileController = static_cast<VehicleSettings::MobileController>(mode);
+        city.h.Do("frames 1");
+        for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2340, 1080)}) {
+            Input::SetScreenSize(screen);
+            const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+            ExpectApart(screen, size + " driving, control mode " + std::to_string(mode),
+                        {"PauseButton", "SkipButton", "CarControls/Minimap", "GetOutCarButton", "Handbrake"});
+        }
+    }
+    settings.Reload();
+    Input::SetScreenSize({1920, 1080});
+}
+
+} // namespace
+} // namespace dp::test
