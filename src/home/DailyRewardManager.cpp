@@ -64,14 +64,18 @@ void DailyRewardManager::InitializeRewardSystem() {
         currentDayIndex = 0;
     }
     nextRewardTime = RewardDate::Unpack(data->nextRewardTime);
-    if (!lastLoginDate.empty() && !RewardDate::ParseDay(lastLoginDate))
+    // Nothing but a claim rewrites the date, so a broken one would shut the calendar for good: it counts as
+    // no claim, and the claim then writes a good date, so no day pays twice.
+    if (!lastLoginDate.empty() && !RewardDate::ParseDay(lastLoginDate)) {
         Log::Warning("Daily rewards: the last claim date '" + lastLoginDate +
-                     "' is not a yyyyMMdd date; no reward until a claim rewrites it");
+                     "' is not a yyyyMMdd date; it counts as no claim");
+        lastLoginDate.clear();
+    }
     UpdateUi();
 }
 
-// Due when nothing was claimed yet, or the last claim lies a whole calendar day or more before today. A date
-// in the future (the clock turned back) waits until it has passed.
+// Due when nothing was claimed yet (or the date was broken), or the last claim lies a whole calendar day or
+// more before today. A date in the future (the clock turned back) waits until it has passed.
 bool DailyRewardManager::RewardDue() const {
     if (lastLoginDate.empty()) return true;
     const auto last = RewardDate::ParseDay(lastLoginDate);

@@ -124,12 +124,20 @@ TEST(DailyRewards, TurningTheClockBackOrABrokenDateNeverPaysTwiceInADay) {
     EXPECT_FALSE(c.Claimable());
     c.Visit("2026-03-11T08:00:00");
     EXPECT_TRUE(c.Claimable());
+    // A broken date counts as no claim: the next day in order is offered once, and its claim writes a good
+    // date, so the same day never pays again.
+    int32_t day = 2;
     for (const char* broken : {"2026-03-11", "20261345", "yesterday"}) {
         c.Record().dailyRewardLastLogin = broken;
         c.Visit("2026-03-12T08:00:00");
-        EXPECT_EQ(c.Current(), "Come back tomorrow for the next reward.") << broken;
         EXPECT_TRUE(c.h.Logged(std::string("warning: Daily rewards: the last claim date '") + broken +
-                               "' is not a yyyyMMdd date; no reward until a claim rewrites it"));
+                               "' is not a yyyyMMdd date; it counts as no claim"));
+        EXPECT_EQ(c.Current(), "Current reward day is Day " + std::to_string(day)) << broken;
+        c.Claim();
+        EXPECT_EQ(c.Record().dailyRewardLastLogin, "20260312") << broken;
+        c.Visit("2026-03-12T09:00:00");
+        EXPECT_FALSE(c.Claimable()) << broken << ": the 12th has paid already";
+        ++day;
     }
     c.Record().dailyRewardLastLogin = "20260310";
     c.Record().dailyRewardCurrentDay = -3;
