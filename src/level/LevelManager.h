@@ -127,6 +127,7 @@ private:
     void OpenFailPanel();
     void StopCountdown();
     bool TimeTrail() const;
+    bool EndOnce(const char* outcome);
     bool levelEnded = false;       // passed or failed: its panel is open or on its way
     bool doubleRewardPaid = false; // at most once a level
 };

@@ -75,8 +75,16 @@ void LevelManager::OfferRewarded(void (LevelManager::*reward)()) {
 }
 
 // A level that has ended runs out of time no more, so the revive offer cannot come over its pass or fail
-// panel.
+// panel. It ends once: a second finish (two hooks, a drop after a fail) would pay or unlock again, or put a
+// second panel over the first.
+bool LevelManager::EndOnce(const char* outcome) {
+    if (!levelEnded) return true;
+    Log::Warning(std::string("The level has ended already: ") + outcome + " is ignored");
+    return false;
+}
+
 void LevelManager::SetLevelComplete() {
+    if (!EndOnce("a second completion")) return;
     StopCountdown();
     levelEnded = true;
     currentLevel.onLevelComplete.Invoke();
@@ -85,6 +93,7 @@ void LevelManager::SetLevelComplete() {
 }
 
 void LevelManager::ShowFailPanel() {
+    if (!EndOnce("a fail")) return;
     StopCountdown();
     levelEnded = true;
     StartRoutine(LevelEndRoutine(LevelEnd::Fail, 1.0f));

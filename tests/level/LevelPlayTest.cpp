@@ -307,7 +307,10 @@ TEST(Outcomes, PassOnAFreshInstallUnlocksPaysAndOpensThePanelTwoRealSecondsLater
     EXPECT_EQ(g.h.Ask("print timescale"), "0");
     EXPECT_TRUE(g.h.Logged("info: story mode_tutorial"));
 
-    // Passing the same level again pays again and unlocks nothing more.
+    // Playing the same level again and passing it pays again and unlocks nothing more.
+    g.CallLm("RestartGame");
+    g.h.Do("run 8");
+    ASSERT_EQ(g.Active("PassPanel"), "false") << "the level was played again";
     g.CallLm("SetLevelComplete");
     g.h.Do("run 2");
     EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1");
@@ -331,6 +334,28 @@ TEST(Outcomes, OnlyAPassOfTheHighestUnlockedLevelUnlocksTheNextAndEveryPassPays)
             << "level " << c.played << " with " << c.unlocked << " unlocked";
         EXPECT_EQ(g.h.Ask("print pref totalCash"), c.cash);
     }
+}
+
+TEST(Outcomes, ALevelEndsOncePaysOnceAndKeepsItsFirstPanel) {
+    {
+        Gameplay g;
+        g.CallLm("SetLevelComplete");
+        g.CallLm("SetLevelComplete");
+        g.CallLm("ShowFailPanel");
+        g.h.Do("run 2.5");
+        EXPECT_EQ(g.Active("PassPanel"), "true");
+        EXPECT_EQ(g.Active("FailPanel"), "false");
+        EXPECT_EQ(g.h.Ask("print pref totalCash"), "100") << "one pass pays once";
+        EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1");
+        EXPECT_TRUE(g.h.Logged("warning: The level has ended already: a second completion is ignored"));
+    }
+    Gameplay g;
+    g.CallLm("ShowFailPanel");
+    g.CallLm("SetLevelComplete");
+    g.h.Do("run 2.5");
+    EXPECT_EQ(g.Active("FailPanel"), "true");
+    EXPECT_EQ(g.Active("PassPanel"), "false");
+    EXPECT_EQ(g.h.Ask("print pref totalCash"), "0") << "a failed level pays nothing";
 }
 
 TEST(Outcomes, FailOpensItsPanelAfterOneRealSecond) {
