@@ -1,4 +1,5 @@
 #include "actors/OpenWorldRides.h"
+#include "actors/TriggerManager.h"
 #include "level/DestinationManager.h"
 #include "level/GameplaySceneManager.h"
 #include "level/LevelManager.h"
@@ -37,6 +38,7 @@ void OpenWorldRides::StartNextRide() {
     currentDrop = Ref<GameObject>(Spawn(dropPrefab, *to, "DropOff"));
     if (!currentSpot || !currentDrop) return;
     currentDrop->SetActive(false); // shown by the taxi once the passenger is aboard
+    WireHail(*currentSpot);
     if (GameplaySceneManager::instance) GameplaySceneManager::instance->finishTrigger = currentDrop;
     if (destinationManager) {
         destinationManager->destinations = {to->transform.position()};
@@ -63,6 +65,15 @@ GameObject* OpenWorldRides::Spawn(const std::string& prefab, const GameObject& p
     go->transform.SetPosition(place.transform.position());
     go->transform.SetRotation(place.transform.rotation());
     return go;
+}
+
+// A prefab made at run time cannot name the scene's objects, so the passenger's hail is wired here.
+void OpenWorldRides::WireHail(GameObject& spot) {
+    auto* hail = spot.GetComponentInChildren<TriggerManager>(true);
+    if (!hail || hailText.empty()) return;
+    hail->onEnterEvent.AddListener([text = hailText] {
+        if (GameplaySceneManager::instance) GameplaySceneManager::instance->ShowInstructionBanner(text);
+    });
 }
 
 // The level's first destination follows the ride, so its marker and route stand at the pick-up.
@@ -92,6 +103,7 @@ void OpenWorldRides::Describe(TypeInfo<OpenWorldRides>& t) {
     t.Field("dropPlaces", &OpenWorldRides::dropPlaces);
     t.Field("spotPrefab", &OpenWorldRides::spotPrefab);
     t.Field("dropPrefab", &OpenWorldRides::dropPrefab);
+    t.Field("hailText", &OpenWorldRides::hailText);
     t.Field("rideIndex", &OpenWorldRides::rideIndex);
     t.Field("currentSpot", &OpenWorldRides::currentSpot);
     t.Field("currentDrop", &OpenWorldRides::currentDrop);

@@ -24,7 +24,8 @@ public:
     std::vector<std::string> dropPlaces;
     std::string spotPrefab = "world/PickUpSpot";
     std::string dropPrefab = "world/DropSpot";
-    int32_t rideIndex = 0; // rides started in this run
+    std::string hailText = "Taxi! Over here!"; // the waiting passenger's call, in the banner
+    int32_t rideIndex = 0;                     // rides started in this run
     Ref<GameObject> currentSpot;
     Ref<GameObject> currentDrop;
     std::string currentPickUp;
@@ -41,6 +42,7 @@ private:
     GameObject* PlacePoint(const std::string& name) const;
     GameObject* Spawn(const std::string& prefab, const GameObject& place, const char* name);
     void RouteToPickUp(const GameObject& place);
+    void WireHail(GameObject& spot);
 };
 
 } // namespace dp

@@ -56,24 +56,43 @@ struct Gameplay : InCity {
 };
 
 TEST(PlayerSwitch, TheButtonsSwitchBodiesAndFireTheirHooksAfterTheSwitch) {
+    const std::string getIn = "ControlsCanvas/CharacterControls/GetInCarButton";
     Gameplay g;
     g.ExpectLive(false);
-    EXPECT_TRUE(g.Active("ControlsCanvas/CharacterControls/GetInCarButton"));
+    EXPECT_FALSE(g.Active(getIn)) << "shown only beside the car";
+
+    // The door relays show the button while the hero stands by the car and hide it when he walks off.
+    g.h.Do("walk 0 1");
+    g.h.Do("run 0.6");
+    g.h.Do("walk 0 0");
+    g.h.Do("frames 2");
+    EXPECT_TRUE(g.Active(getIn));
+    g.h.Do("walk 0 -1");
+    g.h.Do("run 0.8");
+    g.h.Do("walk 0 0");
+    g.h.Do("frames 2");
+    EXPECT_FALSE(g.Active(getIn));
+    g.h.Do("walk 0 1");
+    g.h.Do("run 0.8");
+    g.h.Do("walk 0 0");
+    g.h.Do("frames 2");
+    ASSERT_TRUE(g.Active(getIn));
 
     bool liveAtHook = false;
     g.Switch().onCarEnterEvent.AddListener([&] { liveAtHook = CarController::Live() != nullptr; });
-    g.h.Do("click ControlsCanvas/CharacterControls/GetInCarButton");
+    g.h.Do("click " + getIn);
     EXPECT_EQ(g.entered, 1);
     EXPECT_TRUE(liveAtHook) << "the hook runs after the switch";
     g.ExpectLive(true);
-    EXPECT_FALSE(g.Active("ControlsCanvas/CharacterControls/GetInCarButton"));
+    EXPECT_FALSE(g.Active(getIn));
 
     g.h.Do("frames 2");
     g.h.Do("click ControlsCanvas/CarControls/GetOutCarButton");
     EXPECT_EQ(g.exited, 1);
     EXPECT_EQ(g.entered, 1);
     g.ExpectLive(false);
-    EXPECT_FALSE(g.Active("ControlsCanvas/CharacterControls/GetInCarButton")) << "only scene wiring shows it";
+    g.h.Do("frames 2");
+    EXPECT_TRUE(g.Active(getIn)) << "back beside the door he got in by";
 
     // Again while already on foot: the whole sequence and its hook run again.
     g.Switch().GetOut_Car();
