@@ -48,6 +48,8 @@ void OpenWorldRides::StartNextRide() {
     currentPickUp = pickUp;
     currentDropOff = dropOff;
     is_dropAnnounced = false;
+    if (rideIndex == 0 && !welcomeText.empty() && GameplaySceneManager::instance)
+        GameplaySceneManager::instance->ShowInstructionPanel(welcomeText);
     ++rideIndex;
     Log::Info("Open world ride " + std::to_string(rideIndex) + ": " + pickUp + " to " + dropOff);
     locationManager->SetLocationFromMap(pickUp);
@@ -104,6 +106,7 @@ void OpenWorldRides::Describe(TypeInfo<OpenWorldRides>& t) {
     t.Field("spotPrefab", &OpenWorldRides::spotPrefab);
     t.Field("dropPrefab", &OpenWorldRides::dropPrefab);
     t.Field("hailText", &OpenWorldRides::hailText);
+    t.Field("welcomeText", &OpenWorldRides::welcomeText);
     t.Field("rideIndex", &OpenWorldRides::rideIndex);
     t.Field("currentSpot", &OpenWorldRides::currentSpot);
     t.Field("currentDrop", &OpenWorldRides::currentDrop);

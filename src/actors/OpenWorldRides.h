@@ -25,6 +25,7 @@ public:
     std::string spotPrefab = "world/PickUpSpot";
     std::string dropPrefab = "world/DropSpot";
     std::string hailText = "Taxi! Over here!"; // the waiting passenger's call, in the banner
+    std::string welcomeText;                   // in the instruction panel before the first ride
     int32_t rideIndex = 0;                     // rides started in this run
     Ref<GameObject> currentSpot;
     Ref<GameObject> currentDrop;
