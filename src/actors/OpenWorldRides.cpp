@@ -29,22 +29,7 @@ void OpenWorldRides::StartNextRide() {
     if (dropOff == pickUp) dropOff = dropPlaces[(k + 1) % dropPlaces.size()];
     GameObject* from = PlacePoint(pickUp);
     GameObject* to = PlacePoint(dropOff);
-    if (!from || !to) return;
-
-    // Whatever is left of an earlier ride goes: each spot serves one stop.
-    if (currentSpot) Destroy(currentSpot.get());
-    if (currentDrop) Destroy(currentDrop.get());
-    currentSpot = Ref<GameObject>(Spawn(spotPrefab, *from, "PickUp"));
-    currentDrop = Ref<GameObject>(Spawn(dropPrefab, *to, "DropOff"));
-    if (!currentSpot || !currentDrop) return;
-    currentDrop->SetActive(false); // shown by the taxi once the passenger is aboard
-    WireHail(*currentSpot);
-    if (GameplaySceneManager::instance) GameplaySceneManager::instance->finishTrigger = currentDrop;
-    if (destinationManager) {
-        destinationManager->destinations = {to->transform.position()};
-        destinationManager->currentDestinationIndex = 0;
-        destinationManager->SetEnabled(true);
-    }
+    if (!from || !to || !SetUpRide(*from, *to)) return;
     currentPickUp = pickUp;
     currentDropOff = dropOff;
     is_dropAnnounced = false;
@@ -54,6 +39,25 @@ void OpenWorldRides::StartNextRide() {
     Log::Info("Open world ride " + std::to_string(rideIndex) + ": " + pickUp + " to " + dropOff);
     locationManager->SetLocationFromMap(pickUp);
     RouteToPickUp(*from);
+}
+
+// A waiting passenger's bay at one place and a drop point, hidden until the pick-up, at the other.
+bool OpenWorldRides::SetUpRide(const GameObject& from, const GameObject& to) {
+    // Whatever is left of an earlier ride goes: each bay serves one stop.
+    if (currentSpot) Destroy(currentSpot.get());
+    if (currentDrop) Destroy(currentDrop.get());
+    currentSpot = Ref<GameObject>(Spawn(spotPrefab, from, "PickUp"));
+    currentDrop = Ref<GameObject>(Spawn(dropPrefab, to, "DropOff"));
+    if (!currentSpot || !currentDrop) return false;
+    currentDrop->SetActive(false);
+    WireHail(*currentSpot);
+    if (GameplaySceneManager::instance) GameplaySceneManager::instance->finishTrigger = currentDrop;
+    if (destinationManager) {
+        destinationManager->destinations = {to.transform.position()};
+        destinationManager->currentDestinationIndex = 0;
+        destinationManager->SetEnabled(true);
+    }
+    return true;
 }
 
 GameObject* OpenWorldRides::Spawn(const std::string& prefab, const GameObject& place, const char* name) {

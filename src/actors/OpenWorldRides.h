@@ -41,6 +41,7 @@ protected:
 
 private:
     GameObject* PlacePoint(const std::string& name) const;
+    bool SetUpRide(const GameObject& from, const GameObject& to);
     GameObject* Spawn(const std::string& prefab, const GameObject& place, const char* name);
     void RouteToPickUp(const GameObject& place);
     void WireHail(GameObject& spot);
