@@ -69,24 +69,43 @@ struct Gameplay : InCity {
 };
 
 TEST(PlayerSwitch, TheButtonsSwitchBodiesAndFireTheirHooksAfterTheSwitch) {
+    const std::string getIn = "ControlsCanvas/CharacterControls/GetInCarButton";
     Gameplay g;
     g.ExpectLive(false);
-    g.StepUpToTheCar();
-    ASSERT_TRUE(g.Active(kGetIn));
+    EXPECT_FALSE(g.Active(getIn)) << "shown only beside the car";
+
+    // The door relays show the button while the hero stands by the car and hide it when he walks off.
+    g.h.Do("walk 0 1");
+    g.h.Do("run 0.6");
+    g.h.Do("walk 0 0");
+    g.h.Do("frames 2");
+    EXPECT_TRUE(g.Active(getIn));
+    g.h.Do("walk 0 -1");
+    g.h.Do("run 0.8");
+    g.h.Do("walk 0 0");
+    g.h.Do("frames 2");
+    EXPECT_FALSE(g.Active(getIn));
+    g.h.Do("walk 0 1");
+    g.h.Do("run 0.8");
+    g.h.Do("walk 0 0");
+    g.h.Do("frames 2");
+    ASSERT_TRUE(g.Active(getIn));
 
     bool liveAtHook = false;
     g.Switch().onCarEnterEvent.AddListener([&] { liveAtHook = CarController::Live() != nullptr; });
-    g.h.Do(std::string("click ") + kGetIn);
+    g.h.Do("click " + getIn);
     EXPECT_EQ(g.entered, 1);
     EXPECT_TRUE(liveAtHook) << "the hook runs after the switch";
     g.ExpectLive(true);
-    EXPECT_FALSE(g.Active(kGetIn));
+    EXPECT_FALSE(g.Active(getIn));
 
     g.h.Do("frames 2");
     g.h.Do("click ControlsCanvas/CarControls/GetOutCarButton");
     EXPECT_EQ(g.exited, 1);
     EXPECT_EQ(g.entered, 1);
     g.ExpectLive(false);
+    g.h.Do("frames 2");
+    EXPECT_TRUE(g.Active(getIn)) << "back beside the door he got in by";
 
     // Again while already on foot: the whole sequence and its hook run again.
     g.Switch().GetOut_Car();
@@ -103,14 +122,18 @@ TEST(PlayerSwitch, TheGetInButtonShowsWhileTheHeroIsWithinReachOfTheCar) {
     g.h.Do("frames 1");
     EXPECT_EQ(g.Switch().currentPlayerState, PlayerState::Character) << "E from afar does nothing";
 
+    // Within 3 m of the car's body, or inside one of the relays beside its doors.
     const Transform& car = g.Car()->transform;
     struct Case {
         float gap; // metres from the car's left side
         bool reach;
     };
+    auto place = [&](float gap) {
+        g.h.Do("move Players/Player " + Text(car.TransformPoint({-0.9f - gap, -0.5f, 0})));
+        g.h.Do("frames 3"); // a physics step or two: the relays see the move there
+    };
     for (Case c : {Case{2.9f, true}, Case{3.2f, false}, Case{0.5f, true}}) {
-        g.h.Do("move Players/Player " + Text(car.TransformPoint({-0.9f - c.gap, -0.5f, 0})));
-        g.h.Do("frames 1");
+        place(c.gap);
         EXPECT_EQ(g.Active(kGetIn), c.reach) << c.gap;
         EXPECT_EQ(g.Switch().IsCarInReach(), c.reach) << c.gap;
     }
@@ -121,20 +144,15 @@ TEST(PlayerSwitch, TheGetInButtonShowsWhileTheHeroIsWithinReachOfTheCar) {
         g.h.Do("frames 1");
         EXPECT_TRUE(g.Active(kGetIn)) << "beside the car after getting out, round " << round;
     }
-    g.h.Do("move Players/Player " + Text(car.TransformPoint({-8, -0.5f, 0})));
-    g.h.Do("frames 1");
+    place(8);
     EXPECT_FALSE(g.Active(kGetIn)) << "walked away";
 
-    g.Switch().getInReach = 0; // left to a trigger at the car
-    g.h.Do("move Players/Player " + Text(car.TransformPoint({-1.5f, -0.5f, 0})));
-    g.h.Do("frames 1");
-    EXPECT_FALSE(g.Active(kGetIn));
-    g.h.Do("call Players PlayerSwitchController SetCarInReach true");
-    g.h.Do("frames 1");
-    EXPECT_TRUE(g.Active(kGetIn));
-    g.h.Do("call Players PlayerSwitchController SetCarInReach false");
-    g.h.Do("frames 1");
-    EXPECT_FALSE(g.Active(kGetIn));
+    // Left to the relays alone, reach is the relay's box beside each door.
+    g.Switch().getInReach = 0;
+    for (Case c : {Case{0.6f, true}, Case{2.9f, false}, Case{0.3f, true}, Case{8.0f, false}}) {
+        place(c.gap);
+        EXPECT_EQ(g.Active(kGetIn), c.reach) << c.gap << " by the relays";
+    }
 }
 
 // E does what the button on screen would, and nothing while a panel covers that button.

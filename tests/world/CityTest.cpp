@@ -26,12 +26,13 @@ TEST(City, HoldsRoadsParkingSpotsAFinishPassengersAndOneConnectedWalkableMesh) {
         EXPECT_TRUE(box->isTrigger) << s->Path();
         active += s->activeInHierarchy();
     }
-    EXPECT_GE(active, 3);
+    EXPECT_LE(active, 1) << "bays wait until their level shows them: at most the first pick-up is out";
     GameObject* finish = c.At("City/ParkingSpots/FinishPoint");
     EXPECT_FALSE(finish->activeSelf()) << "shown once a passenger is aboard";
     EXPECT_EQ(finish->tag, "ParkingSpot");
-    for (const char* p : {"City/Passengers/WaitingAtMidAvenue", "City/Passengers/WaitingAtEastStreet",
-                          "City/Passengers/WaitingAtSouthAvenue", "Car/SeatedPassenger"})
+    for (const char* p :
+         {"City/ParkingSpots/SpotMidAvenue/Passenger", "City/ParkingSpots/SpotEastStreet/Passenger",
+          "City/ParkingSpots/SpotSouthAvenue/Passenger", "Car/SeatedPassenger"})
         EXPECT_EQ(c.At(p)->GetComponentsInChildren<ClothingRenderer>(true).size(), 2u) << p;
     // What the scene had before the city is still there.
     for (const char* p : {"Managers", "EventSystem", "Canvas/LoadingPanel"})
@@ -61,6 +62,7 @@ TEST(City, TheRunnerDrivesTheCarAndMovingItPutsItsBodyIntoATrigger) {
     c.h.Do("run 1");
     EXPECT_LT(glm::length(c.Vec("print velocity Car")), 0.01f) << "parked on its springs";
 
+    c.h.Do("activate City/ParkingSpots/SpotSouthAvenue true");
     auto* bay = c.At("City/ParkingSpots/SpotSouthAvenue")->AddComponent<worldtest::Recorder>();
     c.h.Do("call Car CarController StartEngine");
     c.h.Do("drive 0.8 0");

@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""Records the ride scenarios: plays each story level and the open world headless through the scenario
+runner, walking and driving with a simple autopilot, and writes what it did to tests/scenarios/ride_*.txt
+with the transcript beside it (ride_*.expected).
+
+The autopilot reads positions between steps; the prints it uses to steer are not written to the scenario,
+so a scenario replays the very same inputs. Run it again whenever the car, the city or the levels change.
+
+    scripts/record_rides.py [BUILD_DIR] [RIDE ...]
+"""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+PANELS = "Canvas/GameplayPanels/"
+
+
+class Game:
+    """The program reading a scenario from a pipe; every recorded line goes to the scenario file too."""
+
+    def __init__(self, program, data_dir, header):
+        self.p = subprocess.Popen(["stdbuf", "-oL", program, "--headless", "--scenario", "/dev/stdin",
+                                   "--data-dir", data_dir], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True, bufsize=1)
+        self.lines = ["# " + h for h in header]
+
+    def do(self, line, record=True):
+        if record:
+            self.lines.append(line)
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def ask(self, line, record=False):
+        self.do(line, record)
+        self.do("print scene", False)  # a marker: the answer before it is ours
+        answers = []
+        while len(answers) < 2:
+            out = self.p.stdout.readline()
+            if not out:
+                raise RuntimeError("the game stopped: " + self.p.stderr.read())
+            if out.startswith("= "):
+                answers.append(out[2:].rstrip("\n"))
+        return answers[0]
+
+    def check(self, line):
+        return self.ask(line, record=True)
+
+    def vec(self, line):
+        return [float(v) for v in self.ask(line).split()]
+
+    def note(self, text):
+        self.lines.append("# " + text)
+
+    def close(self):
+        self.p.stdin.close()
+        self.p.stdout.read()
+        self.p.wait()
+
+
+def shown(path):
+    return lambda g: g.ask("print active " + path) == "true"
+
+
+def angle_to(heading, d):
+    a = math.atan2(d[0], d[1]) - math.atan2(heading[0], heading[1])
+    return (a + math.pi) % (2 * math.pi) - math.pi
+
+
+def drive(g, waypoints, heading, until, cruise=11.0, step=8, max_steps=1500):
+    """Steers through waypoints (x, z) at about `cruise` m/s, slower into turns, until `until` holds."""
+    last = g.vec("print position Car")
+    i, sent, dt = 0, None, step / 60.0
+    for _ in range(max_steps):
+        pos = g.vec("print position Car")
+        move = (pos[0] - last[0], pos[2] - last[2])
+        speed = math.hypot(*move) / dt
+        if math.hypot(*move) > 0.05:
+            heading = (move[0] / math.hypot(*move), move[1] / math.hypot(*move))
+        last = pos
+        d = (waypoints[i][0] - pos[0], waypoints[i][1] - pos[2])
+        dist = math.hypot(*d)
+        if dist < 3 and i < len(waypoints) - 1:
+            i += 1
+            continue
+        if until(g):
+            return heading
+        a = angle_to(heading, d)
+        want = cruise
+        if i < len(waypoints) - 1:
+            nxt = (waypoints[i + 1][0] - waypoints[i][0], waypoints[i + 1][1] - waypoints[i][1])
+            if abs(angle_to(d, nxt)) > 0.5 and dist < 18:
+                want = 5.0
+        else:
+            want = min(want, max(3.0, dist * 0.6))
+        if abs(a) > 0.6:
+            want = min(want, 4.0)
+        t = max(-1.0, min(1.0, 0.25 * (want - speed)))
+        if t < 0 and speed < 1:
+            t = 0
+        command = "drive %s %s" % (round(t, 2), round(max(-1, min(1, a * 1.8)), 2))
+        if command != sent:
+            g.do(command)
+            sent = command
+        g.do("frames %d" % step)
+    raise RuntimeError("the autopilot did not arrive near %s" % (waypoints[-1],))
+
+
+def walk(g, x, z, until=None, max_steps=300):
+    for _ in range(max_steps):
+        p = g.vec("print position Players/Player")
+        d = (x - p[0], z - p[2])
+        dist = math.hypot(*d)
+        if dist < 0.5 or (until and until(g)):
+            break
+        yaw = math.radians(float(g.ask("print field CharacterCamera CharacterCameraRig yaw")))
+        ux, uz = d[0] / dist, d[1] / dist
+        pace = 1.0 if dist > 2 else 0.5
+        g.do("walk %.2f %.2f" % (pace * (ux * math.cos(yaw) - uz * math.sin(yaw)),
+                                 pace * (ux * math.sin(yaw) + uz * math.cos(yaw))))
+        g.do("frames 6")
+    g.do("walk 0 0")
+
+
+def start(g, mode, level):
+    for line in ["run 2.5", "click Canvas/PrivacyPanel/Window/AcceptButton", "run 7",
+                 'set GameDataManager GameDataManager gameData.selectedMode "%s"' % mode,
+                 "set GameDataManager GameDataManager gameData.currentLevelIndex %d" % level,
+                 "load gameplay", "run 6.5"]:
+        g.do(line)
+
+
+def talk(g, lines):
+    g.check("print text %sDialoguePanel/Name" % PANELS)
+    for _ in range(lines):
+        g.do("run 2.4")
+        g.do("click %sDialoguePanel/NextButton" % PANELS)
+    g.check("print active %sDialoguePanel" % PANELS)
+
+
+def get_in(g):
+    car = g.vec("print position Car")
+    walk(g, car[0], car[2], until=shown("ControlsCanvas/CharacterControls/GetInCarButton"))
+    g.check("print active ControlsCanvas/CharacterControls/GetInCarButton")
+    g.do("click ControlsCanvas/CharacterControls/GetInCarButton")
+    g.do("frames 2")
+
+
+def park(g, waypoints, heading):
+    drive(g, waypoints, heading, until=shown(PANELS + "DoorButton"))
+    g.check("print active %sDoorButton" % PANELS)
+    g.check("print field Car Rigidbody linearDamping")
+    g.check("print field Car CarController engineRunning")
+    g.do("frames 40")
+
+
+def door(g):
+    g.do("click %sDoorButton" % PANELS)
+    g.check("print active %sBusyPanel" % PANELS)
+    g.check("print route")
+    g.do("run 4.3")
+    g.check("print field Car VehiclePlayerManager rideStatus")
+    g.check("print route")
+
+
+def passed(g):
+    g.do("run 2.1")
+    g.check("print active %sPassPanel" % PANELS)
+    g.check("print pref totalCash")
+    g.check('print pref "story mode_unlockedLevelNo"')
+
+
+# ---------------------------------------------------------------- the rides
+
+def first_fare(g):
+    start(g, "story mode", 0)
+    talk(g, 5)
+    g.check("print route")
+    g.check("print tag City/ParkingSpots/SpotMidAvenue")
+    get_in(g)
+    park(g, [(10, -3.0)], (1, 0))
+    door(g)
+    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    door(g)
+    passed(g)
+
+
+def the_regular(g):
+    start(g, "story mode", 1)
+    talk(g, 4)
+    get_in(g)
+    park(g, [(-2, -2.5), (1.5, 6), (1.5, 34), (6, 38.5), (33, 38.5), (36.7, 33), (36.7, 20)], (1, 0))
+    door(g)
+    park(g, [(36.7, 9), (33, 3.3), (-20, 3.3)], (0, -1))
+    door(g)
+    passed(g)
+
+
+def courier_run(g):
+    courier = "LevelManagers/StoryMode/Level3/Courier LvLManager"
+    start(g, "story mode", 2)
+    talk(g, 5)
+    g.do("run 3")
+    g.check("print field %s ActiveObjectiveId" % courier)
+    get_in(g)
+    for legs, heading, n in [([(-2, -2.5), (-1.5, -8), (-1.5, -15)], (1, 0), 0),
+                             ([(-1.5, -33), (-6, -38.5), (-20, -38.5)], (0, -1), 1)]:
+        drive(g, legs, heading, until=lambda g, n=n: g.ask("print field %s ActiveObjectiveId" % courier) != str(n))
+        g.check("print field %s ActiveObjectiveId" % courier)
+        g.check("print route")
+    drive(g, [(-33, -38.5), (-38.5, -33), (-38.5, -20)], (-1, 0),
+          until=lambda g: g.ask("print route") == "-20 0 36.7")
+    g.check("print route")
+    g.check("print active City/ParkingSpots/SpotPark")
+    park(g, [(-38.5, -5), (-38.5, 33), (-34, 36.7), (-20, 36.7)], (0, 1))
+    door(g)
+    park(g, [(-3, 36.7), (33, 36.7), (38.5, 32), (38.5, 6), (33, 3.3), (20, 3.3)], (1, 0))
+    door(g)
+    passed(g)
+
+
+KEYS = [["1", "2", "3"], ["4", "5", "6"], ["7", "8", "9"], ["x", "0", None]]
+
+
+def key_pixel(key):
+    """Where a gate key shows through the keypad view, on the 1920x1080 screen."""
+    row = next(r for r in KEYS if key in r)
+    y, z = 1.4 + 0.225 - 0.15 * KEYS.index(row), -16.0 + 0.16 - 0.16 * row.index(key)
+    per_metre = 540 / ((-32.055 + 32.85) * math.tan(math.radians(25)))
+    return 960 - (z + 16.0) * per_metre, 540 + (y - 1.4) * per_metre
+
+
+def locked_out(g):
+    start(g, "story mode", 3)
+    talk(g, 5)
+    walk(g, -33.6, -7)
+    walk(g, -33.4, -13.4)
+    g.do("frames 10")
+    g.check("print active LevelManagers/StoryMode/Level4/KeypadView")
+    for keys in ["0428", "x", "0427"]:
+        for key in keys:
+            g.do("touch %.0f %.0f" % key_pixel(key))
+            g.do("frames 3")
+            g.check("print text %sKeypadPanel/Entry" % PANELS)
+    g.check("print active LevelManagers/StoryMode/Level4/Gate")
+    g.check("print route")
+    g.do("run 1")
+    get_in(g)
+    park(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -38.5), (-33, -38.5), (-36.7, -33), (-36.7, -20)], (1, 0))
+    door(g)
+    park(g, [(-36.7, -8), (-33, -3.3), (33, -3.3), (38.5, -8), (38.5, -33), (33, -36.7), (20, -36.7)], (0, 1))
+    door(g)
+    passed(g)
+
+
+def possessed(g):
+    man = "LevelManagers/StoryMode/Level5/Possessed"
+    start(g, "story mode", 4)
+    talk(g, 5)
+    g.do("run 6")
+    g.check("print field %s EnemyManager enemyState" % man)
+    get_in(g)
+    drive(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -36.7), (-15, -36.7), (-30, -36.7)], (1, 0),
+          until=shown(PANELS + "DialoguePanel"))
+    g.do("drive 0 0")
+    g.do("frames 30")
+    g.check("print field %s EnemyManager enemyState" % man)
+    g.check("print field %s Animator controller" % man)
+    talk(g, 6)
+    g.do("run 2.5")
+    g.check("print field %s EnemyManager enemyState" % man)
+    g.check("print active %s/GoodManHips" % man)
+    g.check("print route")
+    park(g, [(-20, -36.7)], (-1, 0))
+    door(g)
+    park(g, [(-36.7, -36.7), (-40, -33), (-40, 30), (-36, 36.7), (-20, 36.7)], (-1, 0))
+    door(g)
+    passed(g)
+
+
+def open_world(g):
+    rides = "LevelManagers/OpenWorld/Level1 OpenWorldRides"
+    start(g, "open world mode", 0)
+    g.check("print field %s currentPickUp" % rides)
+    g.check("print route")
+    get_in(g)
+    park(g, [(10, -3.3)], (1, 0))
+    door(g)
+    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    g.do("click %sDoorButton" % PANELS)
+    g.do("run 4.3")
+    g.check("print pref totalCash")
+    g.check("print active %sPassPanel" % PANELS)
+    g.check("print field LevelManagers LevelManager currentLevelIndex")
+    g.check("print field %s currentPickUp" % rides)
+    g.check("print route")
+    g.check("print field LevelManagers GameplaySceneManager check_countDown")
+
+
+RIDES = {
+    "ride_first_fare": (first_fare, "Story level 1, driven: the hero walks to the taxi (its door relay shows GET IN),",
+                        "drives into the bay on Mid Avenue, picks Rosa up and drops her at the Hotel: the level passes."),
+    "ride_the_regular": (the_regular, "Story level 2, driven: Professor Okafor from East Street to the Library."),
+    "ride_courier_run": (courier_run, "Story level 3, driven: three parcels on wave objectives, then Mr. Vance from",
+                         "the Park to the Offices."),
+    "ride_locked_out": (locked_out, "Story level 4: a wrong code, x, then 0427 on the gate keypad (leading zero),",
+                        "and Mr. Kim driven from the Tower to the Apartments."),
+    "ride_possessed": (possessed, "Story level 5, driven: the possessed man is hit (sad), talked free (good), and",
+                       "Lena driven from South Avenue to the Park."),
+    "ride_open_world": (open_world, "Open world, driven: a fare from Mid Avenue to the Hotel pays into totalCash, and",
+                        "the level starts again with the next ride from the Library."),
+}
+
+
+def record(program, name):
+    play, *header = RIDES[name]
+    header = header + ["Recorded by scripts/record_rides.py: re-record when the car, the city or the levels change."]
+    with tempfile.TemporaryDirectory() as data:
+        g = Game(program, data, header)
+        play(g)
+        g.close()
+    scenario = os.path.join(ROOT, "tests", "scenarios", name + ".txt")
+    with open(scenario, "w") as f:
+        f.write("\n".join(g.lines) + "\n")
+    with tempfile.TemporaryDirectory() as work:
+        data = os.path.join(work, "data")
+        os.makedirs(data)
+        out = subprocess.run([program, "--headless", "--scenario", scenario, "--data-dir", data],
+                             capture_output=True, text=True, check=True).stdout
+    with open(os.path.join(ROOT, "tests", "scenarios", name + ".expected"), "w") as f:
+        f.write(out.replace(data, "DATA"))
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
+    names = sys.argv[2:] or list(RIDES)
+    for name in names:
+        record(os.path.join(build, "droppoint"), name)
+        print("recorded", name)
+
+
+if __name__ == "__main__":
+    main()

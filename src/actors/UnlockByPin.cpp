@@ -1,0 +1,71 @@
+#include "actors/UnlockByPin.h"
+#include <charconv>
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/graphics/Camera.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Widgets.h"
+
+namespace dp {
+
+std::optional<int32_t> UnlockByPin::EntryNumber(const std::string& entry) {
+    int32_t value = 0;
+    const char* end = entry.data() + entry.size();
+    auto [p, ec] = std::from_chars(entry.data(), end, value);
+    if (entry.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return value;
+}
+
+void UnlockByPin::OnUpdate() {
+    if (!unlockByPin && !unlockBySignleTap) return;
+    const std::optional<std::string> touched = TouchedName();
+    if (!touched) return;
+    if (unlockByPin) PressKey(*touched);
+    if (unlockBySignleTap) {
+        Log::Info("_gameObjectName: " + *touched);
+        if (*touched == "open") onPinMatched.Invoke();
+    }
+}
+
+std::optional<std::string> UnlockByPin::TouchedName() const {
+    const std::vector<Touch>& touches = Input::Touches();
+    if (touches.empty() || touches[0].phase != TouchPhase::Began || !cam) return std::nullopt;
+    RaycastHit hit;
+    if (!Physics::RaycastFromCamera(*cam, touches[0].position, hit)) return std::nullopt;
+    return hit.gameObject()->name;
+}
+
+void UnlockByPin::PressKey(const std::string& key) {
+    if (key == "x") {
+        enteredPin.clear();
+        ShowEntry(enteredPin);
+        return;
+    }
+    enteredPin += key;
+    ShowEntry(enteredPin);
+    // An entry that is no number any more stays on show until "x" clears it; it just never opens.
+    const std::optional<int32_t> number = EntryNumber(enteredPin);
+    if (number && *number == correctPin) {
+        ShowEntry("pin matched");
+        onPinMatched.Invoke();
+    }
+}
+
+void UnlockByPin::ShowEntry(const std::string& text) {
+    if (textPin) textPin->text = text;
+}
+
+void UnlockByPin::Describe(TypeInfo<UnlockByPin>& t) {
+    t.Field("correctPin", &UnlockByPin::correctPin);
+    t.Field("enteredPin", &UnlockByPin::enteredPin);
+    t.Field("textPin", &UnlockByPin::textPin);
+    t.Field("cam", &UnlockByPin::cam);
+    t.Field("onPinMatched", &UnlockByPin::onPinMatched);
+    t.Field("unlockByPin", &UnlockByPin::unlockByPin);
+    t.Field("unlockBySignleTap", &UnlockByPin::unlockBySignleTap);
+    t.Method("PressKey", &UnlockByPin::PressKey);
+}
+
+DP_COMPONENT(UnlockByPin);
+
+} // namespace dp

@@ -1,0 +1,181 @@
+#include "actors/VehiclePlayerManager.h"
+#include "core/UI.h"
+#include "level/GameplaySceneManager.h"
+#include "level/LevelManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/graphics/Renderers.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/Cutscene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace dp {
+namespace {
+
+constexpr float kBrakingDrag = 5.0f;
+constexpr float kRollingDrag = 0.01f;
+constexpr double kBrakingSeconds = 2.0;
+
+void Dress(const Ref<ClothingRenderer>& renderer, const Material& material) {
+    if (renderer) renderer->SetMaterial(material);
+}
+
+} // namespace
+
+Cutscene* VehiclePlayerManager::CutsceneOf(const GameObject* holder) {
+    if (!holder || holder->transform.childCount() == 0) return nullptr;
+    return holder->transform.GetChild(0)->gameObject()->GetComponent<Cutscene>();
+}
+
+bool VehiclePlayerManager::IsOpenWorld(const std::string& mode) {
+    return mode == "open world" || mode == "open world mode";
+}
+
+void VehiclePlayerManager::OnCreate() {
+    rigidbody = Ref<Rigidbody>(GetComponent<Rigidbody>());
+}
+
+void VehiclePlayerManager::OnStart() {
+    carController = Ref<CarController>(GetComponent<CarController>());
+    // The seated passenger wears what the waiting figures of this run wear.
+    if (GameplaySceneManager* gsm = GameplaySceneManager::instance.get()) {
+        Dress(femaleBottomSkinnedMeshRenderer, gsm->currentFemaleBottomMaterial);
+        Dress(femaleTopSkinnedMeshRenderer, gsm->currentFemaleTopMaterial);
+    }
+    if (body) body->transform.localPosition = normalPos;
+}
+
+void VehiclePlayerManager::OnTriggerEnter(Collider& other) {
+    GameObject* spot = other.gameObject();
+    if (!spot->CompareTag("ParkingSpot") || is_inParkingSlot) return;
+    ParkIn(*spot);
+}
+
+void VehiclePlayerManager::OnTriggerExit(Collider& other) {
+    if (!other.gameObject()->CompareTag("ParkingSpot") || !is_inParkingSlot) return;
+    is_inParkingSlot = false;
+    ShowDoorButton(false);
+}
+
+void VehiclePlayerManager::ParkIn(GameObject& spot) {
+    is_inParkingSlot = true;
+    StopVehicle();
+    if (carController) carController->KillEngine();
+    const glm::vec3 at = spot.transform.position();
+    transform().SetPosition({at.x, transform().position().y, at.z});
+    transform().localRotation = spot.transform.localRotation;
+    ShowDoorButton(true);
+    if (gameManager) gameManager->can_startLevelTimer = false;
+    tempTrigger = Ref<GameObject>(&spot);
+}
+
+void VehiclePlayerManager::ShowDoorButton(bool shown) {
+    if (!gameManager || !gameManager->uiManager) return;
+    if (Button* door = gameManager->uiManager->gameplaySceneUi.doorOpenBtn.get())
+        door->gameObject()->SetActive(shown);
+}
+
+void VehiclePlayerManager::StopVehicle() {
+    if (is_vehicleStopped) return;
+    SetDragForce();
+    Invoke("RemoveDragForce", kBrakingSeconds);
+    is_vehicleStopped = true;
+}
+
+void VehiclePlayerManager::SetDragForce() {
+    if (rigidbody) rigidbody->linearDamping = kBrakingDrag;
+}
+
+void VehiclePlayerManager::RemoveDragForce() {
+    if (rigidbody) rigidbody->linearDamping = kRollingDrag;
+    is_vehicleStopped = false;
+}
+
+void VehiclePlayerManager::inParkingSlot(bool _condition) {
+    is_inParkingSlot = _condition;
+}
+
+void VehiclePlayerManager::PlayPassengerPickDropCutscene() {
+    const bool drop = rideStatus == RideStatus::booked;
+    GameObject* holder = (drop ? passengerDroppingCutscene : passengerPickUpCutscene).get();
+    Cutscene* cutscene = CutsceneOf(holder);
+    // Checked before anything changes, so the player keeps the door and the game as they were.
+    if (!cutscene) {
+        Log::Error("VehiclePlayerManager on " + gameObject()->Path() + ": the " +
+                   (drop ? "drop" : "pick-up") + " cutscene holder " +
+                   (holder ? holder->Path() : std::string("(not set)")) +
+                   " has no first child carrying a cutscene; the ride does not go on");
+        return;
+    }
+    if (gameManager && gameManager->uiManager)
+        SetPanel(gameManager->uiManager->gameplaySceneUi.busyLoadingPanel, true);
+    ShowDoorButton(false);
+    if (levelManager) levelManager->RemoveDestinations();
+    // A parking spot serves one stop only.
+    if (tempTrigger) Destroy(tempTrigger.get());
+    currentCutscene = Ref<GameObject>(holder);
+    rideStatus = drop ? RideStatus::pending : RideStatus::booked;
+    holder->SetActive(true);
+    if (drop && GameplaySceneManager::instance) GameplaySceneManager::instance->check_countDown = false;
+    Invoke("StopCutscene", cutscene->Duration());
+}
+
+void VehiclePlayerManager::StopCutscene() {
+    is_inParkingSlot = false;
+    if (carController) carController->StartEngine();
+    if (currentCutscene) currentCutscene->SetActive(false);
+    if (rideStatus == RideStatus::booked) {
+        GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
+        GameObject* finish = gsm ? gsm->finishTrigger.get() : nullptr;
+        if (!finish) {
+            Log::Warning("VehiclePlayerManager on " + gameObject()->Path() +
+                         ": no finish trigger to drive to");
+            return;
+        }
+        finish->SetActive(true);
+        if (levelManager) levelManager->SetDestination(finish);
+        return;
+    }
+    FinishRide();
+}
+
+void VehiclePlayerManager::FinishRide() {
+    if (!levelManager) return;
+    if (!IsOpenWorld(levelManager->selectedMode)) {
+        levelManager->SetLevelComplete();
+        return;
+    }
+    Prefs::SetInt("totalCash", Prefs::GetInt("totalCash") + levelManager->currentLevel.reward);
+    levelManager->SelectRandomLevel();
+}
+
+void VehiclePlayerManager::Describe(TypeInfo<VehiclePlayerManager>& t) {
+    t.Field("levelManager", &VehiclePlayerManager::levelManager);
+    t.Field("gameManager", &VehiclePlayerManager::gameManager);
+    t.Field("carController", &VehiclePlayerManager::carController);
+    t.Field("rideStatus", &VehiclePlayerManager::rideStatus);
+    t.Field("passengerPickUpCutscene", &VehiclePlayerManager::passengerPickUpCutscene);
+    t.Field("passengerDroppingCutscene", &VehiclePlayerManager::passengerDroppingCutscene);
+    t.Field("currentCutscene", &VehiclePlayerManager::currentCutscene);
+    t.Field("rigidbody", &VehiclePlayerManager::rigidbody);
+    t.Field("is_inParkingSlot", &VehiclePlayerManager::is_inParkingSlot);
+    t.Field("is_vehicleStopped", &VehiclePlayerManager::is_vehicleStopped);
+    t.Field("tempTrigger", &VehiclePlayerManager::tempTrigger);
+    t.Field("body", &VehiclePlayerManager::body);
+    t.Field("normalPos", &VehiclePlayerManager::normalPos);
+    t.Field("femaleBottomSkinnedMeshRenderer", &VehiclePlayerManager::femaleBottomSkinnedMeshRenderer);
+    t.Field("femaleTopSkinnedMeshRenderer", &VehiclePlayerManager::femaleTopSkinnedMeshRenderer);
+
+    t.Method("PlayPassengerPickDropCutscene", &VehiclePlayerManager::PlayPassengerPickDropCutscene);
+    t.Method("StopVehicle", &VehiclePlayerManager::StopVehicle);
+    t.Method("SetDragForce", &VehiclePlayerManager::SetDragForce);
+    t.Method("RemoveDragForce", &VehiclePlayerManager::RemoveDragForce);
+    t.Method("inParkingSlot", &VehiclePlayerManager::inParkingSlot);
+    t.Method("StopCutscene", &VehiclePlayerManager::StopCutscene);
+}
+
+DP_COMPONENT(VehiclePlayerManager);
+
+} // namespace dp

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+
+namespace dp {
+
+class CarController;
+class ClothingRenderer;
+class Cutscene;
+class GameplaySceneManager;
+class LevelManager;
+class Rigidbody;
+
+enum class RideStatus : int32_t { pending = 0, booked = 1 };
+
+// The taxi's side of a ride, on the car body itself: parks the car in a spot it drives into, offers the
+// door, plays the pick-up and drop cutscenes and reports the outcome to the level manager.
+class VehiclePlayerManager : public Component {
+public:
+    Ref<LevelManager> levelManager;
+    Ref<GameplaySceneManager> gameManager;
+    Ref<CarController> carController;
+    RideStatus rideStatus = RideStatus::pending;
+    Ref<GameObject> passengerPickUpCutscene;
+    Ref<GameObject> passengerDroppingCutscene;
+    Ref<GameObject> currentCutscene;
+    Ref<Rigidbody> rigidbody;
+    bool is_inParkingSlot = false;
+    bool is_vehicleStopped = false;
+    Ref<GameObject> tempTrigger;
+    Ref<GameObject> body;
+    glm::vec3 normalPos{0.0f};
+    Ref<ClothingRenderer> femaleBottomSkinnedMeshRenderer;
+    Ref<ClothingRenderer> femaleTopSkinnedMeshRenderer;
+
+    void PlayPassengerPickDropCutscene();
+    void StopVehicle();
+    void SetDragForce();
+    void RemoveDragForce();
+    void inParkingSlot(bool _condition);
+    void StopCutscene();
+
+    // The cutscene a holder plays: the one on its first child. Null when there is none.
+    static Cutscene* CutsceneOf(const GameObject* holder);
+    // Both stored names of the open world count: the home scene stores "open world mode".
+    static bool IsOpenWorld(const std::string& mode);
+    static void Describe(TypeInfo<VehiclePlayerManager>& t);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    void ParkIn(GameObject& spot);
+    void ShowDoorButton(bool shown);
+    void FinishRide();
+};
+
+} // namespace dp
