@@ -46,7 +46,9 @@ void AppOpenAdController::ShowAd() {
     appOpenAd->Show();
 }
 
+// A destroyed advertisement is off the screen and will never report closing: the splash must not wait for it.
 void AppOpenAdController::DestroyAd() {
+    if (appOpenAd) isShowingAd = false;
     DestroyHeld(appOpenAd);
 }
 

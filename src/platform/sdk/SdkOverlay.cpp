@@ -31,14 +31,14 @@ OverlayButton CloseButton() {
             OverlayButton::Action::Close};
 }
 
-std::string RewardLine(const FullScreenAd& ad) {
+std::vector<std::string> RewardLines(const FullScreenAd& ad) {
     const AdNetwork& network = AdNetwork::Get();
     const std::string reward =
         std::to_string(static_cast<long long>(network.reward.amount)) + " " + network.reward.type;
-    if (ad.RewardEarned()) return "Reward earned: " + reward;
+    if (ad.RewardEarned()) return {"Reward earned: " + reward, "Close it to go back to the game."};
     const double left = std::max(0.0, network.rewardCountdown - ad.SecondsShown());
-    return "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s: " + reward +
-           ". Closing now earns nothing.";
+    return {"Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s: " + reward,
+            "Closing it now earns nothing."};
 }
 
 OverlayView AdView(const FullScreenAd& ad) {
@@ -48,9 +48,10 @@ OverlayView AdView(const FullScreenAd& ad) {
     v.title = "Test ad";
     v.subtitle = std::string(AdFormatTitle(ad.Format())) + " advertisement";
     const bool rewards = ad.Format() == AdFormat::Rewarded || ad.Format() == AdFormat::RewardedInterstitial;
-    v.lines = {rewards ? RewardLine(ad) : "Close it to go back to the game.", "Ad unit " + ad.AdUnitId()};
+    v.lines = rewards ? RewardLines(ad) : std::vector<std::string>{"Close it to go back to the game."};
+    v.lines.push_back(ad.AdUnitId());
     v.buttons = {CloseButton()};
-    v.textSize = 16 * Density();
+    v.textSize = 14 * Density();
     return v;
 }
 
@@ -73,20 +74,21 @@ OverlayView FormView(ConsentService::Form form) {
     const float w = std::min(screen.x * 0.9f, 360 * d), h = std::min(screen.y * 0.9f, 220 * d);
     OverlayView v;
     v.panel = {(screen.x - w) / 2, (screen.y - h) / 2, w, h};
-    v.textSize = 13 * d;
+    v.textSize = 11 * d;
     const std::string product = AppServices::Get().ProductName();
     if (form == ConsentService::Form::Consent) {
         v.kind = OverlayView::Kind::ConsentForm;
         v.title = "Your privacy";
-        v.lines = {product + " and its advertising partners would like to use",
-                   "data from this device to choose the ads you see.",
-                   "You can change your choice at any time in the privacy options."};
+        v.lines = {product + " and its advertising partners would",
+                   "like to use data from this device to choose",
+                   "the ads you see. You can change your choice", "at any time in the privacy options."};
     } else {
         v.kind = OverlayView::Kind::PrivacyOptionsForm;
         v.title = "Privacy options";
         const std::string stored = ConsentService::Get().StoredAnswer();
         v.lines = {"Your current choice: " + (stored.empty() ? std::string("none") : stored) + ".",
-                   "Choose again whether " + product + " may use data for ads."};
+                   "Choose again whether " + product + " and its partners",
+                   "may use data from this device for ads."};
     }
     const float margin = 14 * d, bh = 44 * d, bw = (w - 3 * margin) / 2;
     v.buttons = {
@@ -110,12 +112,13 @@ std::vector<BannerLook> SdkOverlay::Banners() {
     std::vector<BannerLook> looks;
     for (const auto& view : AdNetwork::Get().Banners())
         if (view->IsVisible() && view->HasAd())
-            looks.push_back({view->ScreenRect(), "Test ad · " + std::string(AdFormatTitle(view->Format())) +
-                                                     " " + std::to_string(view->Size().width) + "×" +
-                                                     std::to_string(view->Size().height)});
+            looks.push_back({view->ScreenRect(), "Test ad",
+                             std::string(AdFormatTitle(view->Format())) + " " +
+                                 std::to_string(view->Size().width) + "×" +
+                                 std::to_string(view->Size().height)});
     for (const auto& ad : AdNetwork::Get().NativeAds())
         if (ad->IsVisible())
-            looks.push_back({ad->ScreenRect(), "Test ad · Native, " + ad->TemplateId() + " template"});
+            looks.push_back({ad->ScreenRect(), "Test ad", "Native, " + ad->TemplateId() + " template"});
     return looks;
 }
 

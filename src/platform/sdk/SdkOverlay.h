@@ -29,7 +29,8 @@ struct OverlayView {
 
 struct BannerLook {
     PixelRect rect;
-    std::string label;
+    std::string title;  // "Test ad"
+    std::string detail; // the format and its size
 };
 
 class SdkOverlay {
