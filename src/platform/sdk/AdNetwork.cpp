@@ -95,10 +95,14 @@ void AdNetwork::Load(AdFormat format, const std::string& adUnitId, LoadAnswer an
     ++loadsPending[i];
     // The answer is decided when the request goes out: a connection lost later does not undo it.
     const bool online = AppServices::Get().InternetReachability() != Reachability::NotReachable;
-    const bool fill = fills[i], empty = emptyAnswers[i];
+    const bool fill = fills[i], empty = emptyAnswers[i], named = !adUnitId.empty();
     const std::string id = "test-" + std::string(AdFormatName(format)) + "-" + std::to_string(++responses);
-    SdkEvents::Get().Post(latency, [this, i, online, fill, empty, id, adUnitId, answer] {
+    SdkEvents::Get().Post(latency, [this, i, online, fill, empty, named, id, answer] {
         --loadsPending[i];
+        if (!named) {
+            const LoadAdError error{1, "Invalid request: the ad unit id is empty."};
+            return answer(nullptr, &error);
+        }
         if (!online) {
             const LoadAdError error{2, "Network error: the device has no connection."};
             return answer(nullptr, &error);
