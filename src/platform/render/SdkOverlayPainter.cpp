@@ -13,6 +13,11 @@ Rect ToRect(const PixelRect& r) {
     return Rect{{r.x, r.y}, {r.width, r.height}};
 }
 
+// As the SDK lays out: a phone's short side is about 360 density-independent pixels.
+float Density(glm::vec2 screen) {
+    return std::max(1.0f, std::min(screen.x, screen.y) / 360.0f);
+}
+
 constexpr glm::vec4 kInk{0.09f, 0.1f, 0.14f, 1};
 constexpr glm::vec4 kPaper{0.97f, 0.96f, 0.93f, 1};
 constexpr glm::vec4 kAccent{1.0f, 0.55f, 0.1f, 1};
@@ -75,12 +80,16 @@ void SdkOverlayPainter::DrawFullScreen() {
     const sdk::OverlayView v = sdk::SdkOverlay::Current();
     const Rect screen = ToRect(v.panel);
     ui.Quad(screen, 0, glm::vec4(0.05f, 0.06f, 0.1f, 1));
-    const float d = v.textSize / 14;
-    // A framed card in the middle, as a test creative looks.
-    const Rect card{screen.min + screen.size * glm::vec2(0.12f, 0.18f), screen.size * glm::vec2(0.76f, 0.6f)};
+    const float d = Density(screen.size);
+    // A framed card in the middle, as a test creative looks, tall enough for its lines.
+    const float title = 44 * d;
+    const float text = title * 1.5f + v.textSize * 2.55f + v.lines.size() * v.textSize * 1.5f + 64 * d;
+    const float h = std::min(screen.size.y * 0.9f, std::max(screen.size.y * 0.6f, text));
+    const Rect card{{screen.min.x + screen.size.x * 0.12f, screen.min.y + (screen.size.y - h) / 2},
+                    {screen.size.x * 0.76f, h}};
     ui.DrawRoundedBox(card, glm::vec4(0.14f, 0.17f, 0.27f, 1), 18 * d);
     const Rect inner{card.min + glm::vec2(24 * d), card.size - glm::vec2(48 * d)};
-    DrawTexts(ui, v, inner, glm::vec4(1), 44 * d);
+    DrawTexts(ui, v, inner, glm::vec4(1), title);
     DrawButtons(ui, v, 12 * d);
 }
 
@@ -89,7 +98,7 @@ void SdkOverlayPainter::DrawDialog() {
     const glm::vec2 screen = Input::ScreenSize();
     ui.Quad(Rect{{0, 0}, screen}, 0, glm::vec4(0, 0, 0, 0.6f));
     const Rect panel = ToRect(v.panel);
-    const float d = v.textSize / 11;
+    const float d = Density(screen);
     ui.DrawRoundedBox(panel, kPaper, 16 * d);
     const Rect text{panel.min + glm::vec2(16 * d, 70 * d), panel.size - glm::vec2(32 * d, 86 * d)};
     DrawTexts(ui, v, text, kInk, 22 * d);

@@ -64,7 +64,7 @@ OverlayView InspectorView() {
     for (AdFormat f : kAllAdFormats)
         v.lines.push_back(std::string(AdFormatTitle(f)) + ": " + AdNetwork::Get().StateOf(f));
     v.buttons = {CloseButton()};
-    v.textSize = 14 * Density();
+    v.textSize = 12 * Density();
     return v;
 }
 
