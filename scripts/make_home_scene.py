@@ -110,8 +110,12 @@ def button(name, txt, pos, size, on_click, color=GREEN, font=44, amin=(0.5, 0.5)
     return o
 
 
+# Each screen fits the device's safe area and keeps below the banner when one shows.
+SAFE_AREA = {"type": "ScreenSafeArea"}
+
+
 def panel(name, children, active=False, shade=None, components=()):
-    comps = [fill()]
+    comps = [fill(), SAFE_AREA]
     if shade:
         comps.append(image(shade))
     comps.extend(components)
@@ -286,7 +290,7 @@ def showroom():
 
 def top_bar():
     bar = C + "/TopBar"
-    return obj("TopBar", rect((0, 0), (0, 112), (0, 1), (1, 1), (0.5, 1)), image([0.04, 0.05, 0.1, 0.88]),
+    return obj("TopBar", rect((0, 0), (0, 112), (0, 1), (1, 1), (0.5, 1)), image([0.04, 0.05, 0.1, 0.88]), SAFE_AREA,
                {"type": "HomeSceneTopStatusBarManager", "homeSceneManager": MANAGERS,
                 "backBtn": bar + "/BackButton", "_AvatarImage": bar + "/Avatar", "username": bar + "/Username",
                 "coinText": bar + "/Coins/Amount"},
@@ -355,9 +359,10 @@ def main_menu():
         menu_button("DailyRewardButton", "DAILY REWARD", 330, [home("ShowDailyRewardPanel")]),
         menu_button("SettingsButton", "SETTINGS", 216, [home("ShowSettingsPanel")]),
         menu_button("QuitButton", "QUIT", 112, [home("ShowQuitPanel")], [0.45, 0.16, 0.18, 1], 84, 40),
-        button("FreeCoinsButton", "+100 FREE CASH", (-220, 850), (360, 96), [home("GetCoins_ShowAd"), click()],
+        # Low enough that the top bar, moved down below a banner, never covers it.
+        button("FreeCoinsButton", "+100 FREE CASH", (-220, 660), (360, 96), [home("GetCoins_ShowAd"), click()],
                GREEN, 30, amin=(1, 0)),
-        text("FreeCoinsHint", "Watch a short video", (-220, 780), (360, 40), 24, MUTED, amin=(1, 0)),
+        text("FreeCoinsHint", "Watch a short video", (-220, 590), (360, 40), 24, MUTED, amin=(1, 0)),
         cross_promotion(),
         obj("Links", rect((0, 66), (0, 80), (1, 0), (1, 0), (1, 0.5)), children=[
             button(n, t, (x, 0), (200, 72), [], [0.2, 0.23, 0.33, 0.95], 26, amin=(1, 0.5), active=False)

@@ -3,57 +3,24 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "ads/AppOpenAdController.h"
+#include "ads/BannerViewController.h"
+#include "ads/BannerViewMrecController.h"
+#include "ads/GoogleMobileAdsConsentController.h"
+#include "ads/InterstitialAdController.h"
+#include "ads/RewardedAdController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
+namespace dp::sdk {
+struct InitializationStatus;
+}
+
 namespace dp {
 
-// What the coordinator and its callers rely on from each advertisement format: the format controllers
-// implement these when advertising is built.
-class AppOpenAdController : public Component {
-public:
-    bool is_adLoaded = false;
-    bool isShowingAd = false; // between the advertisement opening full screen and its closing
-    virtual void LoadAd() = 0;
-    virtual void ShowAd() = 0;
-};
-
-class BannerViewController : public Component {
-public:
-    bool is_adLoaded = false;
-    virtual void LoadAd() = 0;
-    virtual void ShowAd() = 0;
-    virtual void HideAd() = 0;
-};
-
-class BannerViewMrecController : public Component {
-public:
-    bool is_adLoaded = false;
-    virtual void LoadAd() = 0;
-    virtual void ShowAd() = 0;
-    virtual void HideAd() = 0;
-};
-
-class InterstitialAdController : public Component {
-public:
-    bool is_adLoaded = false;
-    virtual void LoadAd() = 0;
-    virtual void ShowAd() = 0;
-};
-
-class RewardedAdController : public Component {
-public:
-    bool is_adLoaded = false;
-    virtual void LoadAd() = 0;
-    // The callback runs once, only when the reward is earned.
-    virtual void ShowAd(std::function<void()> callback) = 0;
-};
-
-class GoogleMobileAdsConsentController;
-
-// The one way into advertising. Callers test `instance` first and skip every advertising step without it.
-// Only the forwarding operations exist so far; the start-up (connectivity wait, consent, initialisation)
-// comes with the advertising work.
+// The one way into advertising, from the first scene for the whole run. Once the device has a connection
+// it gathers consent, initialises the SDK and has each format load; after that it forwards requests.
+// Callers test `instance` first and skip every advertising step without it.
 class GoogleMobileAdsController : public Component {
 public:
     static inline Ref<GoogleMobileAdsController> instance;
@@ -64,8 +31,11 @@ public:
     Ref<RewardedAdController> rewardedAdController;
     Ref<GoogleMobileAdsConsentController> _consentController;
 
+    // Class-wide: they belong to the run of the app, not to the object.
     static inline bool internetAvailable = false;
-    static inline std::optional<bool> _isInitialized;
+    static inline std::optional<bool> _isInitialized; // none: not started or failed; false: under way
+    // "SIMULATOR", then this game's test device from the ad settings; built on first use.
+    static const std::vector<std::string>& TestDeviceIds();
 
     void ShowBanner();
     void HideBanner();
@@ -73,11 +43,24 @@ public:
     void HideMrecBanner();
     void ShowAppOpen();
     void ShowInterstitial();
+    // `callback` runs once, only when the reward is earned; may be null.
     void ShowRewardedAd(std::function<void()> callback);
+    void OpenAdInspector();
+    void OpenPrivacyOptions();
     static void Describe(TypeInfo<GoogleMobileAdsController>& t);
+
+    // A new run of the app in the same process (the runner and tests start one per session).
+    static void StartNewRun();
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
+
+private:
+    Routine ConnectivityRoutine();
+    void StartAds();
+    void InitializeSdk();
+    void OnInitialized(const sdk::InitializationStatus* status);
 };
 
 } // namespace dp

@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
+#include "platform/sdk/SdkOverlay.h"
 #include "platform/ui/Controls.h"
 
 namespace dp {
@@ -18,6 +19,7 @@ int Autoplay::Play() {
     while (!stopRequested && !session.Quitting() && Time::realtimeSinceStartup < 60) {
         session.Frame();
         AcceptPrivacyTerms();
+        AnswerSdkOverlay();
         ShowLoadingBar();
         NoticeHome();
         if (homeAt >= 0 && Time::realtimeSinceStartup - homeAt > 3.0) break;
@@ -35,6 +37,25 @@ void Autoplay::AcceptPrivacyTerms() {
         out("autoplay: tapping Accept on the privacy terms");
         std::string error;
         session.Execute(std::string("click ") + kAccept, error);
+    }
+}
+
+void Autoplay::AnswerSdkOverlay() {
+    const sdk::OverlayView::Kind kind = sdk::SdkOverlay::Current().kind;
+    if (kind == sdk::OverlayView::Kind::None) {
+        overlayShownAt = -1;
+        return;
+    }
+    if (overlayShownAt < 0) overlayShownAt = Time::realtimeSinceStartup;
+    if (Time::realtimeSinceStartup - overlayShownAt <= 2.0) return;
+    overlayShownAt = -1;
+    std::string error;
+    if (kind == sdk::OverlayView::Kind::ConsentForm || kind == sdk::OverlayView::Kind::PrivacyOptionsForm) {
+        out("autoplay: accepting the consent form");
+        session.Execute("consent answer accept", error);
+    } else {
+        out("autoplay: closing the test advertisement");
+        session.Execute("ads close", error);
     }
 }
 

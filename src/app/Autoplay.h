@@ -20,6 +20,9 @@ public:
 
 private:
     void AcceptPrivacyTerms();
+    // What the SDKs put over the game: the consent form is accepted and a test advertisement closed, each
+    // after two seconds on screen.
+    void AnswerSdkOverlay();
     void ShowLoadingBar();
     void NoticeHome();
 
@@ -27,6 +30,7 @@ private:
     Output out;
     const volatile std::sig_atomic_t& stopRequested;
     double privacyShownAt = -1;
+    double overlayShownAt = -1;
     double homeAt = -1;
     bool tapped = false;
     std::string lastBar;

@@ -1,4 +1,4 @@
-// Runner commands for gestures and the screen: a pointer drag over time, and the screen's size.
+// Runner commands for gestures: a pointer drag over time.
 #include <cmath>
 #include "app/RunnerArgs.h"
 #include "app/RunnerTable.h"
@@ -29,23 +29,11 @@ bool Drag(RunnerArgs& a) {
     return true;
 }
 
-bool Screen(RunnerArgs& a) {
-    int64_t width = 0, height = 0;
-    if (!a.Integer(0, width, 1, 16384) || !a.Integer(1, height, 1, 16384))
-        return a.Fail("screen wants a width and a height in whole pixels, 1 to 16384");
-    Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    return true;
-}
-
 [[maybe_unused]] const bool registered = RunnerTable::Add({
     {"drag", "X1 Y1 X2 Y2 SECONDS",
      "a pointer pressed at screen pixel (X1, Y1), moved evenly to (X2, Y2) over SECONDS of real time (the "
      "frames run), then released there",
      Drag},
-    {"screen", "W H",
-     "the screen size in pixels for the layout (default 1920 1080); `touch` and `drag` then take pixels of "
-     "that screen, and a drawn run's window takes the size",
-     Screen},
 });
 
 } // namespace

@@ -24,12 +24,17 @@ bool IsFamily(const std::string& word) {
                        [&](const RunnerTable::Command& c) { return c.name.starts_with(word + " "); });
 }
 
-// How many arguments the shape takes: its words, the bracketed ones optional.
+// How many arguments the shape takes: its words, the bracketed ones optional (a bracket may hold several,
+// `[X Y W H]`, which the handler then takes all or none of).
 bool FitsShape(const std::string& shape, size_t count) {
     std::istringstream in(shape);
     size_t required = 0, optional = 0;
-    for (std::string word; in >> word;)
-        ++(word.starts_with("[") ? optional : required);
+    bool bracketed = false;
+    for (std::string word; in >> word;) {
+        if (word.starts_with("[")) bracketed = true;
+        ++(bracketed ? optional : required);
+        if (word.ends_with("]")) bracketed = false;
+    }
     return count >= required && count <= required + optional;
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include "app/RunnerArgs.h"
 #include "app/RunnerTable.h"
+#include "ads/GoogleMobileAdsController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
+#include "platform/sdk/SimulatedSdks.h"
 
 namespace dp {
 
@@ -45,6 +47,9 @@ bool Session::Start(std::string& error) {
     if (!SetClocks(error)) return false;
 
     Prefs::Open(options.dataDir);
+    // Each session is a new run of the app: the advertising start-up and the SDKs begin again.
+    sdk::StartSimulatedSdks();
+    GoogleMobileAdsController::StartNewRun();
     std::string sceneError;
     if (!engine.LoadSceneNow("splash", &sceneError)) {
         error = "the first scene could not be loaded: " + sceneError;
@@ -119,6 +124,16 @@ bool Session::Screenshot(const std::string& file, std::string& error) {
         return false;
     }
     return options.screenshot(file, error);
+}
+
+bool Session::SetScreen(int width, int height, const std::optional<PixelRect>& safeArea, std::string& error) {
+    if (options.resizeScreen) {
+        if (!options.resizeScreen(width, height, error)) return false;
+    } else {
+        Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    }
+    services->safeArea = safeArea;
+    return true;
 }
 
 bool Session::Execute(const std::string& line, std::string& error) {

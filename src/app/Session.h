@@ -25,6 +25,8 @@ public:
         std::function<void()> beforeFrame;
         // Writes the frame the player sees to a PNG file; only a drawn run has it.
         std::function<bool(const std::string& file, std::string& error)> screenshot;
+        // Makes the drawn screen W x H pixels; only a drawn run has it (headless, the screen is a number).
+        std::function<bool(int width, int height, std::string& error)> resizeScreen;
     };
     using Output = std::function<void(const std::string& line)>;
 
@@ -55,6 +57,8 @@ public:
     // Writes one answer line, "= VALUE".
     void Answer(const std::string& value) { out("= " + value); }
     bool Screenshot(const std::string& file, std::string& error);
+    // The device's screen size in pixels, and the part of it clear of cut-outs (the whole screen when none).
+    bool SetScreen(int width, int height, const std::optional<PixelRect>& safeArea, std::string& error);
 
 private:
     bool OpenDataFolder(std::string& error);

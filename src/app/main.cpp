@@ -68,6 +68,9 @@ void DrawIn(dp::Window& window, dp::Session::Options& options) {
     options.screenshot = [&window](const std::string& file, std::string& error) {
         return window.SaveScreenshot(file, error);
     };
+    options.resizeScreen = [&window](int width, int height, std::string& error) {
+        return window.Resize(width, height, error);
+    };
     dp::AudioBackend::Install(std::make_unique<dp::SdlMixerBackend>());
 }
 

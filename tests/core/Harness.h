@@ -25,6 +25,8 @@ public:
 
 inline const char* kAccept = "click Canvas/PrivacyPanel/Window/AcceptButton";
 
+// The test ad network fills nothing unless a test turns it on (`ads fill all on`), so that tests of other
+// parts see the game's paths without advertisements.
 class Harness {
 public:
     explicit Harness(const std::string& dataDir, Session::Options o = {}) {
@@ -33,6 +35,7 @@ public:
         std::string error;
         started = session->Start(error);
         startError = error;
+        if (started) Do("ads fill all off");
     }
     // Runs one scenario line; fails the test on a bad line.
     void Do(const std::string& line) {
@@ -53,6 +56,8 @@ public:
     bool ReachHome() {
         Do("run 2.1");
         if (Ask("print active Canvas/PrivacyPanel") == "true") Do(kAccept);
+        Do("run 2");
+        Do("ads close"); // an app-open advertisement at the splash, when the network fills one
         Do("run 7");
         const std::string scene = Ask("print scene");
         EXPECT_EQ(scene, "home");
@@ -99,5 +104,15 @@ struct InCity {
         return v;
     }
 };
+
+// The state `print ads` gives for one advertisement format.
+inline std::string AdState(Harness& h, const std::string& format) {
+    const size_t before = h.lines.size();
+    h.Do("print ads");
+    for (size_t i = before; i < h.lines.size(); ++i)
+        if (h.lines[i].rfind("= " + format + " ", 0) == 0) return h.lines[i].substr(format.size() + 3);
+    ADD_FAILURE() << "no state for " << format;
+    return {};
+}
 
 } // namespace dp::test

@@ -1,67 +1,51 @@
-#include "ads/GoogleMobileAdsController.h"
+// The splash with an app-open advertisement from the test ad network: home loads when the player closes it,
+// and still when it cannot be shown after all.
 #include "core/Harness.h"
-#include "core/LoadingManager.h"
-#include "core/SplashManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 
 namespace dp::test {
 namespace {
 
-// An app-open advertisement that either opens full screen (and closes when told) or fails to open.
-class FakeAppOpen : public AppOpenAdController {
-public:
-    bool opens = true;
-    int shown = 0;
-    void LoadAd() override {}
-    void ShowAd() override {
-        ++shown;
-        if (opens) isShowingAd = true;
-    }
-    // What the controller's closed handler does at the splash.
-    void Close() {
-        isShowingAd = false;
-        if (SplashManager::instance && SplashManager::instance->can_loadMainMenu)
-            LoadingManager::instance->LoadScene("home");
-    }
-};
-
 struct SecondStartWithAnAd {
     TempFolder dir;
     Harness h{dir.path};
-    FakeAppOpen* ad = nullptr;
-    SecondStartWithAnAd(bool opens) {
+    SecondStartWithAnAd() {
         Prefs::SetInt("privacyAccepted", 1);
-        GameObject* go = GameObject::Create("Ads");
-        auto* coordinator = go->AddComponent<GoogleMobileAdsController>();
-        ad = go->AddComponent<FakeAppOpen>();
-        ad->opens = opens;
-        ad->is_adLoaded = true;
-        coordinator->appOpenAdController = Ref<AppOpenAdController>(ad);
+        h.Do("ads fill all on");
     }
 };
 
 TEST(SplashAd, ALoadedAppOpenAdShowsBehindTheDummyPanelAndHomeLoadsWhenItCloses) {
-    SecondStartWithAnAd s(true);
+    SecondStartWithAnAd s;
     s.h.Do("run 2.1");
     EXPECT_EQ(s.h.Ask("print active Canvas/DummyLoadingPanel"), "true");
-    EXPECT_EQ(s.ad->shown, 0) << "the dummy loading panel stays for dummyLoadingTime first";
+    EXPECT_FALSE(s.h.Logged("info: Showing app open ad."))
+        << "the dummy loading panel stays for dummyLoadingTime";
     s.h.Do("run 1.6");
-    EXPECT_EQ(s.ad->shown, 1);
+    EXPECT_TRUE(s.h.Logged("info: Showing app open ad."));
     s.h.Do("run 8");
     EXPECT_EQ(s.h.Ask("print scene"), "splash") << "home waits for the advertisement to close";
-    s.ad->Close();
+    s.h.Do("ads close");
     s.h.Do("run 6.5");
     EXPECT_EQ(s.h.Ask("print scene"), "home");
 }
 
-TEST(SplashAd, AnAppOpenAdThatFailsToOpenStillLeadsHome) {
-    SecondStartWithAnAd s(false);
-    s.h.Do("run 3.7");
-    EXPECT_EQ(s.ad->shown, 1);
-    s.h.Do("run 6.5");
-    EXPECT_EQ(s.h.Ask("print scene"), "home");
-    EXPECT_EQ(s.ad->shown, 1) << "the advertisement is asked for once";
+TEST(SplashAd, AnAppOpenAdThatCannotBeShownAfterAllStillLeadsHome) {
+    struct Case {
+        const char* why;
+        const char* setup;
+    };
+    for (Case c : {Case{"it fails to open", "ads fail-show app-open on"},
+                   Case{"it expired during the dummy panel", "clock 2031-01-01T10:00:00"}}) {
+        SecondStartWithAnAd s;
+        s.h.Do("run 2.5"); // loaded, the dummy panel up
+        s.h.Do(c.setup);
+        s.h.Do("run 1.2");
+        EXPECT_EQ(s.h.Ask("print ads").rfind("app-open showing", 0), std::string::npos) << c.why;
+        s.h.Do("run 6.5");
+        EXPECT_EQ(s.h.Ask("print scene"), "home") << c.why;
+        EXPECT_LE(s.h.CountLogged("info: Showing app open ad."), 1) << c.why;
+    }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 // The game played headless up to its home scene, for the home and economy tests.
 #include <string>
-#include "ads/GoogleMobileAdsController.h"
 #include "core/GameDataManager.h"
 #include "core/Harness.h"
 #include "platform/audio/AudioBackend.h"
@@ -11,55 +10,14 @@
 
 namespace dp::test {
 
-// Advertisements that are always ready: each show is counted, a rewarded one pays at once.
-class CountingAppOpen : public AppOpenAdController {
-public:
-    int shown = 0;
-    void LoadAd() override {}
-    void ShowAd() override { ++shown; }
-};
-class CountingInterstitial : public InterstitialAdController {
-public:
-    int shown = 0;
-    void LoadAd() override {}
-    void ShowAd() override { ++shown; }
-};
-class CountingMrec : public BannerViewMrecController {
-public:
-    int shown = 0, hidden = 0;
-    void LoadAd() override {}
-    void ShowAd() override { ++shown; }
-    void HideAd() override { ++hidden; }
-};
-class PayingRewarded : public RewardedAdController {
-public:
-    int shown = 0;
-    bool completes = true;
-    void LoadAd() override {}
-    void ShowAd(std::function<void()> callback) override {
-        ++shown;
-        if (completes) callback();
-    }
-};
-
+// What the advertisements did, read from the log as the coordinator's controllers write it.
 struct Ads {
-    CountingAppOpen* appOpen = nullptr;
-    CountingInterstitial* interstitial = nullptr;
-    CountingMrec* mrec = nullptr;
-    PayingRewarded* rewarded = nullptr;
-    // Made in the first scene and kept, as the real coordinator is.
-    void Install() {
-        GameObject* go = GameObject::Create("Ads");
-        auto* coordinator = go->AddComponent<GoogleMobileAdsController>();
-        coordinator->appOpenAdController =
-            Ref<AppOpenAdController>(appOpen = go->AddComponent<CountingAppOpen>());
-        coordinator->interstitialAdController =
-            Ref<InterstitialAdController>(interstitial = go->AddComponent<CountingInterstitial>());
-        coordinator->bannerViewMrecController =
-            Ref<BannerViewMrecController>(mrec = go->AddComponent<CountingMrec>());
-        coordinator->rewardedAdController =
-            Ref<RewardedAdController>(rewarded = go->AddComponent<PayingRewarded>());
-    }
+    Harness* h = nullptr;
+    int Count(const std::string& line) const { return h ? h->CountLogged(line) : 0; }
+    int AppOpensShown() const { return Count("info: Showing app open ad."); }
+    int InterstitialsShown() const { return Count("info: Showing interstitial ad."); }
+    int RewardedShown() const { return Count("info: Showing rewarded ad."); }
+    std::string Mrec() const { return h ? AdState(*h, "mrec") : ""; }
 };
 
 // The vehicle settings asset lives for the process: each test starts from, and leaves, the asset's values.
@@ -76,7 +34,13 @@ struct AtHome {
     Ads ads;
     explicit AtHome(Session::Options o = {}, bool withAds = false) : h(dir.path, o) {
         EXPECT_TRUE(h.started) << h.startError;
-        if (withAds) ads.Install();
+        // With advertisements, the test ad network fills every format, as it does outside the tests.
+        if (withAds) {
+            ads.h = &h;
+            h.Do("ads fill all on");
+            h.ReachHome(); // closes the app-open advertisement at the splash
+            return;
+        }
         h.Do("run 2.1");
         h.Do(kAccept);
         h.Do("run 7");

@@ -39,6 +39,9 @@ TEST(HomeMenu, ArrivingFromTheSplashOpensTheMainMenuWithTheCashShown) {
 TEST(HomeMenu, LeavingALevelComesBackToTheModePanelWithItsClickAndTheAppOpenAd) {
     AtHome s({}, true);
     s.Click(P + "MainMenuPanel/PlayButton");
+    s.h.Do("frames 1");
+    s.h.Do("ads close"); // the mode panel's app-open advertisement
+    s.h.Do("run 1");     // and the next one loads
     s.Click(P + "ModeSelectionPanel/story mode");
     s.Click(P + "ChallengeSelectionPanel/free ride");
     s.Click(P + "LevelSelectionPanel/Levels/0");
@@ -47,14 +50,16 @@ TEST(HomeMenu, LeavingALevelComesBackToTheModePanelWithItsClickAndTheAppOpenAd) 
     s.h.Do("run 7");
     ASSERT_EQ(s.h.Ask("print scene"), "gameplay");
     EXPECT_EQ(s.Record().currentLevelIndex, 0);
-    const int appOpens = s.ads.appOpen->shown;
+    const int appOpens = s.ads.AppOpensShown();
     const int clicks = AtHome::Played("click");
+    s.h.Do("set LevelManagers LevelManager panel_dummyLoadingTime 0"); // no interlude behind the MREC
     s.h.Do("call LevelManagers LevelManager GoToHomeScene");
     s.h.Do("run 7");
     ASSERT_EQ(s.h.Ask("print scene"), "home");
     EXPECT_EQ(Shown(s), std::vector<std::string>{"ModeSelectionPanel"});
     EXPECT_EQ(s.Text(P + "TopBar/Title"), "Mode Selection");
-    EXPECT_EQ(s.ads.appOpen->shown, appOpens + 1);
+    s.h.Do("frames 2");
+    EXPECT_EQ(s.ads.AppOpensShown(), appOpens + 1);
     EXPECT_EQ(AtHome::Played("click"), clicks + 2) << "the level's home button, then the mode panel's";
 }
 
@@ -177,14 +182,20 @@ TEST(HomeMenu, TheFreeCashAdvertisementAddsAHundredAndTheBarShowsItAtOnce) {
     AtHome s({}, true);
     Prefs::SetInt("totalCash", 250);
     s.Click(P + "MainMenuPanel/FreeCoinsButton");
+    s.h.Do("frames 1");
+    s.h.Do("ads watch");
+    s.h.Do("frames 1");
     EXPECT_EQ(Prefs::GetInt("totalCash"), 350);
     EXPECT_EQ(s.Text(P + "TopBar/Coins/Amount"), "350");
     EXPECT_TRUE(s.h.Logged("info: old cash 250 reward value 100 & new cash after double reward 350"));
     // An advertisement left unfinished pays nothing.
-    s.ads.rewarded->completes = false;
+    s.h.Do("run 1"); // the next one loads
     s.Click(P + "MainMenuPanel/FreeCoinsButton");
+    s.h.Do("frames 1");
+    s.h.Do("ads close");
+    s.h.Do("frames 1");
     EXPECT_EQ(Prefs::GetInt("totalCash"), 350);
-    EXPECT_EQ(s.ads.rewarded->shown, 2);
+    EXPECT_EQ(s.ads.RewardedShown(), 2);
     EXPECT_EQ(s.Record().coins, 100000);
 }
 
@@ -192,10 +203,10 @@ TEST(HomeMenu, QuitPanelShowsTheBannerAndItsAnswersQuitWithTheRecordSavedOrGoBac
     AtHome s({}, true);
     s.Click(P + "MainMenuPanel/QuitButton");
     EXPECT_EQ(Shown(s), std::vector<std::string>{"QuitPanel"});
-    EXPECT_EQ(s.ads.mrec->shown, 1);
+    EXPECT_EQ(s.ads.Mrec(), "showing");
     s.Click(P + "QuitPanel/Window/NoButton");
     EXPECT_EQ(Shown(s), std::vector<std::string>{"MainMenuPanel"});
-    EXPECT_EQ(s.ads.mrec->hidden, 1);
+    EXPECT_EQ(s.ads.Mrec(), "hidden");
     s.Call("ShowQuitPanel");
     s.Click(P + "QuitPanel/Window/YesButton");
     s.h.Do("frames 1");
@@ -213,9 +224,9 @@ TEST(HomeMenu, TheShopSellsNothingAndTheLevelPanelAsksForAnInterstitial) {
     s.Click(P + "IAPSelectionPanel/Packs/Pack2");
     EXPECT_EQ(AtHome::Played("click"), c0 + 2);
     EXPECT_EQ(s.Record().coins, 100000);
-    EXPECT_EQ(s.ads.interstitial->shown, 0);
+    EXPECT_EQ(s.ads.InterstitialsShown(), 0);
     s.Call("ShowLevelSelectionPanel");
-    EXPECT_EQ(s.ads.interstitial->shown, 1);
+    EXPECT_EQ(s.ads.InterstitialsShown(), 1);
 }
 
 TEST(HomeMenu, OnScreenCarControlsComeOnForATouchScreenOrTheFirstTouch) {

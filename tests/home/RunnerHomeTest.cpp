@@ -15,9 +15,9 @@ TEST(RunnerHome, BadDragAndScreenLinesSayWhatIsWrong) {
         {"drag 1 2 x 4 1\n", "scenario:1: drag wants two points in screen pixels"},
         {"drag 1 2 3 4 -1\n", "scenario:1: '-1' is not a number of seconds"},
         {"drag 1 2 3 4 nan\n", "scenario:1: 'nan' is not a number of seconds"},
-        {"screen 2340\n", "scenario:1: usage: screen W H"},
-        {"screen 0 1080\n", "scenario:1: screen wants a width and a height in whole pixels, 1 to 16384"},
-        {"screen 1280.5 720\n", "scenario:1: screen wants a width and a height in whole pixels, 1 to 16384"},
+        {"screen 2340\n", "scenario:1: usage: screen W H [SAFE_X SAFE_Y SAFE_W SAFE_H]"},
+        {"screen 0 1080\n", "scenario:1: screen wants a width and a height of 1 to 16384 pixels"},
+        {"screen 1280.5 720\n", "scenario:1: screen wants a width and a height of 1 to 16384 pixels"},
     };
     for (const Case& c : cases) {
         TempFolder dir;

@@ -24,9 +24,12 @@ const std::string kPanels = "Canvas/GameplayPanels/";
 struct Gameplay {
     TempFolder dir;
     Harness h{dir.path};
+    // `filled`: the advertisement formats the test ad network serves (none by default).
     explicit Gameplay(const std::string& mode = "story mode", const std::string& challenge = "",
-                      int level = 0) {
+                      int level = 0, std::initializer_list<const char*> filled = {}) {
         EXPECT_TRUE(h.started) << h.startError;
+        for (const char* format : filled)
+            h.Do(std::string("ads fill ") + format + " on");
         h.ReachHome();
         h.Do("set GameDataManager GameDataManager gameData.selectedMode \"" + mode + "\"");
         h.Do("set GameDataManager GameDataManager gameData.selectedChallenge \"" + challenge + "\"");
@@ -250,43 +253,7 @@ TEST(Countdown, TimeTextFloorsAndNeverGoesNegative) {
         EXPECT_EQ(GameplaySceneManager::TimeText(c.seconds), c.text) << c.seconds;
 }
 
-// Format controllers that the tests control: an MREC banner that may hold an ad, and a rewarded ad that pays
-// out when told to.
-struct FakeMrec : BannerViewMrecController {
-    int shown = 0, hidden = 0;
-    void LoadAd() override {}
-    void ShowAd() override { ++shown; }
-    void HideAd() override { ++hidden; }
-};
-struct FakeInterstitial : InterstitialAdController {
-    int shown = 0;
-    void LoadAd() override {}
-    void ShowAd() override { ++shown; }
-};
-struct FakeRewarded : RewardedAdController {
-    std::function<void()> pending;
-    void LoadAd() override {}
-    void ShowAd(std::function<void()> callback) override { pending = std::move(callback); }
-    void Earn() { std::exchange(pending, nullptr)(); }
-};
-
-struct Ads {
-    FakeMrec* mrec;
-    FakeInterstitial* interstitial;
-    FakeRewarded* rewarded;
-    GameObject* go;
-    explicit Ads(bool mrecLoaded) {
-        go = GameObject::Create("Ads");
-        auto* c = go->AddComponent<GoogleMobileAdsController>();
-        mrec = go->AddComponent<FakeMrec>();
-        interstitial = go->AddComponent<FakeInterstitial>();
-        rewarded = go->AddComponent<FakeRewarded>();
-        mrec->is_adLoaded = mrecLoaded;
-        c->bannerViewMrecController = Ref<BannerViewMrecController>(mrec);
-        c->interstitialAdController = Ref<InterstitialAdController>(interstitial);
-        c->rewardedAdController = Ref<RewardedAdController>(rewarded);
-    }
-};
+// The state the test ad network reports for one format.
 
 TEST(Outcomes, PassOnAFreshInstallUnlocksPaysAndOpensThePanelTwoRealSecondsLater) {
     Gameplay g;
@@ -472,34 +439,39 @@ TEST(Outcomes, APassIsPaidEvenWhenTheSceneIsLeftBeforeItsPanel) {
     EXPECT_EQ(g.h.Ask("print timescale"), "1");
 }
 
-TEST(Outcomes, WithoutAnAdsCoordinatorRewardedButtonsDoNothing) {
-    Gameplay g("story mode", "time trail");
-    g.Scene().currentTime = 0;
-    g.h.Do("frames 2");
-    ASSERT_EQ(g.Active("RevivePanel"), "true");
-    g.h.Do("click " + kPanels + "RevivePanel/Window/Buttons/ReviveButton");
-    g.h.Do("frames 2");
-    EXPECT_EQ(g.Active("RevivePanel"), "true");
-    EXPECT_EQ(g.h.Ask("print timescale"), "0");
-    g.CallLm("DoubleReward_ShowAd");
-    g.CallLm("SkipLevel_ShowAd");
-    EXPECT_EQ(g.h.Ask("print pref totalCash"), "0");
-    EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 0);
+TEST(Outcomes, WithoutARewardedAdRewardedButtonsDoNothing) {
+    for (bool coordinator : {true, false}) {
+        Gameplay g("story mode", "time trail");
+        if (!coordinator) Engine::Get().DestroyImmediate(GoogleMobileAdsController::instance->gameObject());
+        g.Scene().currentTime = 0;
+        g.h.Do("frames 2");
+        ASSERT_EQ(g.Active("RevivePanel"), "true");
+        g.h.Do("click " + kPanels + "RevivePanel/Window/Buttons/ReviveButton");
+        g.h.Do("run 1");
+        EXPECT_EQ(g.Active("RevivePanel"), "true");
+        EXPECT_EQ(g.h.Ask("print timescale"), "0");
+        g.CallLm("DoubleReward_ShowAd");
+        g.CallLm("SkipLevel_ShowAd");
+        g.h.Do("run 1");
+        EXPECT_EQ(g.h.Ask("print pref totalCash"), "0");
+        EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 0);
+        EXPECT_EQ(g.h.CountLogged("error: Rewarded ad is not ready yet."), coordinator ? 3 : 0);
+    }
 }
 
 TEST(Outcomes, RewardedAdsReviveFromFullTimeDoubleTheRewardAndSkip) {
-    Gameplay g("story mode", "time trail");
-    Ads ads(false);
+    Gameplay g("story mode", "time trail", 0, {"rewarded", "interstitial"});
     LevelManager& lm = g.Manager();
     GameplaySceneManager& s = g.Scene();
     s.currentTime = 0;
     g.h.Do("frames 2");
     ASSERT_TRUE(s.is_timeUp);
-    EXPECT_EQ(ads.mrec->shown, 1);
     g.h.Do("click " + kPanels + "RevivePanel/Window/Buttons/ReviveButton");
-    ASSERT_TRUE(ads.rewarded->pending);
+    g.h.Do("frames 1");
+    ASSERT_EQ(AdState(g.h, "rewarded"), "showing");
     EXPECT_EQ(g.Active("RevivePanel"), "true") << "no reward yet";
-    ads.rewarded->Earn();
+    g.h.Do("ads watch");
+    g.h.Do("frames 1");
     EXPECT_EQ(g.Active("RevivePanel"), "false");
     EXPECT_FLOAT_EQ(s.currentTime, lm.currentLevel.completionTime);
     EXPECT_FLOAT_EQ(s.maxTime, lm.currentLevel.completionTime);
@@ -507,11 +479,15 @@ TEST(Outcomes, RewardedAdsReviveFromFullTimeDoubleTheRewardAndSkip) {
     EXPECT_EQ(g.h.Ask("print timescale"), "1");
 
     lm.SetLevelComplete();
-    EXPECT_EQ(ads.interstitial->shown, 1) << "at once, not after the delay";
+    EXPECT_TRUE(g.h.Logged("info: Showing interstitial ad.")) << "at once, not after the delay";
+    g.h.Do("frames 1");
+    g.h.Do("ads close");
     g.h.Do("run 2");
     EXPECT_EQ(g.h.Ask("print pref totalCash"), "100");
     g.h.Do("click " + kPanels + "PassPanel/Window/Buttons/DoubleRewardButton");
-    ads.rewarded->Earn();
+    g.h.Do("frames 1");
+    g.h.Do("ads watch");
+    g.h.Do("frames 1");
     EXPECT_EQ(g.h.Ask("print pref totalCash"), "300");
     EXPECT_EQ(g.Active("PassPanel/Window/DoubleRewardPaid"), "true");
     EXPECT_TRUE(g.h.Logged("info: old cash 100 reward value 100 & new cash after double reward 300"));
@@ -519,40 +495,44 @@ TEST(Outcomes, RewardedAdsReviveFromFullTimeDoubleTheRewardAndSkip) {
     // Paid once: neither another callback nor another advertisement pays again, and the button is gone.
     EXPECT_EQ(g.Active("PassPanel/Window/Buttons/DoubleRewardButton"), "false");
     lm.DoubleReward_AdReward();
+    g.h.Do("run 1"); // the next rewarded advertisement loads
     g.CallLm("DoubleReward_ShowAd");
-    EXPECT_FALSE(ads.rewarded->pending) << "no advertisement offered for nothing";
+    g.h.Do("frames 1");
+    EXPECT_NE(AdState(g.h, "rewarded"), "showing") << "no advertisement offered for nothing";
     EXPECT_EQ(g.h.Ask("print pref totalCash"), "300");
 
     lm.SkipLevel_ShowAd();
-    ads.rewarded->Earn();
+    g.h.Do("frames 1");
+    g.h.Do("ads watch");
+    g.h.Do("frames 1");
     EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 1);
     EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1") << "skipping unlocks nothing";
 }
 
 // Gems revive as the advertisement does: full time again and the game running.
 TEST(Outcomes, ReviveByGemsResumesFromFullTime) {
-    Gameplay g("story mode", "time trail");
-    Ads ads(false);
+    Gameplay g("story mode", "time trail", 0, {"mrec"});
     GameplaySceneManager& s = g.Scene();
     s.currentTime = 0;
     g.h.Do("frames 2");
     ASSERT_EQ(g.Active("RevivePanel"), "true");
+    ASSERT_EQ(AdState(g.h, "mrec"), "showing");
     g.CallLm("RevivePlayer_Gem");
     EXPECT_EQ(g.Active("RevivePanel"), "false");
     EXPECT_EQ(g.h.Ask("print timescale"), "1");
     EXPECT_FLOAT_EQ(s.currentTime, g.Manager().currentLevel.completionTime);
     EXPECT_FALSE(s.is_timeUp);
     EXPECT_TRUE(s.check_countDown);
-    EXPECT_EQ(ads.mrec->hidden, 1);
+    EXPECT_EQ(AdState(g.h, "mrec"), "hidden");
     g.h.Do("run 1");
     EXPECT_LT(s.currentTime, g.Manager().currentLevel.completionTime) << "the countdown runs again";
 }
 
 TEST(Outcomes, ALoadedMrecBannerHoldsEachRoutineBehindTheDummyLoadingPanel) {
-    Gameplay g;
-    Ads ads(true);
+    Gameplay g("story mode", "", 0, {"mrec"});
     g.Manager().panel_dummyLoadingTime = 2;
     g.CallLm("ShowPausePanel");
+    EXPECT_EQ(AdState(g.h, "mrec"), "showing");
     g.CallLm("ResumeGame");
     EXPECT_EQ(g.Active("DummyLoading"), "true");
     EXPECT_EQ(g.Active("PausePanel/Window/Buttons"), "false");
@@ -562,7 +542,7 @@ TEST(Outcomes, ALoadedMrecBannerHoldsEachRoutineBehindTheDummyLoadingPanel) {
     g.h.Do("run 0.05");
     EXPECT_EQ(g.Active("DummyLoading"), "false");
     EXPECT_EQ(g.Active("PausePanel"), "false");
-    EXPECT_EQ(ads.mrec->hidden, 1);
+    EXPECT_EQ(AdState(g.h, "mrec"), "hidden");
     EXPECT_EQ(g.h.Ask("print timescale"), "1");
 }
 

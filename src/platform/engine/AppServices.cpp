@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <system_error>
 
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 
 #ifndef DP_VERSION
@@ -53,6 +54,12 @@ std::string AppServices::ProductName() const {
 }
 std::string AppServices::Identifier() const {
     return "com.droppoint.game";
+}
+
+PixelRect AppServices::SafeArea() const {
+    if (safeArea) return *safeArea;
+    const glm::vec2 screen = Input::ScreenSize();
+    return PixelRect{0, 0, screen.x, screen.y};
 }
 
 AppServices& AppServices::Get() {

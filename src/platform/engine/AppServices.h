@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,15 @@
 namespace dp {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalAreaNetwork };
+
+// A rectangle of screen pixels, origin bottom left.
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(float px, float py) const {
+        return px >= x && py >= y && px <= x + width && py <= y + height;
+    }
+    bool operator==(const PixelRect&) const = default;
+};
 
 // What the game asks of the device. The desktop build answers from SDL and the OS; headless runs use
 // HeadlessAppServices, which records what was asked and lets tests and the runner script the answers.
@@ -23,6 +33,9 @@ public:
     std::string Version() const;     // from the build
     std::string ProductName() const; // "Drop Point"
     std::string Identifier() const;  // reverse-domain application identifier
+    // The part of the screen clear of rounded corners and cut-outs; the whole screen unless one was set.
+    PixelRect SafeArea() const;
+    std::optional<PixelRect> safeArea;
 
     // A touch screen: the system reports one (`touchScreen`, set by the window), or a touch has arrived.
     bool HasTouchScreen() const { return touchScreen || touched; }

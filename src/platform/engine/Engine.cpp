@@ -503,6 +503,8 @@ void Engine::Frame(double realDelta) {
     Time::time += Time::deltaTime;
 
     Input::BeginFrame();
+    for (auto* sys : std::vector<EngineSystem*>(in.systems))
+        sys->FrameStart();
 
     in.DropAbandonedLoads();
     for (size_t i = 0; i < in.loads.size(); ++i) {

@@ -14,6 +14,8 @@ namespace dp {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // At the start of each frame, after input: where the simulated SDKs deliver their events.
+    virtual void FrameStart() {}
     virtual void PhysicsStep(float) {}
     virtual void Render() {}
     virtual void SceneActivated(Scene&) {}

@@ -21,13 +21,44 @@ struct State {
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
     glm::vec2 screen{1920.0f, 1080.0f};
     std::vector<Pending> queue;
+    Input::PressFilter pressFilter;
+    std::set<int> capturedFingers; // pressed onto what the filter kept, until they are lifted
+    bool pointerCaptured = false;
 };
 State& S() {
     static State s;
     return s;
 }
 
+// True when the event belongs to a press the filter kept: the game never sees it.
+bool Captured(State& s, const Pending& p) {
+    if (p.kind == Pending::TouchEvent) {
+        const int finger = p.touch.fingerId;
+        if (s.capturedFingers.count(finger)) {
+            if (p.touch.phase == TouchPhase::Ended || p.touch.phase == TouchPhase::Canceled)
+                s.capturedFingers.erase(finger);
+            return true;
+        }
+        if (p.touch.phase == TouchPhase::Began && s.pressFilter && s.pressFilter(p.touch.position)) {
+            s.capturedFingers.insert(finger);
+            return true;
+        }
+        return false;
+    }
+    if (p.kind != Pending::Pointer) return false;
+    if (s.pointerCaptured) {
+        if (!p.down) s.pointerCaptured = false;
+        return true;
+    }
+    if (p.down && !s.pointerHeld && s.pressFilter && s.pressFilter(p.touch.position)) {
+        s.pointerCaptured = true;
+        return true;
+    }
+    return false;
+}
+
 void Apply(State& s, const Pending& p) {
+    if (Captured(s, p)) return;
     switch (p.kind) {
     case Pending::KeyDown:
         if (s.held.insert(p.key).second) s.down.insert(p.key);
@@ -109,6 +140,9 @@ glm::vec2 Input::ScreenSize() {
 void Input::SetScreenSize(glm::vec2 size) {
     S().screen = size;
 }
+void Input::SetPressFilter(PressFilter filter) {
+    S().pressFilter = std::move(filter);
+}
 
 void Input::QueueKeyDown(const std::string& key) {
     S().queue.push_back({0, Pending::KeyDown, KeyName(key), {}, false});
@@ -166,8 +200,10 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     glm::vec2 screen = S().screen;
+    PressFilter filter = std::move(S().pressFilter);
     S() = State{};
     S().screen = screen;
+    S().pressFilter = std::move(filter);
 }
 
 } // namespace dp

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -36,6 +37,11 @@ public:
     static void QueueTap(glm::vec2 position); // a touch that begins next frame and ends the frame after
     static void QueuePointer(glm::vec2 position, bool down);
     static void SetScreenSize(glm::vec2 size);
+    // Something drawn over the game (an SDK's full-screen advertisement or form) may take presses before the
+    // game sees them: given each new press's position, it answers true to keep the press, and the finger or
+    // pointer then stays with it until released. Null for none.
+    using PressFilter = std::function<bool(glm::vec2 position)>;
+    static void SetPressFilter(PressFilter filter);
 
     // Engine: applies queued events to this frame's state.
     static void BeginFrame();

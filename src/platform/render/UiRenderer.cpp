@@ -14,6 +14,7 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Widgets.h"
 #include "platform/packages/Minimap.h"
+#include "platform/render/SdkOverlayPainter.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -59,6 +60,9 @@ glm::vec4 ParseColor(const std::string& v, glm::vec4 fallback) {
 }
 
 } // namespace
+
+UiRenderer::UiRenderer() : sdkOverlay(std::make_unique<SdkOverlayPainter>(*this)) {}
+UiRenderer::~UiRenderer() = default;
 
 bool UiRenderer::Init(std::string& error) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -170,6 +174,8 @@ void UiRenderer::Draw(int width, int height) {
     for (auto& r : roots)
         DrawObject(*r.go, r.canvas->ScaleFactor(), 0);
     DrawOpenDropdowns(roots.empty() ? 1.0f : roots.front().canvas->ScaleFactor());
+    // What the advertising and consent SDKs show lies over the whole game.
+    sdkOverlay->Draw();
 
     // Text textures not drawn for a few seconds are dropped.
     for (auto it = texts.begin(); it != texts.end();) {
@@ -435,6 +441,23 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
             x += p.tex->w;
         }
     }
+}
+
+void UiRenderer::DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color, bool bold,
+                          bool centred) {
+    Label l;
+    l.text = text;
+    l.fontSize = pixelSize;
+    l.bold = bold;
+    l.richText = false;
+    l.alignment = centred ? Label::Align::Center : Label::Align::Left;
+    DrawLabel(l, r, color, 1.0f);
+}
+
+void UiRenderer::DrawRoundedBox(const Rect& r, glm::vec4 color, float corner) {
+    Image box;
+    box.sprite = "ui/rounded";
+    DrawImage(box, r, color, corner / Sprite("ui/rounded").border);
 }
 
 void UiRenderer::DrawOpenDropdowns(float scale) {

@@ -17,6 +17,8 @@ struct Rect;
 
 // Draws every canvas of the loaded scenes in hierarchy order: images, labels, control looks, outlines and
 // open option lists, on top of the 3D view.
+class SdkOverlayPainter;
+
 class UiRenderer {
 public:
     bool Init(std::string& error);
@@ -24,6 +26,11 @@ public:
     void Draw(int width, int height);
     // Draws a textured quad in screen pixels (origin bottom left).
     void Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv = {0, 0, 1, 1});
+    // A line of text in screen pixels, centred in `r` (or left-aligned), `pixelSize` high.
+    void DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color, bool bold,
+                  bool centred = true);
+    // A rounded box in screen pixels; `corner` is the rounding in pixels.
+    void DrawRoundedBox(const Rect& r, glm::vec4 color, float corner);
     // The picture of the map drawn for a minimap view this frame, shown in the view's rect with its markers.
     void SetMinimapPicture(const void* view, GLuint texture) { minimapPictures[view] = texture; }
 
@@ -63,6 +70,11 @@ private:
     std::map<const void*, GLuint> minimapPictures;
     void TurnedQuad(glm::vec2 centre, float size, float degrees, GLuint texture, glm::vec4 color);
     int64_t frame = 0;
+    std::unique_ptr<SdkOverlayPainter> sdkOverlay;
+
+public:
+    UiRenderer();
+    ~UiRenderer();
 };
 
 } // namespace dp

@@ -99,6 +99,16 @@ void Window::ResizeTargets() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool Window::Resize(int w, int h, std::string& error) {
+    if (!window) return error = "no window to resize", false;
+    SDL_SetWindowSize(window, w, h);
+    ResizeTargets();
+    if (width == w && height == h) return true;
+    error = "the window could not be made " + std::to_string(w) + "x" + std::to_string(h) + " (it is " +
+            std::to_string(width) + "x" + std::to_string(height) + ")";
+    return false;
+}
+
 // A colour and depth target of the given size, made on first use.
 void Window::SizeTarget(unsigned int& fb, unsigned int& color, unsigned int& depth, int w, int h) {
     if (!fb) {

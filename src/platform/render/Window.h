@@ -27,6 +27,8 @@ public:
     // Turns pending SDL events into input and app notifications; call before each frame.
     void PumpEvents();
     void Render() override;
+    // Makes the drawn frame W x H pixels; false with `error` when the window cannot take that size.
+    bool Resize(int w, int h, std::string& error);
     // Writes the last drawn frame as a PNG.
     bool SaveScreenshot(const std::string& path, std::string& error);
     // One pixel of the last drawn frame as RGBA, origin bottom left.

@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include "ads/FullScreenAdController.h"
+#include "platform/sdk/RewardedAd.h"
+
+namespace dp {
+
+// Rewarded advertisements: every reward in the game (revive, double reward, skip, free cash) is paid through
+// ShowAd's callback, which runs once, only when the player has watched to the end.
+class RewardedAdController : public FullScreenAdController {
+public:
+    std::shared_ptr<sdk::RewardedAd> rewardedAd;
+
+    void LoadAd() override;
+    // Shows the loaded advertisement; when none can be shown, starts a load, logs it and never calls back.
+    void ShowAd(std::function<void()> callback);
+    void DestroyAd() override;
+    static void Describe(TypeInfo<RewardedAdController>& t);
+
+protected:
+    void OnStart() override { CheckAdUnitId(); }
+    const Words& Texts() const override;
+    std::string ProductionAdUnitId() const override;
+    const sdk::FullScreenAd* Held() const override { return rewardedAd.get(); }
+    void OnContentClosed() override { LoadAd(); }
+};
+
+} // namespace dp

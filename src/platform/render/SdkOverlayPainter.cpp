@@ -1,0 +1,108 @@
+#include "platform/render/SdkOverlayPainter.h"
+#include <algorithm>
+#include "platform/engine/Input.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/sdk/SdkOverlay.h"
+#include "platform/ui/RectLayout.h"
+
+namespace dp {
+
+namespace {
+
+Rect ToRect(const PixelRect& r) {
+    return Rect{{r.x, r.y}, {r.width, r.height}};
+}
+
+// As the SDK lays out: a phone's short side is about 360 density-independent pixels.
+float Density(glm::vec2 screen) {
+    return std::max(1.0f, std::min(screen.x, screen.y) / 360.0f);
+}
+
+constexpr glm::vec4 kInk{0.09f, 0.1f, 0.14f, 1};
+constexpr glm::vec4 kPaper{0.97f, 0.96f, 0.93f, 1};
+constexpr glm::vec4 kAccent{1.0f, 0.55f, 0.1f, 1};
+
+void DrawButtons(UiRenderer& ui, const sdk::OverlayView& v, float corner) {
+    for (const sdk::OverlayButton& b : v.buttons) {
+        const bool primary = b.action == sdk::OverlayButton::Action::Accept;
+        const glm::vec4 fill = primary ? glm::vec4(0.18f, 0.62f, 0.33f, 1)
+                               : b.action == sdk::OverlayButton::Action::Close
+                                   ? glm::vec4(1, 1, 1, 0.92f)
+                                   : glm::vec4(0.42f, 0.45f, 0.52f, 1);
+        const glm::vec4 ink = b.action == sdk::OverlayButton::Action::Close ? kInk : glm::vec4(1);
+        ui.DrawRoundedBox(ToRect(b.rect), fill, corner);
+        ui.DrawText(b.label, ToRect(b.rect), b.rect.height * 0.45f, ink, true);
+    }
+}
+
+// The text of a view from the top of `area` down: title, subtitle, then the lines.
+void DrawTexts(UiRenderer& ui, const sdk::OverlayView& v, const Rect& area, glm::vec4 ink, float titleSize) {
+    float y = area.min.y + area.size.y;
+    auto line = [&](const std::string& text, float size, glm::vec4 color, bool bold) {
+        y -= size * 1.5f;
+        ui.DrawText(text, Rect{{area.min.x, y}, {area.size.x, size * 1.4f}}, size, color, bold);
+    };
+    line(v.title, titleSize, v.kind == sdk::OverlayView::Kind::FullScreenAd ? kAccent : ink, true);
+    if (!v.subtitle.empty()) line(v.subtitle, v.textSize * 1.3f, ink, false);
+    y -= v.textSize * 0.6f;
+    for (const std::string& text : v.lines)
+        line(text, v.textSize, ink, false);
+}
+
+} // namespace
+
+void SdkOverlayPainter::Draw() {
+    DrawBanners();
+    const sdk::OverlayView v = sdk::SdkOverlay::Current();
+    if (v.kind == sdk::OverlayView::Kind::None) return;
+    if (v.kind == sdk::OverlayView::Kind::ConsentForm || v.kind == sdk::OverlayView::Kind::PrivacyOptionsForm)
+        DrawDialog();
+    else
+        DrawFullScreen();
+}
+
+void SdkOverlayPainter::DrawBanners() {
+    for (const sdk::BannerLook& b : sdk::SdkOverlay::Banners()) {
+        const Rect r = ToRect(b.rect);
+        const float edge = std::max(1.0f, r.size.y * 0.03f);
+        ui.Quad(r, 0, kAccent);
+        ui.Quad(Rect{r.min + edge, r.size - 2.0f * edge}, 0, kPaper);
+        // Two lines, sized to the shorter of the banner's sides so a wide strip and a tall box both fit.
+        const float size = std::min(r.size.y * 0.3f, r.size.x * 0.07f);
+        const Rect top{{r.min.x, r.min.y + r.size.y / 2}, {r.size.x, size * 1.3f}};
+        const Rect bottom{{r.min.x, r.min.y + r.size.y / 2 - size * 1.1f}, {r.size.x, size}};
+        ui.DrawText(b.title, top, size, kAccent, true);
+        ui.DrawText(b.detail, bottom, size * 0.75f, kInk, false);
+    }
+}
+
+void SdkOverlayPainter::DrawFullScreen() {
+    const sdk::OverlayView v = sdk::SdkOverlay::Current();
+    const Rect screen = ToRect(v.panel);
+    ui.Quad(screen, 0, glm::vec4(0.05f, 0.06f, 0.1f, 1));
+    const float d = Density(screen.size);
+    // A framed card in the middle, as a test creative looks, tall enough for its lines.
+    const float title = 44 * d;
+    const float text = title * 1.5f + v.textSize * 2.55f + v.lines.size() * v.textSize * 1.5f + 64 * d;
+    const float h = std::min(screen.size.y * 0.9f, std::max(screen.size.y * 0.6f, text));
+    const Rect card{{screen.min.x + screen.size.x * 0.12f, screen.min.y + (screen.size.y - h) / 2},
+                    {screen.size.x * 0.76f, h}};
+    ui.DrawRoundedBox(card, glm::vec4(0.14f, 0.17f, 0.27f, 1), 18 * d);
+    const Rect inner{card.min + glm::vec2(24 * d), card.size - glm::vec2(48 * d)};
+    DrawTexts(ui, v, inner, glm::vec4(1), title);
+    DrawButtons(ui, v, 12 * d);
+}
+
+void SdkOverlayPainter::DrawDialog() {
+    const sdk::OverlayView v = sdk::SdkOverlay::Current();
+    const glm::vec2 screen = Input::ScreenSize();
+    ui.Quad(Rect{{0, 0}, screen}, 0, glm::vec4(0, 0, 0, 0.6f));
+    const Rect panel = ToRect(v.panel);
+    const float d = Density(screen);
+    ui.DrawRoundedBox(panel, kPaper, 16 * d);
+    const Rect text{panel.min + glm::vec2(16 * d, 70 * d), panel.size - glm::vec2(32 * d, 86 * d)};
+    DrawTexts(ui, v, text, kInk, 22 * d);
+    DrawButtons(ui, v, 10 * d);
+}
+
+} // namespace dp

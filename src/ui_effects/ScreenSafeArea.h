@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflect.h"
+#include "platform/ui/RectLayout.h"
+
+namespace dp {
+
+// Fits a screen element once: narrowed to the screen's safe area at the sides, and, once a banner
+// advertisement is on screen, lowered at the top so the banner does not cover it. Only anchors change.
+class ScreenSafeArea : public Component {
+public:
+    Ref<RectLayout> rectTransform;
+    bool use_topPadding = false;
+    bool use_safeArea = true;
+    bool is_topPaddedDone = false;
+    bool is_safeAreaDone = false;
+    float topPadding = 150; // screen pixels kept free at the top
+
+    void CheckRenderArea();
+    static void Describe(TypeInfo<ScreenSafeArea>& t);
+
+protected:
+    void OnEnable() override;
+
+private:
+    void ApplyTopPadding();
+    void ApplySafeArea();
+    bool HasLayoutParent() const;
+};
+
+} // namespace dp

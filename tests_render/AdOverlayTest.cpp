@@ -1,0 +1,122 @@
+// What the simulated SDKs draw over the game, in a real window: a full-screen test advertisement closed by a
+// mouse click on its button, the consent dialog answered the same way, and a banner at the top right.
+#include <SDL.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include "core/Harness.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/render/Window.h"
+#include "platform/sdk/ConsentService.h"
+#include "platform/sdk/SdkOverlay.h"
+
+namespace dp::test {
+namespace {
+
+class AdOverlay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = new Window();
+        std::string error;
+        opened = window->Open(1280, 720, error);
+        openError = error;
+        std::filesystem::create_directories(DP_SCREENSHOT_DIR);
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(opened) << openError;
+        Session::Options o;
+        o.beforeFrame = [] { window->PumpEvents(); };
+        h = std::make_unique<Harness>(dir.path, o);
+        ASSERT_TRUE(h->started) << h->startError;
+        h->Do("ads fill all on");
+    }
+    void TearDown() override { h.reset(); }
+    void Shot(const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(window->SaveScreenshot(std::string(DP_SCREENSHOT_DIR) + "/" + name + ".png", error))
+            << error;
+    }
+    // A left click at a screen pixel (origin bottom left), as the mouse sends it.
+    static void Click(const PixelRect& r) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<int>(r.x + r.width / 2);
+            e.button.y = static_cast<int>(720 - (r.y + r.height / 2));
+            SDL_PushEvent(&e);
+        }
+    }
+    static const sdk::OverlayButton& Button(const sdk::OverlayView& v, sdk::OverlayButton::Action action) {
+        for (const sdk::OverlayButton& b : v.buttons)
+            if (b.action == action) return b;
+        ADD_FAILURE() << "no such button";
+        return v.buttons.front();
+    }
+
+    static inline Window* window = nullptr;
+    static inline bool opened = false;
+    static inline std::string openError;
+    TempFolder dir;
+    std::unique_ptr<Harness> h;
+};
+
+TEST_F(AdOverlay, TheAppOpenAdvertisementCoversTheSplashUntilItsCloseButtonIsClicked) {
+    Prefs::SetInt("privacyAccepted", 1);
+    h->Do("run 4");
+    ASSERT_EQ(sdk::SdkOverlay::Current().kind, sdk::OverlayView::Kind::FullScreenAd);
+    Shot("ad_app_open");
+    const PixelRect close = Button(sdk::SdkOverlay::Current(), sdk::OverlayButton::Action::Close).rect;
+    const glm::u8vec4 button = window->ReadPixel(int(close.x + 6), int(close.y + close.height / 2));
+    EXPECT_GT(button.r, 200) << "the close button is drawn where it takes clicks";
+    const glm::u8vec4 middle = window->ReadPixel(640, 120);
+    EXPECT_LT(middle.r, 60) << "the advertisement covers the splash";
+    Click(close);
+    h->Do("frames 3");
+    EXPECT_EQ(sdk::SdkOverlay::Current().kind, sdk::OverlayView::Kind::None);
+    EXPECT_TRUE(h->Logged("info: App open ad full screen content closed."));
+}
+
+TEST_F(AdOverlay, TheConsentDialogIsAnsweredByItsButtonsAndTakesEveryClick) {
+    h->Do("consent region required");
+    h->Do("run 2.1");
+    ASSERT_EQ(sdk::SdkOverlay::Current().kind, sdk::OverlayView::Kind::ConsentForm);
+    Shot("ad_consent");
+    // A click beside its buttons goes nowhere: not to the privacy panel's accept button under it either.
+    const Rect accept = Engine::Get()
+                            .FindPath("Canvas/PrivacyPanel/Window/AcceptButton")
+                            ->GetComponent<RectLayout>()
+                            ->ScreenRect();
+    const PixelRect below{accept.center().x - 2, accept.min.y + 8, 4, 4};
+    for (const sdk::OverlayButton& b : sdk::SdkOverlay::Current().buttons)
+        ASSERT_FALSE(b.rect.Contains(below.x + 2, below.y + 2));
+    Click(below);
+    h->Do("frames 3");
+    EXPECT_EQ(sdk::ConsentService::Get().FormUp(), sdk::ConsentService::Form::Consent);
+    EXPECT_EQ(h->Ask("print pref privacyAccepted"), "absent");
+    Click(Button(sdk::SdkOverlay::Current(), sdk::OverlayButton::Action::Accept).rect);
+    h->Do("frames 3");
+    EXPECT_EQ(sdk::ConsentService::Get().StoredAnswer(), "accepted");
+}
+
+TEST_F(AdOverlay, TheBannerIsDrawnTopRight) {
+    h->Do("run 1");
+    const std::vector<sdk::BannerLook> banners = sdk::SdkOverlay::Banners();
+    ASSERT_EQ(banners.size(), 1u) << "the standard banner; the MREC is hidden";
+    const PixelRect r = banners.front().rect;
+    EXPECT_EQ(r, (PixelRect{1280 - 640, 720 - 100, 640, 100}));
+    Shot("ad_banner");
+    const glm::u8vec4 paper = window->ReadPixel(int(r.x + 20), int(r.y + 8));
+    EXPECT_GT(paper.r, 230);
+    EXPECT_GT(paper.b, 200);
+}
+
+} // namespace
+} // namespace dp::test
