@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 #include "app/Autoplay.h"
+#include "app/Bot.h"
+#include "app/BotPlan.h"
 #include "app/LaunchOptions.h"
 #include "app/RunnerTable.h"
 #include "app/Session.h"
@@ -22,12 +24,18 @@ void PrintLine(const std::string& line) {
     std::fputc('\n', stdout);
 }
 
+void PrintError(const std::string& line) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 int Usage(const std::string& why) {
     std::fprintf(stderr, "droppoint: %s\n%s\n", why.c_str(), dp::LaunchOptions::Usage());
     return 2;
 }
 
-// A scenario's file, or, to play, real time and the player's own data folder.
+// A scenario's file, or, to play, real time and the player's own data folder. The bot starts a first game on
+// a fresh folder of its own (or the one it is given), so it never plays on the player's progress.
 bool Prepare(dp::LaunchOptions& launch, std::ifstream& scenarioFile) {
     dp::Session::Options& options = launch.session;
     if (!launch.scenario.empty()) {
@@ -36,6 +44,7 @@ bool Prepare(dp::LaunchOptions& launch, std::ifstream& scenarioFile) {
             std::fprintf(stderr, "droppoint: cannot open scenario %s\n", launch.scenario.c_str());
         return bool(scenarioFile);
     }
+    if (launch.autoplay) return true;
     options.realClock = true;
     if (options.dataDir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -93,10 +102,11 @@ int RunScenario(dp::Session& session, std::ifstream& scenarioFile) {
     return status;
 }
 
-int Play(dp::Session& session, bool autoplay) {
+int Play(dp::Session& session, bool bot, bool windowed) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (autoplay) return dp::Autoplay(session, PrintLine, stopRequested).Play();
+    if (bot) return dp::Bot(session, PrintLine, PrintError, stopRequested).Play(dp::BotPlan::WholeGame());
+    if (!windowed) return dp::Autoplay(session, PrintLine, stopRequested).Play();
     while (!stopRequested && !session.Quitting())
         session.Frame();
     session.Quit();
@@ -115,6 +125,8 @@ int main(int argc, char** argv) {
     dp::Window window;
     const bool windowed = !launch.headless && OpenWindow(window, !launch.scenario.empty());
     if (windowed) DrawIn(window, launch.session);
+    // The bot plays as fast as it can headless, and at the player's pace where it is watched.
+    if (launch.autoplay) launch.session.realClock = windowed;
 
     dp::Session session(launch.session, PrintLine);
     if (!session.Start(error)) {
@@ -123,5 +135,5 @@ int main(int argc, char** argv) {
     }
     ConnectServices(session, launch, windowed);
     if (!launch.scenario.empty()) return RunScenario(session, scenarioFile);
-    return Play(session, launch.autoplay || !windowed);
+    return Play(session, launch.autoplay, windowed);
 }

@@ -1,0 +1,196 @@
+#include "app/BotDriver.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include "platform/engine/Engine.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/Minimap.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace dp {
+
+namespace {
+
+constexpr float kCruise = 11.0f;       // metres per second on a straight
+constexpr float kTurnSpeed = 5.0f;     // into a corner that turns
+constexpr float kCornerReached = 3.0f; // metres: steer for the corner after it
+constexpr float kClearance = 2.2f;     // metres kept off the inside of a turn
+constexpr float kFeel = 4.0f;          // metres felt for walls either side ahead
+constexpr float kShyness = 0.8f;       // steer away from a wall touching the car
+constexpr double kNoHeadway = 3.0;     // seconds without a metre of headway before backing up
+constexpr double kBackUp = 2.0;        // seconds of reversing
+constexpr int kBackUps = 3;            // tries before the car counts as stuck
+
+constexpr int kRoads = 1 << static_cast<int>(NavArea::Road);
+
+float PathLength(const std::vector<glm::vec3>& corners) {
+    float length = 0;
+    for (size_t i = 1; i < corners.size(); ++i)
+        length += glm::length(corners[i] - corners[i - 1]);
+    return length;
+}
+
+const MinimapRoute* Route() {
+    return Engine::Get().FindFirst<MinimapRoute>(true);
+}
+
+// Signed angle, in radians on the ground, from heading `from` to heading `to`; positive turns right.
+float TurnAngle(glm::vec3 from, glm::vec3 to) {
+    const float a = std::atan2(to.x, to.z) - std::atan2(from.x, from.z);
+    return std::remainder(a, 2.0f * static_cast<float>(M_PI));
+}
+
+glm::vec3 Flat(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
+
+// Where to steer for corner i: the route hugs what it turns round as closely as a walker can, so the car
+// keeps its width off the inside of each turn.
+glm::vec3 Aim(const std::vector<glm::vec3>& corners, size_t i) {
+    if (i == 0 || i + 1 >= corners.size()) return corners[i];
+    const glm::vec3 in = Flat(corners[i] - corners[i - 1]), out = Flat(corners[i + 1] - corners[i]);
+    if (glm::length(in) < 0.01f || glm::length(out) < 0.01f) return corners[i];
+    const glm::vec3 outside = glm::normalize(in) - glm::normalize(out);
+    if (glm::length(outside) < 0.3f) return corners[i];
+    return corners[i] + glm::normalize(outside) * kClearance;
+}
+
+// How far to steer away from what is close ahead on either side, as a driver keeps off a wall.
+float Shy(const CarController& car) {
+    const GameObject* go = car.gameObject();
+    const glm::vec3 from = go->transform.position() + glm::vec3(0, 0.6f, 0);
+    const glm::vec3 f = go->transform.forward();
+    const float heading = std::atan2(f.x, f.z);
+    float bias = 0;
+    for (const float side : {0.5f, 1.0f, -0.5f, -1.0f}) {
+        const glm::vec3 way(std::sin(heading + side), 0.0f, std::cos(heading + side));
+        RaycastHit hit;
+        if (Physics::Raycast(from, way, hit, kFeel, kAllLayers, go))
+            bias -= (side > 0 ? 1.0f : -1.0f) * (1.0f - glm::length(hit.point - from) / kFeel);
+    }
+    return bias * kShyness;
+}
+
+} // namespace
+
+void BotDriver::Begin(double now) {
+    nextWay = now;
+    lastProgress = now;
+    bestLeft = 1e9f;
+    backingUntil = -1;
+    backUps = 0;
+}
+
+float BotDriver::RouteLeft() {
+    const MinimapRoute* route = Route();
+    if (!route || !route->destinationPoint || route->Path().corners.size() < 2) return -1;
+    return route->Path().Length();
+}
+
+bool BotDriver::Steer(double now, Controls& controls, std::string& why) {
+    const CarController* car = CarController::Live();
+    if (!car) return why = "no car is being driven", false;
+    const MinimapRoute* route = Route();
+    if (!route || !route->destinationPoint || route->Path().corners.size() < 2) {
+        Stop(controls);
+        return true; // the route is being worked out again
+    }
+    const glm::vec3 at = car->gameObject()->transform.position();
+    const std::vector<glm::vec3>& corners = Way(*route, at, now);
+    size_t next = 1;
+    while (next + 1 < corners.size() && glm::length(Flat(Aim(corners, next) - at)) < kCornerReached)
+        ++next;
+    const bool last = next + 1 == corners.size();
+    const glm::vec3 after = last ? glm::vec3(0.0f) : Aim(corners, next + 1);
+    controls = Toward(*car, Aim(corners, next), last ? nullptr : &after, last);
+    return Headway(*car, now, PathLength(corners), controls, why);
+}
+
+// The route is a walker's: it cuts over pavements and through alleys a car cannot pass. The driver keeps to
+// the roads on the way to the route's end, as a player reads the map, and follows the route itself only
+// where no road leads there.
+const std::vector<glm::vec3>& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at, double now) {
+    if (now >= nextWay) {
+        nextWay = now + route.updateInterval;
+        const glm::vec3 end = route.destinationPoint->transform.position();
+        if (!NavMesh::CalculatePath(at, end, kRoads, roads) || roads.status != NavMeshPathStatus::Complete)
+            roads.Clear();
+    }
+    return roads.corners.size() >= 2 ? roads.corners : route.Path().corners;
+}
+
+BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3& target,
+                                      const glm::vec3* after, bool last) const {
+    const glm::vec3 at = car.gameObject()->transform.position();
+    const glm::vec3 to = Flat(target - at);
+    const float distance = glm::length(to);
+    const float angle = TurnAngle(Flat(car.gameObject()->transform.forward()), to);
+    const float speed = car.Speed();
+    float want = kCruise;
+    if (after && std::abs(TurnAngle(to, Flat(*after - target))) > 0.5f && distance < 18.0f) want = kTurnSpeed;
+    if (last) want = std::min(want, std::max(2.5f, distance * 0.5f));
+    if (std::abs(angle) > 0.6f) want = std::min(want, 4.0f);
+    Controls c;
+    const bool behind = std::abs(angle) > 2.0f || (std::abs(angle) > 1.2f && distance < 6.0f);
+    if (behind && speed < 3.0f) {
+        // The way on is behind, or too sharp a turn to make: back round until it is ahead.
+        c.throttle = -0.6f;
+        c.steer = angle > 0 ? -1.0f : 1.0f;
+        return c;
+    }
+    c.throttle = std::clamp(0.25f * (want - speed), -1.0f, 1.0f);
+    if (c.throttle < 0 && speed < 1.0f) c.throttle = 0;
+    c.steer = std::clamp(angle * 1.8f + Shy(car), -1.0f, 1.0f);
+    return c;
+}
+
+// Backs up a few times when the car gets no nearer; after that the car is stuck and the drive fails.
+bool BotDriver::Headway(const CarController& car, double now, float left, Controls& controls,
+                        std::string& why) {
+    if (left < bestLeft - 1.0f) {
+        bestLeft = left;
+        lastProgress = now;
+    }
+    if (now < backingUntil) {
+        controls = {-0.8f, backingSteer};
+        return true;
+    }
+    if (now - lastProgress < kNoHeadway) return true;
+    if (backUps == kBackUps) {
+        const glm::vec3 at = car.gameObject()->transform.position();
+        char text[128];
+        std::snprintf(text, sizeof text, "the car is stuck at %.1f %.1f with %.0f m of the route left", at.x,
+                      at.z, left);
+        return why = text + WhatBlocks(car), false;
+    }
+    ++backUps;
+    const glm::vec3 at = car.gameObject()->transform.position();
+    char text[96];
+    std::snprintf(text, sizeof text, "no headway at %.1f %.1f: backing up", at.x, at.z);
+    note = text;
+    backingSteer = -controls.steer;
+    backingUntil = now + kBackUp;
+    lastProgress = now + kBackUp;
+    controls = {-0.8f, backingSteer};
+    return true;
+}
+
+// What is in front of the car, as ": blocked by PATH" (empty when nothing is).
+std::string BotDriver::WhatBlocks(const CarController& car) {
+    const GameObject* go = car.gameObject();
+    RaycastHit hit;
+    const glm::vec3 from = go->transform.position() + glm::vec3(0, 0.6f, 0);
+    if (!Physics::Raycast(from, go->transform.forward(), hit, 6.0f, kAllLayers, go) || !hit.collider)
+        return {};
+    return ": blocked by " + hit.collider->gameObject()->Path();
+}
+
+bool BotDriver::Stop(Controls& controls) {
+    const CarController* car = Engine::Get().FindFirst<CarController>();
+    const float speed = car ? car->Speed() : 0.0f;
+    controls = {speed > 0.3f ? -1.0f : (speed < -0.3f ? 1.0f : 0.0f), 0.0f};
+    return std::abs(speed) <= 0.3f;
+}
+
+} // namespace dp

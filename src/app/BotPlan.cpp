@@ -1,0 +1,165 @@
+#include "app/BotPlan.h"
+#include "app/Bot.h"
+#include "app/BotAds.h"
+#include "app/BotMoves.h"
+#include "app/BotPaths.h"
+#include "app/Session.h"
+#include "platform/packages/CarController.h"
+
+namespace dp {
+
+namespace {
+
+using M = BotMoves;
+using P = BotPaths;
+
+void Append(std::vector<BotStep>& to, std::vector<BotStep> more) {
+    for (BotStep& s : more)
+        to.push_back(std::move(s));
+}
+
+BotMoves::Ready InScene(const char* scene, const char* panel) {
+    return [scene, panel](Bot& bot) {
+        return bot.screen.Scene() == scene && bot.screen.Shown(panel) && !bot.screen.Shown(P::kLoading);
+    };
+}
+
+// The top bar's coins, noted and kept for the closing table.
+BotMoves::Ready CountCash() {
+    return [](Bot& bot) {
+        bot.tally.cash = bot.screen.Text(P::kCoins);
+        bot.Note("coins " + bot.tally.cash);
+        return true;
+    };
+}
+
+} // namespace
+
+std::vector<BotStep> BotPlan::WholeGame() {
+    std::vector<BotStep> steps = FirstStart();
+    Append(steps, StoryLevel());
+    Append(steps, OpenWorldRide());
+    Append(steps, HomeErrands());
+    Append(steps, Quit());
+    return steps;
+}
+
+std::vector<BotStep> BotPlan::FirstStart() {
+    return {
+        M::Wait("watch the company screen", "the company screen to show",
+                [](Bot& bot) { return bot.screen.Shown(P::kCompany); }),
+        M::Wait("watch the splash screen", "the company screen to go",
+                [](Bot& bot) { return !bot.screen.Shown(P::kCompany); }),
+        M::Tap("read and accept the privacy terms", P::kAccept, 2.0),
+        M::Wait("wait for home", "the home scene's main menu", InScene("home", P::kMainMenu)),
+        M::Wait("look at the coins", "the coins", CountCash()),
+    };
+}
+
+std::vector<BotStep> BotPlan::StoryLevel() {
+    std::vector<BotStep> steps = {
+        M::Tap("tap Play", P::kPlay),
+        M::Tap("choose story mode", P::kStoryMode),
+        M::Tap("choose the free ride challenge", P::kFreeRide),
+        M::Tap("choose level 0", P::kFirstLevel),
+        M::Wait("wait for the level", "the gameplay scene's panel", InScene("gameplay", P::kGameplay)),
+        M::Talk("listen to the dispatcher"),
+    };
+    Append(steps, Ride("drive to the parking spot", "drive to the finish"));
+    Append(steps, {
+                      M::Wait("wait for the pass panel", "the pass panel's buttons",
+                              [](Bot& bot) {
+                                  if (!bot.screen.Shown(P::kPassButtons)) return false;
+                                  ++bot.tally.levelsPassed;
+                                  ++bot.tally.rides;
+                                  bot.Note("level passed: " + bot.screen.Text(P::kPassReward));
+                                  return true;
+                              }),
+                      M::Tap("tap the double reward", P::kDoubleReward, 1.0),
+                      {"watch the double reward's advertisement", 60, BotAds::WatchRewarded},
+                      M::Tap("tap Next", P::kNextLevel),
+                      M::Wait("wait for the next level", "the gameplay scene's panel",
+                              InScene("gameplay", P::kGameplay)),
+                      M::Talk("listen to the next level's dispatcher"),
+                  });
+    Append(steps, GoHome());
+    return steps;
+}
+
+std::vector<BotStep> BotPlan::OpenWorldRide() {
+    std::vector<BotStep> steps = {
+        M::Tap("choose the open world", P::kOpenWorld),
+        M::Tap("choose the free ride challenge", P::kFreeRide),
+        M::Wait("wait for the open world", "the gameplay scene's panel", InScene("gameplay", P::kGameplay)),
+    };
+    Append(steps, Ride("drive to the pick-up", "drive to the drop point"));
+    Append(steps, {M::Board("the fare pays and the next ride shows"),
+                   M::Wait("count the ride", "", [](Bot& bot) { return ++bot.tally.rides, true; })});
+    Append(steps, GoHome());
+    return steps;
+}
+
+// Walk to the car, get in, pick a passenger up and drive them to their stop.
+std::vector<BotStep> BotPlan::Ride(const char* pickUp, const char* dropOff) {
+    return {
+        M::WalkToCar(),
+        M::Tap("get in", P::kGetIn, 0.2),
+        M::Wait("start the engine", "the car's engine to run", [](Bot&) { return CarController::Live(); }),
+        M::DriveToBay(pickUp),
+        M::Tap("open the door for the passenger", P::kDoor, 0.3),
+        M::Board("the passenger gets in"),
+        M::DriveToBay(dropOff),
+        M::Tap("open the door at the stop", P::kDoor, 0.3),
+    };
+}
+
+std::vector<BotStep> BotPlan::GoHome() {
+    return {
+        M::Tap("pause", P::kPause),
+        M::Tap("go home", P::kPauseHome),
+        M::Wait("wait for home", "the home scene's mode panel", InScene("home", P::kModes)),
+        M::Wait("look at the coins", "the coins", CountCash()),
+    };
+}
+
+std::vector<BotStep> BotPlan::HomeErrands() {
+    return {
+        M::Tap("back to the main menu", P::kBack),
+        M::Tap("open the daily rewards", P::kDailyReward),
+        M::Wait("read today's reward", "today's reward",
+                [](Bot& bot) {
+                    const std::string reward = bot.screen.Text(P::kRewardToday);
+                    if (!reward.empty()) bot.Note("daily reward: " + reward);
+                    return !reward.empty();
+                }),
+        M::Tap("claim it", P::kClaim),
+        M::Tap("close the daily rewards", P::kRewardClose),
+        M::Wait("look at the coins", "the coins", CountCash()),
+        M::Tap("open the garage", P::kGarage),
+        M::Tap("look at the next car", P::kNextCar),
+        M::Wait("read its price", "the car's price",
+                [](Bot& bot) {
+                    bot.Note("the next car costs " + bot.screen.Text(P::kCarPrice));
+                    return !bot.screen.Text(P::kCarPrice).empty();
+                }),
+        M::Tap("buy it", P::kCarAction),
+        M::Wait(
+            "see it bought", "the card to offer it for selection",
+            [](Bot& bot) { return bot.screen.Text(P::kCarActionLabel).find("Coins") == std::string::npos; }),
+        M::Tap("select it", P::kCarAction),
+        M::Wait("back on the modes", "the mode panel", [](Bot& bot) { return bot.screen.Shown(P::kModes); }),
+    };
+}
+
+std::vector<BotStep> BotPlan::Quit() {
+    return {
+        M::Tap("back to the main menu", P::kBack),
+        M::Wait("look at the coins", "the coins", CountCash()),
+        M::Tap("tap Quit", P::kQuit),
+        M::Tap("confirm", P::kQuitYes),
+        M::Wait("wait for the game to close", "the app to quit",
+                [](Bot& bot) { return bot.session.Quitting(); }),
+    };
+}
+
+} // namespace dp

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <glm/glm.hpp>
+
+namespace dp {
+
+class Session;
+
+// The screen and controls as the bot's player has them: it sees what is shown, taps a button at its centre
+// (the event system then finds what is under the finger), holds the car's pedals and wheel and the hero's
+// move input. Every input goes through the scenario runner's player commands (`touch`, `drive`, `walk`).
+class BotScreen {
+public:
+    explicit BotScreen(Session& session) : session(session) {}
+
+    bool Shown(const std::string& path) const;
+    // The label's text, empty when it is not shown.
+    std::string Text(const std::string& path) const;
+    // The first loaded scene's name.
+    std::string Scene() const;
+    // Why the button at `path` cannot be tapped now ("is not shown", "is covered by ..."); empty when it can.
+    std::string Blocker(const std::string& path) const;
+    // Where a tap on the button lands: its centre in screen pixels.
+    glm::vec2 Centre(const std::string& path) const;
+    // A tap at the button's centre; false with `error` when it cannot be tapped now.
+    bool Tap(const std::string& path, std::string& error);
+
+    // Held until changed, as a player keeps a pedal down; each -1..1.
+    bool Drive(float throttle, float steer, std::string& error);
+    bool Walk(glm::vec2 move, std::string& error);
+    // A new car or hero starts with nothing held: the next control is sent even when it is the last one.
+    void ForgetControls() { lastDrive.clear(), lastWalk.clear(); }
+
+private:
+    bool Send(const std::string& line, std::string& error);
+    Session& session;
+    std::string lastDrive, lastWalk;
+};
+
+} // namespace dp

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace dp {
+
+class Bot;
+
+// One thing the bot does, as a player would, within a time: its tick runs after every frame until it says the
+// step is done (or fails it through the bot).
+struct BotStep {
+    std::string name;  // "walk to the car": named when the step cannot be done
+    double limit = 30; // seconds of game-clock time the step may take
+    std::function<bool(Bot& bot)> tick;
+};
+
+} // namespace dp

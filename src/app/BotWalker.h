@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <glm/glm.hpp>
+
+namespace dp {
+
+class Session;
+
+// Walks the hero on foot towards a point with the move input, taken from the camera's view as a player's
+// stick is.
+class BotWalker {
+public:
+    explicit BotWalker(Session&) {}
+
+    // Forgets the last walk's headway; call when a walk begins.
+    void Begin(double now);
+    // This frame's move input towards `target`; false with `why` when the hero gets no nearer.
+    bool Toward(const glm::vec3& target, double now, glm::vec2& move, std::string& why);
+    // Where the hero is; false when nobody is on foot.
+    static bool Where(glm::vec3& at);
+
+private:
+    double lastProgress = 0;
+    float best = 1e9f;
+};
+
+} // namespace dp

@@ -1,0 +1,90 @@
+// The bot's failures: a step it cannot do in time names itself and what it waited for, and a car it cannot
+// drive on says where it is stuck and what blocks it, without getting round it.
+#include <algorithm>
+#include <csignal>
+#include "app/Bot.h"
+#include "app/BotMoves.h"
+#include "app/BotPlan.h"
+#include "core/Harness.h"
+
+namespace dp::test {
+
+namespace {
+
+const volatile std::sig_atomic_t kNoStop = 0;
+
+struct BotRun {
+    TempFolder dir;
+    Harness game{dir.path, [] {
+                     Session::Options o;
+                     o.seed = 7;
+                     o.now = "2026-03-10T18:30:00";
+                     return o;
+                 }()};
+    std::vector<std::string> errors;
+
+    int Play(std::vector<BotStep> steps) {
+        Bot bot(
+            *game.session, [this](const std::string& l) { game.lines.push_back(l); },
+            [this](const std::string& l) { errors.push_back(l); }, kNoStop);
+        return bot.Play(std::move(steps));
+    }
+    std::string Failure() const {
+        for (const auto& l : game.lines)
+            if (l.find("' failed: ") != std::string::npos) return l;
+        return {};
+    }
+};
+
+void Append(std::vector<BotStep>& to, std::vector<BotStep> more) {
+    for (auto& s : more)
+        to.push_back(std::move(s));
+}
+
+} // namespace
+
+TEST(Bot, AStepThatCannotBeDoneNamesItselfAndWhatItWaitedFor) {
+    BotRun run;
+    ASSERT_TRUE(run.game.started) << run.game.startError;
+    std::vector<BotStep> steps = BotPlan::FirstStart();
+    steps.push_back(BotMoves::Tap("tap the missing button", "Canvas/MainMenuPanel/NoSuchButton"));
+    EXPECT_EQ(run.Play(std::move(steps)), 1);
+    EXPECT_EQ(run.Failure(),
+              "autoplay: step 'tap the missing button' failed: not done within 30.00 s, waiting "
+              "for Canvas/MainMenuPanel/NoSuchButton (it is not shown)");
+    EXPECT_FALSE(run.game.Logged("autoplay: reached the end"));
+    ASSERT_EQ(run.errors.size(), 1u); // the wall time, kept out of the log
+    EXPECT_NE(run.errors[0].find("wall time"), std::string::npos);
+}
+
+TEST(Bot, ACarBlockedOnItsRouteIsStuckAndSaysWhatBlocksIt) {
+    BotRun run;
+    ASSERT_TRUE(run.game.started) << run.game.startError;
+    std::vector<BotStep> steps = BotPlan::FirstStart();
+    std::vector<BotStep> level = BotPlan::StoryLevel();
+    const auto talk = std::find_if(level.begin(), level.end(),
+                                   [](const BotStep& s) { return s.name == "listen to the dispatcher"; });
+    ASSERT_NE(talk, level.end());
+    // A wall planted across the avenue between the car and the first parking spot, after the city's
+    // navigation was built, so the way still leads through it.
+    level.insert(talk + 1, {"plant a wall across the avenue", 1, [](Bot& bot) {
+                                std::string error;
+                                return bot.session.Execute("move City/Walls/WallEast 5 0.6 0", error);
+                            }});
+    Append(steps, std::move(level));
+    EXPECT_EQ(run.Play(std::move(steps)), 1);
+    const std::string failure = run.Failure();
+    EXPECT_EQ(failure.rfind("autoplay: step 'drive to the parking spot' failed: the car is stuck at ", 0), 0u)
+        << failure;
+    EXPECT_NE(failure.find("blocked by City/Walls/WallEast"), std::string::npos) << failure;
+    EXPECT_EQ(std::count_if(run.game.lines.begin(), run.game.lines.end(),
+                            [](const std::string& l) { return l.find("backing up") != std::string::npos; }),
+              3);
+    // It drove into the wall and no further: the car is still on its near side.
+    std::istringstream car(run.game.Ask("print position Car"));
+    float x = 0;
+    car >> x;
+    EXPECT_LT(x, 5.0f);
+}
+
+} // namespace dp::test

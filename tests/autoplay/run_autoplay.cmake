@@ -1,0 +1,23 @@
+# Plays a whole game with the bot, headless on the manual clock, and compares its log with the transcript.
+#   -DPROGRAM=droppoint -DEXPECTED=autoplay.expected -DWORKDIR=folder [-DUPDATE=ON to rewrite the transcript]
+# The data folder's path is written as DATA; the wall time goes to standard error and is not compared.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR}/data)
+execute_process(COMMAND ${PROGRAM} --autoplay --headless --seed 7 --now 2026-03-10T18:30:00
+                        --data-dir ${WORKDIR}/data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "${WORKDIR}/data" "DATA" out "${out}")
+file(WRITE ${WORKDIR}/actual.txt "${out}")
+message(STATUS "${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the autoplay exited with ${rc}:\n${out}${err}")
+endif()
+if(UPDATE)
+  file(WRITE ${EXPECTED} "${out}")
+  return()
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT out STREQUAL expected)
+  execute_process(COMMAND diff -u ${EXPECTED} ${WORKDIR}/actual.txt OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "the autoplay's log differs from its transcript:\n${diff}")
+endif()
