@@ -576,9 +576,13 @@ def iap_panel():
     ])
 
 
-def modal(name, title, body, buttons, size=(1000, 520), extra=()):
+# Right of the MREC banner, which the quit panel shows at the bottom left (900 units wide on a phone).
+BESIDE_MREC = (450, 0)
+
+
+def modal(name, title, body, buttons, size=(1000, 520), extra=(), pos=(0, 0)):
     return panel(name, shade=[0.02, 0.03, 0.06, 0.8], children=[
-        window("Window", (0, 0), size, [
+        window("Window", pos, size, [
             text("Title", title, (0, size[1] / 2 - 80), (size[0] - 80, 90), 60, WHITE, True),
             text("Body", body, (0, 30), (size[0] - 120, 160), 36, MUTED),
             *buttons, *extra])])
@@ -588,7 +592,8 @@ def quit_panel():
     return modal("QuitPanel", "Quit Drop Point?", "Your progress is saved. See you on the road!", [
         button("YesButton", "YES", (-200, -160), (320, 110), [home("OnQuitPanelQuerie", True)],
                [0.7, 0.2, 0.2, 1]),
-        button("NoButton", "NO", (200, -160), (320, 110), [home("OnQuitPanelQuerie", False)], GREEN)])
+        button("NoButton", "NO", (200, -160), (320, 110), [home("OnQuitPanelQuerie", False)], GREEN)],
+                 pos=BESIDE_MREC)
 
 
 def coming_soon_panel():

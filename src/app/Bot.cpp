@@ -1,4 +1,5 @@
 #include "app/Bot.h"
+#include "app/BotAds.h"
 #include <chrono>
 #include <cstdio>
 #include "app/Session.h"
@@ -42,6 +43,11 @@ bool Bot::Tick(const BotStep& step) {
     failure.clear();
     Note(Seconds(stepStart) + ": " + step.name);
     for (;;) {
+        if (!step.watchesAds && BotAds::Dismiss(*this)) {
+            session.Frame();
+            ++stepFrames;
+            continue;
+        }
         if (step.tick(*this)) return true;
         if (failure.empty() && stopRequested) failure = "the run was stopped";
         if (failure.empty() && session.Quitting()) failure = "the game quit";

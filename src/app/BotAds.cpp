@@ -1,14 +1,70 @@
 #include "app/BotAds.h"
 #include "app/Bot.h"
+#include "platform/sdk/SdkOverlay.h"
 
 namespace dp {
 
-// The game has no advertisement coordinator to show one yet: the press pays nothing and the bot goes on.
-// Once it has, this waits for its full-screen overlay, watches it to the end and counts it in
-// bot.tally.adsShown.
+namespace {
+
+using sdk::OverlayButton;
+using sdk::OverlayView;
+
+// No rewarded advertisement that has come up by then is coming (none was loaded).
+constexpr double kAdShowsWithin = 2.0;
+
+bool TapButton(Bot& bot, const OverlayView& view, OverlayButton::Action action) {
+    for (const OverlayButton& b : view.buttons) {
+        if (b.action != action) continue;
+        std::string error;
+        if (!bot.screen.TapAt({b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2}, error))
+            return bot.Fail(error);
+        return true;
+    }
+    return bot.Fail("the overlay has no " +
+                    std::string(action == OverlayButton::Action::Close ? "Close" : "Accept") + " button");
+}
+
+bool RewardEarned(const OverlayView& view) {
+    return !view.lines.empty() && view.lines.front().rfind("Reward earned", 0) == 0;
+}
+
+} // namespace
+
+bool BotAds::Dismiss(Bot& bot) {
+    const OverlayView view = sdk::SdkOverlay::Current();
+    switch (view.kind) {
+    case OverlayView::Kind::FullScreenAd:
+        bot.Note("close the " + view.subtitle);
+        ++bot.tally.adsShown;
+        return TapButton(bot, view, OverlayButton::Action::Close);
+    case OverlayView::Kind::ConsentForm:
+    case OverlayView::Kind::PrivacyOptionsForm:
+        bot.Note("accept the consent form");
+        return TapButton(bot, view, OverlayButton::Action::Accept);
+    case OverlayView::Kind::AdInspector:
+        return TapButton(bot, view, OverlayButton::Action::Close);
+    case OverlayView::Kind::None:
+        break;
+    }
+    return false;
+}
+
 bool BotAds::WatchRewarded(Bot& bot) {
-    bot.Note("no ad available");
-    return true;
+    static bool closed = false; // this step has closed its advertisement
+    if (bot.StepFrames() == 0) closed = false;
+    const OverlayView view = sdk::SdkOverlay::Current();
+    if (view.kind != OverlayView::Kind::FullScreenAd) {
+        if (closed) return true;
+        if (bot.StepTime() < kAdShowsWithin) return bot.Await("the rewarded advertisement"), false;
+        bot.Note("no ad available");
+        return true;
+    }
+    if (closed) return bot.Await("the advertisement to close"), false;
+    if (!RewardEarned(view)) return bot.Await("the advertisement's reward countdown"), false;
+    bot.Note("watched the " + view.subtitle + " to its end");
+    ++bot.tally.adsShown;
+    closed = TapButton(bot, view, OverlayButton::Action::Close);
+    return false;
 }
 
 } // namespace dp

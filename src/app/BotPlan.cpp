@@ -76,7 +76,7 @@ std::vector<BotStep> BotPlan::StoryLevel() {
                                   return true;
                               }),
                       M::Tap("tap the double reward", P::kDoubleReward, 1.0),
-                      {"watch the double reward's advertisement", 60, BotAds::WatchRewarded},
+                      {"watch the double reward's advertisement", 60, BotAds::WatchRewarded, true},
                       M::Tap("tap Next", P::kNextLevel),
                       M::Wait("wait for the next level", "the gameplay scene's panel",
                               InScene("gameplay", P::kGameplay)),

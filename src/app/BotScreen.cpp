@@ -67,6 +67,10 @@ bool BotScreen::Tap(const std::string& path, std::string& error) {
     return Send(Format("touch %.1f %.1f", c.x, c.y), error);
 }
 
+bool BotScreen::TapAt(glm::vec2 pixel, std::string& error) {
+    return Send(Format("touch %.1f %.1f", pixel.x, pixel.y), error);
+}
+
 bool BotScreen::Drive(float throttle, float steer, std::string& error) {
     const std::string line = Format("drive %.2f %.2f", throttle, steer);
     if (line == lastDrive) return true;

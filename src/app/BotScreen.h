@@ -24,6 +24,8 @@ public:
     glm::vec2 Centre(const std::string& path) const;
     // A tap at the button's centre; false with `error` when it cannot be tapped now.
     bool Tap(const std::string& path, std::string& error);
+    // A tap at a screen pixel (origin bottom left), where no control of the game is involved.
+    bool TapAt(glm::vec2 pixel, std::string& error);
 
     // Held until changed, as a player keeps a pedal down; each -1..1.
     bool Drive(float throttle, float steer, std::string& error);

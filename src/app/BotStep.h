@@ -12,6 +12,9 @@ struct BotStep {
     std::string name;  // "walk to the car": named when the step cannot be done
     double limit = 30; // seconds of game-clock time the step may take
     std::function<bool(Bot& bot)> tick;
+    // Most steps close a full-screen advertisement that comes up, as a player does; a step that watches one
+    // leaves it to its tick.
+    bool watchesAds = false;
 };
 
 } // namespace dp
