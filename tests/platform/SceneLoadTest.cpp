@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/packages/Cutscene.h"
 #include "platform/engine/Hook.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflect.h"
@@ -388,6 +389,22 @@ TEST_F(SceneLoadTest, ASecondLoadUnderWayIsRefusedAndMemoryStaysFlat) {
     auto after = Engine::Get().LoadSceneAsync("basic");
     EXPECT_FALSE(after->isDone) << "a load after the last one is taken";
     EXPECT_TRUE(after->error.empty());
+}
+
+// An instance's list replaces its prefab's: the references read into the prefab's elements go with them (a
+// list that grows moves its storage, so the old ones would be written into freed memory).
+TEST_F(SceneLoadTest, AnOverriddenListTakesOnlyItsOwnReferences) {
+    Load("reel_override");
+    GameObject* reel = Engine::Get().FindPath("Reel");
+    ASSERT_NE(reel, nullptr);
+    auto* cutscene = reel->GetComponent<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    ASSERT_EQ(cutscene->tracks.size(), 3u);
+    const char* expected[] = {"B", "A", "B"};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(cutscene->tracks[i].target) << i;
+        EXPECT_EQ(cutscene->tracks[i].target->name, expected[i]) << i;
+    }
 }
 
 TEST_F(SceneLoadTest, APathGivenAsASceneNameLoadsNothing) {

@@ -16,6 +16,9 @@ struct JsonReadContext {
     // Called for each hook met while reading; null means hooks are not allowed here.
     std::function<bool(HookBase& hook, const Json& value, const std::string& where, std::string& error)>
         onHook;
+    // Called before a list read over an earlier value replaces its storage: whatever was noted into
+    // [begin, end) through onRef or onHook no longer exists.
+    std::function<void(const char* begin, const char* end)> onDiscard;
     // Lenient: a wrong-typed member is skipped and noted instead of failing the whole read.
     bool lenient = false;
     std::vector<std::string>* problems = nullptr;

@@ -41,6 +41,7 @@ struct FieldType {
     size_t (*size)(const void* list) = nullptr;
     void (*resize)(void* list, size_t n) = nullptr;
     void* (*at)(void* list, size_t i) = nullptr;
+    size_t elementSize = 0;                              // List: bytes an element takes in the list's storage
     Object* (*getRef)(const void* ref) = nullptr;        // Ref
     void (*setRef)(void* ref, Object* target) = nullptr; // target already of the right kind (or null)
     Object* (*pick)(GameObject* go) = nullptr;           // what a path names: the object or its component
@@ -119,6 +120,7 @@ struct FieldTypeFor<std::vector<T>> {
         t.size = [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); };
         t.resize = [](void* v, size_t n) { static_cast<std::vector<T>*>(v)->resize(n); };
         t.at = [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(v))[i]; };
+        t.elementSize = sizeof(T);
         return t;
     }
 };

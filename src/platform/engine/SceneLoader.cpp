@@ -257,6 +257,15 @@ private:
             hooks.push_back({&hook, value, prefabRoot, ctx + ", field '" + where + "'"});
             return true;
         };
+        // An override of a list replaces the prefab's: what was noted into the old elements is gone with
+        // them.
+        rc.onDiscard = [&](const char* begin, const char* end) {
+            auto inside = [&](const void* p) {
+                return std::less_equal<const void*>()(begin, p) && std::less<const void*>()(p, end);
+            };
+            std::erase_if(refs, [&](const PendingRef& r) { return inside(r.ref); });
+            std::erase_if(hooks, [&](const PendingHook& h) { return inside(h.hook); });
+        };
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             if (it.key() == "type" || it.key() == "comment") continue;
             if (it.key() == "enabled") {

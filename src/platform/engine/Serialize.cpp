@@ -321,6 +321,10 @@ bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext
     }
     case FieldKind::List: {
         if (!j.is_array()) return wrong();
+        if (const size_t old = type.size(value); old > 0 && ctx.onDiscard) {
+            const char* begin = static_cast<const char*>(type.at(value, 0));
+            ctx.onDiscard(begin, begin + old * type.elementSize);
+        }
         type.resize(value, j.size());
         for (size_t i = 0; i < j.size(); ++i)
             if (!FromJson(j[i], type.at(value, i), *type.element, ctx, error, Join(where, std::to_string(i))))
