@@ -8,6 +8,7 @@
 #include "app/RunnerTable.h"
 #include "app/Session.h"
 #include "platform/audio/SdlMixerBackend.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -63,12 +64,25 @@ bool OpenWindow(dp::Window& window, bool scenario) {
     return false;
 }
 
-void DrawIn(dp::Window& window, dp::Session::Options& options) {
+void DrawIn(dp::Window& window, dp::Session::Options& options, bool scenario) {
     options.beforeFrame = [&window] { window.PumpEvents(); };
     options.screenshot = [&window](const std::string& file, std::string& error) {
         return window.SaveScreenshot(file, error);
     };
+    // Whether this machine has a sound device is no part of a scenario's transcript: what the sound backend
+    // says on opening goes to standard error there, beside the display notice.
+    int aside = 0;
+    if (scenario) {
+        dp::Log::SetConsoleOutput(false);
+        aside = dp::Log::AddListener([](const dp::LogLine& l) {
+            std::fprintf(stderr, "%s: %s\n", dp::LogLevelName(l.level), l.text.c_str());
+        });
+    }
     dp::AudioBackend::Install(std::make_unique<dp::SdlMixerBackend>());
+    if (scenario) {
+        dp::Log::RemoveListener(aside);
+        dp::Log::SetConsoleOutput(true);
+    }
 }
 
 void ConnectServices(dp::Session& session, const dp::LaunchOptions& launch, bool windowed) {
@@ -111,7 +125,7 @@ int main(int argc, char** argv) {
     if (!Prepare(launch, scenarioFile)) return 2;
     dp::Window window;
     const bool windowed = !launch.headless && OpenWindow(window, !launch.scenario.empty());
-    if (windowed) DrawIn(window, launch.session);
+    if (windowed) DrawIn(window, launch.session, !launch.scenario.empty());
 
     dp::Session session(launch.session, PrintLine);
     if (!session.Start(error)) {
