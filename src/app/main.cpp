@@ -86,11 +86,12 @@ void DrawIn(dp::Window& window, dp::Session::Options& options, bool scenario) {
 }
 
 void ConnectServices(dp::Session& session, const dp::LaunchOptions& launch, bool windowed) {
-    if (launch.offline)
-        session.Services().reachability = dp::Reachability::NotReachable; // before the first check
+    std::string error;
+    // Before the first check; as the runner's line, a recording writes it down.
+    if (launch.offline) session.Execute("online off", error);
     if (windowed && launch.scenario.empty()) {
         // Playing on the desktop: the connection and the store pages are the machine's own.
-        session.Services().askSystem = true;
+        if (!launch.offline) session.AskSystemConnection();
         session.Services().openInSystem = [](const std::string& address) {
             dp::Window::OpenInBrowser(address);
         };

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -11,6 +12,15 @@ struct Touch {
     int fingerId = 0;
     glm::vec2 position{0.0f}; // screen pixels, origin bottom left
     TouchPhase phase = TouchPhase::Began;
+};
+
+// One producer's call as it was made: what the play recorder writes down.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, KeyTap, Touch, Tap, Pointer, ScreenSize } kind;
+    std::string key;   // the key's name as queued, case-blind
+    Touch touch;       // Touch and Tap: the finger; Pointer: its position
+    bool down = false; // Pointer: pressed
+    glm::vec2 size{0}; // ScreenSize
 };
 
 // The input model for one frame. The window and the scenario runner queue events; the engine applies them
@@ -36,6 +46,8 @@ public:
     static void QueueTap(glm::vec2 position); // a touch that begins next frame and ends the frame after
     static void QueuePointer(glm::vec2 position, bool down);
     static void SetScreenSize(glm::vec2 size);
+    // Told of every producer call above as it is made; one observer at a time, empty to stop. Outlives Reset.
+    static void SetObserver(std::function<void(const InputEvent&)> observer);
 
     // Engine: applies queued events to this frame's state.
     static void BeginFrame();
