@@ -118,6 +118,8 @@ int Play(dp::Session& session, bool autoplay) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A line at a time even into a pipe or a file: the lines just before a crash are the ones a report needs.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     dp::LaunchOptions launch;
     std::string error;
     if (!launch.Read(argc, argv, error)) return Usage(error);
