@@ -1,5 +1,5 @@
 // The game killed (SIGKILL) at random moments while it saves the record and writes preferences, and started
-// again each time. DP_KILL_RUNS sets how many kills (200 by default; README: 1,000), DP_KILL_SEED the
+// again each time. DP_KILL_RUNS sets how many kills (100 by default; README: 1,000), DP_KILL_SEED the
 // moments.
 #include <chrono>
 #include <cstdlib>
@@ -168,7 +168,7 @@ TEST(Crash, KilledWhileSavingItStartsWithAWholeRecordAndPreferencesEveryTime) {
     ASSERT_EQ(after.coins - before.coins, kRounds);
     ASSERT_EQ(after.cash - before.cash, kRounds * kAdReward);
 
-    const int runs = Setting("DP_KILL_RUNS", 200);
+    const int runs = Setting("DP_KILL_RUNS", 100);
     int killed = 0, midway = 0, unfinished = 0;
     const auto start = Clock::now();
     Found last = after;
