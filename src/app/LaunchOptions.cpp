@@ -34,6 +34,8 @@ const Option kOptions[] = {
     {"--content", "--content needs a folder",
      [](LaunchOptions& o, const std::string& v) { return o.session.contentDir = v, true; }},
     {"--seed", "--seed needs a number", SetSeed},
+    {"--record", "--record needs a file",
+     [](LaunchOptions& o, const std::string& v) { return o.session.recordFile = v, !v.empty(); }},
 };
 
 } // namespace
@@ -55,7 +57,7 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
 
 const char* LaunchOptions::Usage() {
     return "usage: droppoint [--headless] [--scenario FILE | --autoplay] [--data-dir DIR] [--now "
-           "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR] [--offline] [--help-scenario]";
+           "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR] [--offline] [--record FILE] [--help-scenario]";
 }
 
 } // namespace dp

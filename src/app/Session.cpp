@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include "app/PacedClock.h"
+#include "app/Recorder.h"
 #include "app/RunnerArgs.h"
 #include "app/RunnerTable.h"
 #include "ads/GoogleMobileAdsController.h"
@@ -22,6 +24,7 @@ namespace fs = std::filesystem;
 Session::Session(Options o, Output output) : options(std::move(o)), out(std::move(output)) {}
 
 Session::~Session() {
+    recorder.reset();
     Log::RemoveListener(logListener);
     Engine::Get().Reset();
     Prefs::Close();
@@ -55,6 +58,20 @@ bool Session::Start(std::string& error) {
         error = "the first scene could not be loaded: " + sceneError;
         return false;
     }
+    return options.recordFile.empty() || StartRecording(error);
+}
+
+// The device time and seed the run started with, and a screen other than the reference, are the recording's
+// first lines; running them here too leaves the recorded run and its replay alike from there on.
+bool Session::StartRecording(std::string& error) {
+    recorder = std::make_unique<Recorder>();
+    if (!recorder->Start(options.recordFile, error)) return false;
+    std::vector<std::string> lines = {"clock " + options.now, "seed " + std::to_string(*options.seed)};
+    if (const glm::vec2 size = Input::ScreenSize(); size != glm::vec2(1920.0f, 1080.0f))
+        lines.push_back("screen " + std::to_string(std::lround(size.x)) + " " +
+                        std::to_string(std::lround(size.y)));
+    for (const std::string& line : lines)
+        if (!Execute(line, error)) return false;
     return true;
 }
 
@@ -78,6 +95,11 @@ bool Session::OpenDataFolder(std::string& error) {
 }
 
 bool Session::SetClocks(std::string& error) {
+    if (!options.recordFile.empty()) {
+        // A recording names its start moment and seed, so its replay begins where it began.
+        if (options.now.empty()) options.now = DeviceClock::Format(DeviceClock::Now());
+        if (!options.seed) options.seed = std::random_device{}();
+    }
     if (!options.now.empty()) {
         auto t = DeviceClock::Parse(options.now);
         if (!t) {
@@ -89,7 +111,9 @@ bool Session::SetClocks(std::string& error) {
         DeviceClock::UseSystemTime();
     }
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
-    if (options.realClock)
+    if (options.realClock && !options.recordFile.empty())
+        clock = std::make_unique<PacedClock>();
+    else if (options.realClock)
         clock = std::make_unique<RealClock>();
     else
         clock = std::make_unique<ManualClock>(1.0 / 60.0);
@@ -99,6 +123,11 @@ bool Session::SetClocks(std::string& error) {
 void Session::Frame() {
     if (quitting) return;
     if (options.beforeFrame) options.beforeFrame();
+    if (recorder) {
+        FollowSystemConnection();
+        recorder->FrameStarting();
+    }
+    ++frameCount;
     Engine::Get().Frame(clock->NextFrame(AppServices::Get().targetFrameRate));
     if (services->quitRequested) Quit();
 }
@@ -114,6 +143,7 @@ void Session::RunSeconds(double seconds) {
 
 void Session::Quit() {
     if (quitting) return;
+    if (recorder) recorder->Quit();
     Engine::Get().SendAppQuit();
     quitting = true;
 }
@@ -139,7 +169,29 @@ bool Session::SetScreen(int width, int height, const std::optional<PixelRect>& s
 bool Session::Execute(const std::string& line, std::string& error) {
     std::vector<std::string> words;
     if (!RunnerArgs::Split(line, words, error)) return false;
-    return words.empty() || RunnerTable::Run(*this, words, error);
+    if (words.empty()) return true;
+    if (!recorder) return RunnerTable::Run(*this, words, error);
+    recorder->CommandStarting(words);
+    const bool ok = RunnerTable::Run(*this, words, error);
+    recorder->CommandDone(ok);
+    return ok;
+}
+
+void Session::AskSystemConnection() {
+    if (recorder)
+        followSystem = true;
+    else
+        services->askSystem = true;
+}
+
+// Once a second, as the game's own checks are far apart anyway; a change is written down as the runner's
+// line.
+void Session::FollowSystemConnection() {
+    if (!followSystem || frameCount % 60 != 0) return;
+    const bool reachable = SystemReachability() != Reachability::NotReachable;
+    if (reachable == (services->reachability != Reachability::NotReachable)) return;
+    std::string error;
+    Execute(reachable ? "online on" : "online off", error);
 }
 
 int Session::RunScenario(std::istream& in, const std::function<void(const std::string&)>& err) {

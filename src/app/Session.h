@@ -12,6 +12,8 @@ namespace dp {
 
 // One run of the game as the app starts it (splash scene first), headless: the scenario runner, the
 // autoplay demo and the test harness all drive the game through it.
+class Recorder;
+
 class Session {
 public:
     struct Options {
@@ -27,6 +29,9 @@ public:
         std::function<bool(const std::string& file, std::string& error)> screenshot;
         // Makes the drawn screen W x H pixels; only a drawn run has it (headless, the screen is a number).
         std::function<bool(int width, int height, std::string& error)> resizeScreen;
+        // Writes what the player does to this scenario file (see Recorder). The run then takes frames of
+        // 1/60 s even on the real clock, and fixes its device time and seed in the file's first lines.
+        std::string recordFile;
     };
     using Output = std::function<void(const std::string& line)>;
 
@@ -53,6 +58,9 @@ public:
     int RunScenario(std::istream& in, const std::function<void(const std::string&)>& err);
 
     HeadlessAppServices& Services() { return *services; }
+    // The connection is the machine's own, asked of the system. A recording asks once a second instead and
+    // writes each change down, so that its replay sees the same.
+    void AskSystemConnection();
     const std::string& DataDir() const { return options.dataDir; }
     // Writes one answer line, "= VALUE".
     void Answer(const std::string& value) { out("= " + value); }
@@ -63,11 +71,16 @@ public:
 private:
     bool OpenDataFolder(std::string& error);
     bool SetClocks(std::string& error);
+    bool StartRecording(std::string& error);
+    void FollowSystemConnection();
 
     Options options;
     Output out;
     HeadlessAppServices* services = nullptr;
     std::unique_ptr<Clock> clock;
+    std::unique_ptr<Recorder> recorder;
+    bool followSystem = false;
+    int64_t frameCount = 0;
     int logListener = 0;
     bool quitting = false;
 };

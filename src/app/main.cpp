@@ -10,6 +10,7 @@
 #include "app/RunnerTable.h"
 #include "app/Session.h"
 #include "platform/audio/SdlMixerBackend.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -72,7 +73,7 @@ bool OpenWindow(dp::Window& window, bool scenario) {
     return false;
 }
 
-void DrawIn(dp::Window& window, dp::Session::Options& options) {
+void DrawIn(dp::Window& window, dp::Session::Options& options, bool scenario) {
     options.beforeFrame = [&window] { window.PumpEvents(); };
     options.screenshot = [&window](const std::string& file, std::string& error) {
         return window.SaveScreenshot(file, error);
@@ -80,15 +81,29 @@ void DrawIn(dp::Window& window, dp::Session::Options& options) {
     options.resizeScreen = [&window](int width, int height, std::string& error) {
         return window.Resize(width, height, error);
     };
+    // Whether this machine has a sound device is no part of a scenario's transcript: what the sound backend
+    // says on opening goes to standard error there, beside the display notice.
+    int aside = 0;
+    if (scenario) {
+        dp::Log::SetConsoleOutput(false);
+        aside = dp::Log::AddListener([](const dp::LogLine& l) {
+            std::fprintf(stderr, "%s: %s\n", dp::LogLevelName(l.level), l.text.c_str());
+        });
+    }
     dp::AudioBackend::Install(std::make_unique<dp::SdlMixerBackend>());
+    if (scenario) {
+        dp::Log::RemoveListener(aside);
+        dp::Log::SetConsoleOutput(true);
+    }
 }
 
 void ConnectServices(dp::Session& session, const dp::LaunchOptions& launch, bool windowed) {
-    if (launch.offline)
-        session.Services().reachability = dp::Reachability::NotReachable; // before the first check
+    std::string error;
+    // Before the first check; as the runner's line, a recording writes it down.
+    if (launch.offline) session.Execute("online off", error);
     if (windowed && launch.scenario.empty()) {
         // Playing on the desktop: the connection and the store pages are the machine's own.
-        session.Services().askSystem = true;
+        if (!launch.offline) session.AskSystemConnection();
         session.Services().openInSystem = [](const std::string& address) {
             dp::Window::OpenInBrowser(address);
         };
@@ -116,6 +131,8 @@ int Play(dp::Session& session, bool bot, bool windowed) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A line at a time even into a pipe or a file: the lines just before a crash are the ones a report needs.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     dp::LaunchOptions launch;
     std::string error;
     if (!launch.Read(argc, argv, error)) return Usage(error);
@@ -124,7 +141,7 @@ int main(int argc, char** argv) {
     if (!Prepare(launch, scenarioFile)) return 2;
     dp::Window window;
     const bool windowed = !launch.headless && OpenWindow(window, !launch.scenario.empty());
-    if (windowed) DrawIn(window, launch.session);
+    if (windowed) DrawIn(window, launch.session, !launch.scenario.empty());
     // The bot plays as fast as it can headless, and at the player's pace where it is watched.
     if (launch.autoplay) launch.session.realClock = windowed;
 

@@ -1,9 +1,10 @@
 # Runs one scenario file through the real program and compares standard output with its transcript.
-#   -DPROGRAM=droppoint -DSCENARIO=path/NAME.txt -DWORKDIR=folder
+#   -DPROGRAM=droppoint -DSCENARIO=path/NAME.txt -DWORKDIR=folder [-DUPDATE=ON]
 # A scenario may start with lines
 #   # setup: OTHER.txt        run OTHER.txt first on the same data folder (its output is not compared)
 #   # args: --now 2026-12-24T09:00:00 --seed 7
-# The transcript is NAME.expected beside it; the data folder's path is written as DATA in both.
+# The transcript is NAME.expected beside it; the data folder's path is written as DATA in both. With UPDATE
+# the run's output becomes the transcript instead (scripts/update_transcripts.sh).
 get_filename_component(dir ${SCENARIO} DIRECTORY)
 get_filename_component(name ${SCENARIO} NAME_WE)
 file(REMOVE_RECURSE ${WORKDIR})
@@ -36,7 +37,20 @@ file(WRITE ${WORKDIR}/actual.txt "${out}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "scenario ${name} exited with ${rc}: ${err}")
 endif()
+# A transcript must read the same on every machine: no path of this checkout or build in it.
+get_filename_component(checkout ${dir}/../.. ABSOLUTE)
+get_filename_component(built ${PROGRAM} DIRECTORY)
+foreach(local ${checkout} ${built} ${WORKDIR})
+  string(FIND "${out}" "${local}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "scenario ${name}: the log names ${local}, a path of this machine; see ${WORKDIR}/actual.txt")
+  endif()
+endforeach()
 set(expected_file ${dir}/${name}.expected)
+if(UPDATE)
+  file(WRITE ${expected_file} "${out}")
+  return()
+endif()
 if(NOT EXISTS ${expected_file})
   message(FATAL_ERROR "no transcript ${expected_file}; this run wrote ${WORKDIR}/actual.txt")
 endif()

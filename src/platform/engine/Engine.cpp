@@ -318,10 +318,12 @@ void Engine::Internal::MoveRoot(GameObject* root, Scene& to) {
 }
 
 void Engine::SendAppPause(bool paused) {
+    if (appNoticeObserver) appNoticeObserver(paused ? AppNotice::Pause : AppNotice::Resume);
     SendToAll(*this, "OnAppPause", [&](Component& c) { c.OnAppPause(paused); });
 }
 
 void Engine::SendAppFocus(bool focused) {
+    if (appNoticeObserver) appNoticeObserver(focused ? AppNotice::FocusGained : AppNotice::FocusLost);
     SendToAll(*this, "OnAppFocus", [&](Component& c) { c.OnAppFocus(focused); });
 }
 

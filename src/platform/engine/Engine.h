@@ -79,6 +79,11 @@ public:
     void SendAppPause(bool paused);
     void SendAppFocus(bool focused);
     void SendAppQuit();
+    // Told of each pause and focus notification before it is sent (the play recorder); empty to stop.
+    enum class AppNotice { Pause, Resume, FocusLost, FocusGained };
+    void ObserveAppNotices(std::function<void(AppNotice)> observer) {
+        appNoticeObserver = std::move(observer);
+    }
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
@@ -99,6 +104,7 @@ private:
     std::unique_ptr<Scene> kept;
     std::vector<std::unique_ptr<Scene>> scenes;
     std::string contentRoot;
+    std::function<void(AppNotice)> appNoticeObserver;
     friend class GameObject;
     friend class Component;
     friend class Transform;

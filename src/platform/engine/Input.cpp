@@ -57,6 +57,16 @@ bool Captured(State& s, const Pending& p) {
     return false;
 }
 
+std::function<void(const InputEvent&)>& Observer() {
+    static std::function<void(const InputEvent&)> observer;
+    return observer;
+}
+
+void Tell(InputEvent::Kind kind, const std::string& key = {}, Touch touch = {}, bool down = false,
+          glm::vec2 size = glm::vec2(0)) {
+    if (Observer()) Observer()(InputEvent{kind, key, touch, down, size});
+}
+
 void Apply(State& s, const Pending& p) {
     if (Captured(s, p)) return;
     switch (p.kind) {
@@ -139,6 +149,10 @@ glm::vec2 Input::ScreenSize() {
 }
 void Input::SetScreenSize(glm::vec2 size) {
     S().screen = size;
+    Tell(InputEvent::Kind::ScreenSize, {}, {}, false, size);
+}
+void Input::SetObserver(std::function<void(const InputEvent&)> observer) {
+    Observer() = std::move(observer);
 }
 void Input::SetPressFilter(PressFilter filter) {
     S().pressFilter = std::move(filter);
@@ -146,23 +160,29 @@ void Input::SetPressFilter(PressFilter filter) {
 
 void Input::QueueKeyDown(const std::string& key) {
     S().queue.push_back({0, Pending::KeyDown, KeyName(key), {}, false});
+    Tell(InputEvent::Kind::KeyDown, KeyName(key));
 }
 void Input::QueueKeyUp(const std::string& key) {
     S().queue.push_back({0, Pending::KeyUp, KeyName(key), {}, false});
+    Tell(InputEvent::Kind::KeyUp, KeyName(key));
 }
 void Input::QueueKeyTap(const std::string& key) {
     S().queue.push_back({0, Pending::KeyDown, KeyName(key), {}, false});
     S().queue.push_back({1, Pending::KeyUp, KeyName(key), {}, false});
+    Tell(InputEvent::Kind::KeyTap, KeyName(key));
 }
 void Input::QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
     S().queue.push_back({0, Pending::TouchEvent, {}, Touch{fingerId, position, phase}, false});
+    Tell(InputEvent::Kind::Touch, {}, Touch{fingerId, position, phase});
 }
 void Input::QueueTap(glm::vec2 position) {
     S().queue.push_back({0, Pending::TouchEvent, {}, Touch{0, position, TouchPhase::Began}, false});
     S().queue.push_back({1, Pending::TouchEvent, {}, Touch{0, position, TouchPhase::Ended}, false});
+    Tell(InputEvent::Kind::Tap, {}, Touch{0, position, TouchPhase::Began});
 }
 void Input::QueuePointer(glm::vec2 position, bool down) {
     S().queue.push_back({0, Pending::Pointer, {}, Touch{0, position, TouchPhase::Moved}, down});
+    Tell(InputEvent::Kind::Pointer, {}, Touch{0, position, TouchPhase::Moved}, down);
 }
 
 void Input::BeginFrame() {

@@ -14,6 +14,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One producer's call as it was made: what the play recorder writes down.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, KeyTap, Touch, Tap, Pointer, ScreenSize } kind;
+    std::string key;   // the key's name as queued, case-blind
+    Touch touch;       // Touch and Tap: the finger; Pointer: its position
+    bool down = false; // Pointer: pressed
+    glm::vec2 size{0}; // ScreenSize
+};
+
 // The input model for one frame. The window and the scenario runner queue events; the engine applies them
 // at the start of the next frame, so a key pressed "now" is down during the coming frame only.
 class Input {
@@ -42,6 +51,8 @@ public:
     // pointer then stays with it until released. Null for none.
     using PressFilter = std::function<bool(glm::vec2 position)>;
     static void SetPressFilter(PressFilter filter);
+    // Told of every producer call above as it is made; one observer at a time, empty to stop. Outlives Reset.
+    static void SetObserver(std::function<void(const InputEvent&)> observer);
 
     // Engine: applies queued events to this frame's state.
     static void BeginFrame();

@@ -3,8 +3,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <nlohmann/json.hpp>
+#include <limits>
+#include <type_traits>
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonFields.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -12,68 +14,138 @@ namespace dp {
 
 namespace {
 
-using Json = nlohmann::json;
+using P = AnimatorController::ParameterType;
+using M = AnimatorController::Condition::Mode;
 
-bool ParseController(const Json& j, AnimatorController& c, std::string& error) {
-    using P = AnimatorController::ParameterType;
-    using M = AnimatorController::Condition::Mode;
+bool Wrong(const std::string& where, const char* key, const char* kind, std::string& error) {
+    error = where + "'" + key + "' is not " + kind;
+    return false;
+}
+
+// A member of `j` read as T, `fallback` when it is absent; false with `error` when it holds another kind.
+template <class T>
+bool Member(const Json& j, const char* key, T& out, T fallback, const std::string& where,
+            std::string& error) {
+    const auto it = j.find(key);
+    out = std::move(fallback);
+    if (it == j.end()) return true;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!it->is_string()) return Wrong(where, key, "a text", error);
+        out = it->template get<std::string>();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) return Wrong(where, key, "true or false", error);
+        out = it->template get<bool>();
+    } else {
+        const double d = it->is_number() ? it->template get<double>() : NAN;
+        if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max()))
+            return Wrong(where, key, "a number", error);
+        out = static_cast<float>(d);
+    }
+    return true;
+}
+
+// The objects of an array member, none when it is absent.
+bool Objects(const Json& j, const char* key, std::vector<const Json*>& out, std::string& error) {
+    out.clear();
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_array()) return Wrong("", key, "an array", error);
+    for (const Json& item : *it) {
+        if (!item.is_object())
+            return error = std::string("an entry of '") + key + "' is not an object", false;
+        out.push_back(&item);
+    }
+    return true;
+}
+
+bool ParseParameters(const Json& j, AnimatorController& c, std::string& error) {
     static const std::map<std::string, P> types = {
         {"float", P::Float}, {"int", P::Int}, {"bool", P::Bool}, {"trigger", P::Trigger}};
+    std::vector<const Json*> items;
+    if (!Objects(j, "parameters", items, error)) return false;
+    for (const Json* p : items) {
+        AnimatorController::Parameter param;
+        std::string type;
+        if (!Member(*p, "name", param.name, std::string(), "a parameter's ", error) ||
+            !Member(*p, "type", type, std::string("trigger"), "a parameter's ", error) ||
+            !Member(*p, "default", param.defaultValue, 0.0f, "a parameter's ", error))
+            return false;
+        auto t = types.find(type);
+        if (param.name.empty() || t == types.end())
+            return error = "a parameter needs a name and a known type", false;
+        param.type = t->second;
+        c.parameters.push_back(param);
+    }
+    return true;
+}
+
+bool ParseStates(const Json& j, AnimatorController& c, std::string& error) {
+    std::vector<const Json*> items;
+    if (!Objects(j, "states", items, error)) return false;
+    for (const Json* s : items) {
+        AnimatorController::State state;
+        if (!Member(*s, "name", state.name, std::string(), "a state's ", error) ||
+            !Member(*s, "length", state.length, 1.0f, "a state's ", error) ||
+            !Member(*s, "loop", state.loop, true, "a state's ", error))
+            return false;
+        if (state.name.empty() || !(state.length > 0))
+            return error = "a state needs a name and a positive length", false;
+        c.states.push_back(state);
+    }
+    return true;
+}
+
+bool ParseCondition(const Json& cj, const AnimatorController& c, AnimatorController::Transition& tr,
+                    std::string& error) {
     static const std::map<std::string, M> modes = {{"if", M::If},
                                                    {"ifNot", M::IfNot},
                                                    {"greater", M::Greater},
                                                    {"less", M::Less},
                                                    {"equals", M::Equals}};
-    if (!j.is_object() || !j.contains("states") || !j["states"].is_array() || j["states"].empty())
-        return error = "expected an object with a non-empty \"states\" array", false;
-    for (const Json& p : j.value("parameters", Json::array())) {
-        AnimatorController::Parameter param;
-        param.name = p.value("name", "");
-        auto t = types.find(p.value("type", "trigger"));
-        if (param.name.empty() || t == types.end())
-            return error = "a parameter needs a name and a known type", false;
-        param.type = t->second;
-        param.defaultValue = p.value("default", 0.0f);
-        c.parameters.push_back(param);
-    }
-    for (const Json& s : j["states"]) {
-        AnimatorController::State state;
-        state.name = s.value("name", "");
-        state.length = s.value("length", 1.0f);
-        state.loop = s.value("loop", true);
-        if (state.name.empty() || !(state.length > 0))
-            return error = "a state needs a name and a positive length", false;
-        c.states.push_back(state);
-    }
-    c.defaultState = j.value("defaultState", c.states.front().name);
-    if (!c.FindState(c.defaultState))
-        return error = "default state '" + c.defaultState + "' does not exist", false;
-    for (const Json& t : j.value("transitions", Json::array())) {
+    const std::string where = "transition " + tr.from + " -> " + tr.to;
+    AnimatorController::Condition cond;
+    std::string mode;
+    if (!Member(cj, "parameter", cond.parameter, std::string(), where + ": a condition's ", error) ||
+        !Member(cj, "mode", mode, std::string("if"), where + ": a condition's ", error) ||
+        !Member(cj, "value", cond.value, 0.0f, where + ": a condition's ", error))
+        return false;
+    const int index = c.FindParameter(cond.parameter);
+    if (index < 0) return error = where + " tests unknown parameter '" + cond.parameter + "'", false;
+    auto m = modes.find(mode);
+    if (m == modes.end()) return error = "unknown condition mode in " + where, false;
+    cond.mode = c.parameters[index].type == P::Trigger ? M::If : m->second;
+    tr.conditions.push_back(cond);
+    return true;
+}
+
+bool ParseTransitions(const Json& j, AnimatorController& c, std::string& error) {
+    std::vector<const Json*> items, conditions;
+    if (!Objects(j, "transitions", items, error)) return false;
+    for (const Json* t : items) {
         AnimatorController::Transition tr;
-        tr.from = t.value("from", "*");
-        tr.to = t.value("to", "");
-        tr.exitTime = t.value("exitTime", -1.0f);
+        if (!Member(*t, "from", tr.from, std::string("*"), "a transition's ", error) ||
+            !Member(*t, "to", tr.to, std::string(), "a transition's ", error) ||
+            !Member(*t, "exitTime", tr.exitTime, -1.0f, "a transition's ", error))
+            return false;
         if ((tr.from != "*" && !c.FindState(tr.from)) || !c.FindState(tr.to))
             return error = "transition " + tr.from + " -> " + tr.to + " names a state that does not exist",
                    false;
-        for (const Json& cj : t.value("conditions", Json::array())) {
-            AnimatorController::Condition cond;
-            cond.parameter = cj.value("parameter", "");
-            if (c.FindParameter(cond.parameter) < 0)
-                return error = "transition " + tr.from + " -> " + tr.to + " tests unknown parameter '" +
-                               cond.parameter + "'",
-                       false;
-            const bool isTrigger = c.parameters[c.FindParameter(cond.parameter)].type == P::Trigger;
-            auto m = modes.find(cj.value("mode", "if"));
-            if (m == modes.end())
-                return error = "unknown condition mode in " + tr.from + " -> " + tr.to, false;
-            cond.mode = isTrigger ? M::If : m->second;
-            cond.value = cj.value("value", 0.0f);
-            tr.conditions.push_back(cond);
-        }
+        if (!Objects(*t, "conditions", conditions, error)) return false;
+        for (const Json* cj : conditions)
+            if (!ParseCondition(*cj, c, tr, error)) return false;
         c.transitions.push_back(tr);
     }
     return true;
+}
+
+bool ParseController(const Json& j, AnimatorController& c, std::string& error) {
+    if (!j.is_object() || !j.contains("states") || !j["states"].is_array() || j["states"].empty())
+        return error = "expected an object with a non-empty \"states\" array", false;
+    if (!ParseParameters(j, c, error) || !ParseStates(j, c, error)) return false;
+    if (!Member(j, "defaultState", c.defaultState, c.states.front().name, "", error)) return false;
+    if (!c.FindState(c.defaultState))
+        return error = "default state '" + c.defaultState + "' does not exist", false;
+    return ParseTransitions(j, c, error);
 }
 
 } // namespace
@@ -91,18 +163,28 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    auto c = std::make_shared<AnimatorController>();
-    c->name = name;
-    if (j.is_discarded()) {
-        error = file + ": not valid JSON";
-        return nullptr;
-    }
-    if (!ParseController(j, *c, error)) {
+    auto c = Parse(name, ss.str(), error);
+    if (!c) {
         error = file + ": " + error;
         return nullptr;
     }
     cache[file] = c;
+    return c;
+}
+
+// Through the engine's JSON reader, so an asset nested past its depth limit is refused as every other file
+// is.
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& name,
+                                                              const std::string& text, std::string& error) {
+    Json j;
+    std::string why;
+    if (!ParseJson(text, j, why)) {
+        error = "not valid JSON: " + why;
+        return nullptr;
+    }
+    auto c = std::make_shared<AnimatorController>();
+    c->name = name;
+    if (!ParseController(j, *c, error)) return nullptr;
     return c;
 }
 

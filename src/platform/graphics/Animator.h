@@ -43,6 +43,9 @@ public:
 
     // Loaded once and shared; null with `error` naming the file and what is wrong.
     static std::shared_ptr<const AnimatorController> Load(const std::string& name, std::string& error);
+    // Reads a controller from the text of its file; null with `error` saying what is wrong.
+    static std::shared_ptr<AnimatorController> Parse(const std::string& name, const std::string& text,
+                                                     std::string& error);
     int FindParameter(const std::string& parameter) const; // index, or -1
     const State* FindState(const std::string& state) const;
 };

@@ -1,0 +1,43 @@
+#pragma once
+// A scratch folder for one fuzz target's process, emptied before each input and removed at exit.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+namespace dp::fuzz {
+
+class FuzzFolder {
+public:
+    FuzzFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dp-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~FuzzFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    FuzzFolder(const FuzzFolder&) = delete;
+    FuzzFolder& operator=(const FuzzFolder&) = delete;
+
+    // Removes everything in it but the names kept.
+    void Empty(std::initializer_list<const char*> keep = {}) const {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+            bool kept = false;
+            for (const char* name : keep)
+                kept = kept || entry.path().filename() == name;
+            if (!kept) std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
+    void Write(const std::string& name, const uint8_t* data, size_t size) const {
+        std::ofstream(path + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+    }
+
+    std::string path;
+};
+
+} // namespace dp::fuzz
