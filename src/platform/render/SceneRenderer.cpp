@@ -273,6 +273,8 @@ void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
     glBindTexture(GL_TEXTURE_2D, Texture(r.material.mainTexture));
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += m.count / 3;
 }
 
 // A soft dark disc on the ground under each body (the car, the hero, passengers), as wide as what it carries.
@@ -315,6 +317,8 @@ void SceneRenderer::DrawShadows(glm::vec3 eye, float far) {
         glUniform4f(u.color, 0.0f, 0.0f, 0.0f, 0.38f * fade);
         glBindVertexArray(disc.vao);
         glDrawElements(GL_TRIANGLES, disc.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += disc.count / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -349,6 +353,8 @@ void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
                      GL_STREAM_DRAW);
         glUniform4fv(uLineColor, 1, glm::value_ptr(line->color));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tri.size() / 3));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(tri.size() / 9);
     }
 }
 

@@ -22,6 +22,12 @@ public:
         bool shadows; // soft contact shadows under moving bodies
     };
     static Quality QualityFor(int level);
+    // What the last draws cost, counted until reset: for the benchmarks.
+    struct Stats {
+        int drawCalls = 0;
+        int64_t triangles = 0;
+    };
+    Stats stats;
 
     bool Init(std::string& error);
     void Shutdown();

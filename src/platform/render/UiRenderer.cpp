@@ -120,6 +120,7 @@ void UiRenderer::Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
     glUniform4f(uColor, color.r, color.g, color.b, color.a);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCalls;
 }
 
 void UiRenderer::TurnedQuad(glm::vec2 c, float size, float degrees, GLuint texture, glm::vec4 color) {
@@ -133,6 +134,7 @@ void UiRenderer::TurnedQuad(glm::vec2 c, float size, float degrees, GLuint textu
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
     glUniform4f(uColor, color.r, color.g, color.b, color.a);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCalls;
 }
 
 void UiRenderer::Draw(int width, int height) {

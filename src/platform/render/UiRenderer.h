@@ -26,6 +26,7 @@ public:
     void Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv = {0, 0, 1, 1});
     // The picture of the map drawn for a minimap view this frame, shown in the view's rect with its markers.
     void SetMinimapPicture(const void* view, GLuint texture) { minimapPictures[view] = texture; }
+    int drawCalls = 0; // since the last reset, for the benchmarks
 
 private:
     struct SpriteTex {

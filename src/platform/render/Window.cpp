@@ -223,6 +223,8 @@ void Window::PumpEvents() {
 
 void Window::Render() {
     if (!window || minimized) return;
+    scene->stats = {};
+    ui->drawCalls = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glViewport(0, 0, width, height);
     glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
@@ -250,6 +252,7 @@ void Window::Render() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lastStats = {scene->stats.drawCalls + ui->drawCalls, scene->stats.triangles + ui->drawCalls * 2};
     SDL_GL_SwapWindow(window);
     if (!presented) {
         presented = true;

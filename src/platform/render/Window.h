@@ -36,6 +36,12 @@ public:
     // its answer is not taken as proof.
     static void OpenInBrowser(const std::string& address);
     int Height() const { return height; }
+    // What the last drawn frame asked of the GL: draw calls and triangles, world, minimap and UI together.
+    struct FrameStats {
+        int batches = 0;
+        int64_t triangles = 0;
+    };
+    FrameStats LastFrameStats() const { return lastStats; }
 
 private:
     void ResizeTargets();
@@ -55,6 +61,7 @@ private:
     int width = 0, height = 0;
     bool minimized = false;
     bool presented = false;
+    FrameStats lastStats;
 };
 
 } // namespace dp
