@@ -170,7 +170,9 @@ int main(int argc, char** argv) {
         }
         std::sort(times.begin(), times.end());
         best = std::min(best, times[times.size() / 2]);
-        if (std::getenv("PLAIN_GL_VERBOSE")) std::fprintf(stderr, "%s: %.3f ms\n", viaTarget ? "via a target" : "to the window", times[times.size() / 2]);
+        if (std::getenv("PLAIN_GL_VERBOSE"))
+            std::fprintf(stderr, "%s: %.3f ms\n", viaTarget ? "via a target" : "to the window",
+                         times[times.size() / 2]);
     }
     std::printf("median_ms %.4f\npeak_kb %ld\n", best, PeakKb());
     SDL_GL_DeleteContext(context);

@@ -1,5 +1,6 @@
 // The game drawn on Mesa's software renderer (SDL's offscreen driver), each figure beside its goal:
-// - the city frame while driving at 1280x720 and 1920x1080, each frame timed with glFinish, against a plain GL
+// - the city frame while driving at 1280x720 and 1920x1080, each frame timed with glFinish, against a plain
+// GL
 //   program of our own (plain_gl) drawing the same number of batches and pixels, side by side in this run;
 // - process start to the first presented frame;
 // - peak memory of the windowed city run against the plain GL program's, both measured here.
@@ -121,7 +122,8 @@ ChildRun RunChild(std::vector<std::string> args, const std::string& dir) {
 
 ChildRun RunGame(const std::string& scenario, const std::string& dir) {
     std::ofstream(dir + "/scenario.txt") << scenario;
-    return RunChild({DP_BENCH_PROGRAM, "--scenario", dir + "/scenario.txt", "--data-dir", dir + "/data"}, dir);
+    return RunChild({DP_BENCH_PROGRAM, "--scenario", dir + "/scenario.txt", "--data-dir", dir + "/data"},
+                    dir);
 }
 
 // ---------------------------------------------------------------- the game's frame, in this process
@@ -163,12 +165,15 @@ public:
         const float angle = std::atan2(glm::cross(forward, to).y, glm::dot(forward, to));
         const float speed = car.Speed();
         const float wanted = std::abs(angle) > 0.4f ? 6.0f : 11.0f;
-        car.SetExternalInput(speed < wanted ? 0.6f : speed > wanted + 2 ? -0.4f : 0.05f,
+        car.SetExternalInput(speed < wanted       ? 0.6f
+                             : speed > wanted + 2 ? -0.4f
+                                                  : 0.05f,
                              std::clamp(angle * 1.8f, -1.0f, 1.0f));
     }
 
 private:
-    static constexpr glm::vec3 kCorners[4] = {{0, 0, -2.5f}, {-2.5f, 0, -40}, {-40, 0, -37.5f}, {-37.5f, 0, 0}};
+    static constexpr glm::vec3 kCorners[4] = {
+        {0, 0, -2.5f}, {-2.5f, 0, -40}, {-40, 0, -37.5f}, {-37.5f, 0, 0}};
     int next = 0;
 };
 
@@ -203,7 +208,8 @@ Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) 
         pixels.push_back(samples);
     }
     glDeleteQueries(1, &query);
-    if (glm::distance(start, Car().transform().position()) < 20.0f) Stop("the car did not get far while measured");
+    if (glm::distance(start, Car().transform().position()) < 20.0f)
+        Stop("the car did not get far while measured");
     return {Median(ms), Median(batches), Median(triangles), Median(pixels)};
 }
 
@@ -267,7 +273,10 @@ void Row(const char* figure, double v, const char* unit, double goal, bool below
     std::snprintf(measured, sizeof measured, "%.4g %s", v, unit);
     if (goal != 0) std::snprintf(goalText, sizeof goalText, "%s %g %s", below ? "<=" : ">=", goal, unit);
     const bool met = below ? v <= goal : v >= goal;
-    std::printf("%-54s %14s %12s  %s\n", figure, measured, goalText, goal == 0 ? "" : met ? "met" : "NOT MET");
+    std::printf("%-54s %14s %12s  %s\n", figure, measured, goalText,
+                goal == 0 ? ""
+                : met     ? "met"
+                          : "NOT MET");
 }
 
 } // namespace
