@@ -38,6 +38,7 @@ std::vector<unsigned char> Shape(int size, float radius) {
 }
 
 constexpr int kShapeSize = 64;
+constexpr size_t kTextBudget = 4u << 20; // bytes of text textures kept beyond those drawn this frame
 constexpr float kRoundedRadius = 20;
 
 glm::vec4 ParseColor(const std::string& v, glm::vec4 fallback) {
@@ -173,15 +174,33 @@ void UiRenderer::Draw(int width, int height) {
         DrawObject(*r.go, r.canvas->ScaleFactor(), 0);
     DrawOpenDropdowns(roots.empty() ? 1.0f : roots.front().canvas->ScaleFactor());
 
-    // Text textures not drawn for a few seconds are dropped.
+    // Text textures not drawn for half a second are dropped, and every one not drawn this frame once they
+    // hold more than a budget: a label that types itself out makes a new one each frame.
+    size_t bytes = 0;
+    for (const auto& [key, t] : texts)
+        bytes += static_cast<size_t>(t.w) * t.h * 4;
+    const int64_t keep = bytes > kTextBudget ? 0 : 30;
     for (auto it = texts.begin(); it != texts.end();) {
-        if (frame - it->second.lastUsed > 300) {
+        if (frame - it->second.lastUsed > keep) {
             glDeleteTextures(1, &it->second.texture);
             it = texts.erase(it);
         } else {
             ++it;
         }
     }
+    glBindVertexArray(0);
+}
+
+void UiRenderer::Present(GLuint texture, int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(program);
+    glUniform2f(uScreen, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    Quad(Rect{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}}, texture, glm::vec4(1));
     glBindVertexArray(0);
 }
 

@@ -22,6 +22,8 @@ public:
     bool Init(std::string& error);
     void Shutdown();
     void Draw(int width, int height);
+    // Shows a finished frame's picture on the framebuffer bound now, pixel for pixel.
+    void Present(GLuint texture, int width, int height);
     // Draws a textured quad in screen pixels (origin bottom left).
     void Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv = {0, 0, 1, 1});
     // The picture of the map drawn for a minimap view this frame, shown in the view's rect with its markers.

@@ -39,7 +39,9 @@ bool Window::Open(int w, int h, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Everything is drawn into targets of our own; the window's buffer only shows the finished frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     window = SDL_CreateWindow("Drop Point", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -81,7 +83,7 @@ void Window::Close() {
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         sceneBuffer = sceneColor = sceneDepth = 0;
         if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
-        if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+        if (colorBuffer) glDeleteTextures(1, &colorBuffer);
         if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
         frameBuffer = colorBuffer = depthBuffer = 0;
         SDL_GL_DeleteContext(context);
@@ -98,7 +100,19 @@ void Window::ResizeTargets() {
     width = std::max(width, 1);
     height = std::max(height, 1);
     Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    SizeTarget(frameBuffer, colorBuffer, depthBuffer, width, height);
+    // The frame's colour is a texture, shown on the window by the UI's own program: the driver's blit would
+    // first have to build shaders of its own, the slowest part of the first frame on a software renderer.
+    if (!frameBuffer) {
+        glGenFramebuffers(1, &frameBuffer);
+        glGenRenderbuffers(1, &depthBuffer);
+    }
+    if (colorBuffer) glDeleteTextures(1, &colorBuffer);
+    colorBuffer = gl::Texture(width, height, nullptr, false);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorBuffer, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -238,10 +252,8 @@ void Window::Render() {
     if (const Camera* camera = Camera::main(); camera && camera->isActiveAndEnabled()) DrawWorld(*camera);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     ui->Draw(width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ui->Present(colorBuffer, width, height);
     lastStats = {scene->stats.drawCalls + ui->drawCalls, scene->stats.triangles + ui->drawCalls * 2};
     SDL_GL_SwapWindow(window);
     if (!presented) {
