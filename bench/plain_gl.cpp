@@ -2,7 +2,8 @@
 // world's own shader and texture sampling, and each frame a given number of draw calls that together cover a
 // given number of pixels. Each frame is timed with glFinish, so the rasterisation is inside the timing.
 //   plain_gl WIDTH HEIGHT BATCHES PIXELS FRAMES
-// Prints "median_ms X" and "peak_kb Y" (the program's own peak resident memory).
+// Prints "median_ms X" and "peak_kb Y" (the program's own peak resident memory), and on standard error the
+// moment its first frame was presented.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,6 +40,14 @@ GLuint Program() {
     glAttachShader(p, Compile(GL_FRAGMENT_SHADER, dp::shaders::kMeshFragment));
     glLinkProgram(p);
     return p;
+}
+
+// As the game reports it, for the start-up figure: the moment the first frame reached the window.
+void ReportFirstFrame() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::fprintf(stderr, "first frame presented at %lld.%09ld\n", static_cast<long long>(t.tv_sec),
+                 t.tv_nsec);
 }
 
 long PeakKb() {
@@ -164,15 +174,13 @@ int main(int argc, char** argv) {
                 glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             }
             SDL_GL_SwapWindow(window);
+            if (f == 0 && !viaTarget) ReportFirstFrame();
             glFinish();
             const auto t1 = std::chrono::steady_clock::now();
             if (f >= 20) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
         std::sort(times.begin(), times.end());
         best = std::min(best, times[times.size() / 2]);
-        if (std::getenv("PLAIN_GL_VERBOSE"))
-            std::fprintf(stderr, "%s: %.3f ms\n", viaTarget ? "via a target" : "to the window",
-                         times[times.size() / 2]);
     }
     std::printf("median_ms %.4f\npeak_kb %ld\n", best, PeakKb());
     SDL_GL_DeleteContext(context);

@@ -185,7 +185,7 @@ void Drive(dp::Session& session, Autopilot& pilot, int frames) {
 }
 
 // Frames of the city while the car drives, each with its draws finished; the pixels are the fragments that
-// passed the depth test, as counted by the GL.
+// passed the depth test, as counted by the GL, drawn into the frame.
 Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) {
     if (std::abs(Car().Speed()) < 2.0f) Stop("the car is not moving");
     GLuint query = 0;
@@ -205,7 +205,8 @@ Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) 
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         batches.push_back(window.LastFrameStats().batches);
         triangles.push_back(static_cast<double>(window.LastFrameStats().triangles));
-        pixels.push_back(samples);
+        // Less the copy of the finished frame onto the window: the plain program makes its own.
+        pixels.push_back(static_cast<double>(samples) - double(window.Width()) * window.Height());
     }
     glDeleteQueries(1, &query);
     if (glm::distance(start, Car().transform().position()) < 20.0f)
@@ -252,18 +253,24 @@ Plain RunPlain(int w, int h, const Drawn& d) {
 
 // ---------------------------------------------------------------- start-up
 
-double MeasureStartup() {
+// Process start to the first presented frame, median of 5: the game on a first start's splash, and the plain
+// GL program.
+double FirstFrameMs(const ChildRun& r) {
+    long long sec = 0;
+    long nsec = 0;
+    const size_t at = r.err.find("first frame presented at ");
+    if (r.status != 0 || at == std::string::npos ||
+        std::sscanf(r.err.c_str() + at, "first frame presented at %lld.%ld", &sec, &nsec) != 2)
+        Stop("no first frame reported: " + r.err);
+    return (sec + nsec / 1e9 - r.started) * 1000.0;
+}
+
+double MeasureStartup(bool plain) {
     std::vector<double> startups;
     for (int run = 0; run < 5; ++run) {
         const std::string dir = Scratch("startup");
-        const ChildRun r = RunGame("frames 1\n", dir);
-        long long sec = 0;
-        long nsec = 0;
-        const size_t at = r.err.find("first frame presented at ");
-        if (r.status != 0 || at == std::string::npos ||
-            std::sscanf(r.err.c_str() + at, "first frame presented at %lld.%ld", &sec, &nsec) != 2)
-            Stop("no first frame reported: " + r.err);
-        startups.push_back((sec + nsec / 1e9 - r.started) * 1000.0);
+        startups.push_back(FirstFrameMs(plain ? RunChild({DP_BENCH_PLAIN, "1280", "720", "1", "1", "1"}, dir)
+                                              : RunGame("frames 1\n", dir)));
     }
     return Median(startups);
 }
@@ -285,7 +292,7 @@ int main(int argc, char** argv) {
     if (argc > 3 && std::string(argv[1]) == "--launch") return Launch(argc, argv);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("DROPPOINT_REPORT_FIRST_FRAME", "1", 1);
-    const double startup = MeasureStartup();
+    const double startup = MeasureStartup(false), plainStartup = MeasureStartup(true);
     unsetenv("DROPPOINT_REPORT_FIRST_FRAME");
     Drawn at720, at1080;
     MeasureGame(at720, at1080);
@@ -308,6 +315,7 @@ int main(int argc, char** argv) {
     Row("  batches (draw calls)", at1080.batches, "", 0);
     Row("  pixels drawn", at1080.pixels, "", 0);
     Row("process start to first presented frame (median of 5)", startup, "ms", 100);
+    Row("  plain GL program", plainStartup, "ms", 0);
     Row("peak memory, windowed city run", gameMb, "MB", 0);
     Row("  plain GL program, 1280x720", plainMb, "MB", 0);
     Row("  the game's share above the plain GL program", gameMb - plainMb, "MB", 40);

@@ -318,13 +318,22 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, glm::vec4 color
                  {us[x], us[y], us[x + 1], us[y + 1]});
 }
 
+// One face a style, set to each size as it is asked for: a face of its own for every size would each hold the
+// font's tables.
 _TTF_Font* UiRenderer::Font(int px, bool bold) {
-    const int key = px * 2 + (bold ? 1 : 0);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    const std::string file = std::string(DP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-    if (!f) Log::Error("Font " + file + " could not be opened: " + TTF_GetError());
-    return fonts[key] = f;
+    TTF_Font*& f = fonts[bold ? 1 : 0];
+    if (!f) {
+        const std::string file =
+            std::string(DP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+        f = TTF_OpenFont(file.c_str(), px);
+        if (!f) {
+            Log::Error("Font " + file + " could not be opened: " + TTF_GetError());
+            return nullptr;
+        }
+    } else if (TTF_SetFontSize(f, px) != 0) {
+        return nullptr;
+    }
+    return f;
 }
 
 const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, bool bold, int wrap) {
