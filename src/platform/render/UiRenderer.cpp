@@ -38,7 +38,7 @@ std::vector<unsigned char> Shape(int size, float radius) {
 }
 
 constexpr int kShapeSize = 64;
-constexpr size_t kTextBudget = 4u << 20; // bytes of text textures kept beyond those drawn this frame
+constexpr size_t kTextBudget = 1u << 20; // bytes of text textures kept beyond those drawn this frame
 constexpr float kRoundedRadius = 20;
 
 glm::vec4 ParseColor(const std::string& v, glm::vec4 fallback) {
@@ -178,7 +178,7 @@ void UiRenderer::Draw(int width, int height) {
     // hold more than a budget: a label that types itself out makes a new one each frame.
     size_t bytes = 0;
     for (const auto& [key, t] : texts)
-        bytes += static_cast<size_t>(t.w) * t.h * 4;
+        bytes += static_cast<size_t>(t.w) * t.h;
     const int64_t keep = bytes > kTextBudget ? 0 : 30;
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastUsed > keep) {
@@ -336,6 +336,29 @@ _TTF_Font* UiRenderer::Font(int px, bool bold) {
     return f;
 }
 
+// Text is white: only its coverage is kept, a quarter of the colour picture, and read back as white with that
+// alpha.
+GLuint UiRenderer::CoverageTexture(const SDL_Surface& rgba) {
+    std::vector<unsigned char> alpha(static_cast<size_t>(rgba.w) * rgba.h);
+    for (int y = 0; y < rgba.h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(rgba.pixels) + y * rgba.pitch;
+        for (int x = 0; x < rgba.w; ++x)
+            alpha[static_cast<size_t>(y) * rgba.w + x] = row[x * 4 + 3];
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, rgba.w, rgba.h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
+    return t;
+}
+
 const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, bool bold, int wrap) {
     const std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + text;
     auto it = texts.find(key);
@@ -353,12 +376,7 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(s);
             if (rgba) {
-                // Rows of a surface may be padded; copy them tightly for the upload.
-                std::vector<unsigned char> px4(rgba->w * rgba->h * 4);
-                for (int y = 0; y < rgba->h; ++y)
-                    std::memcpy(&px4[y * rgba->w * 4],
-                                static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4);
-                t.texture = gl::Texture(rgba->w, rgba->h, px4.data());
+                t.texture = CoverageTexture(*rgba);
                 t.w = rgba->w;
                 t.h = rgba->h;
                 SDL_FreeSurface(rgba);

@@ -6,6 +6,7 @@
 #include "platform/render/Gl.h"
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace dp {
 
@@ -56,6 +57,7 @@ private:
     const SpriteTex& Sprite(const std::string& name);
     const TextTex& Text(const std::string& text, int pixelSize, bool bold, int wrapWidth);
     _TTF_Font* Font(int pixelSize, bool bold);
+    static GLuint CoverageTexture(const SDL_Surface& rgba);
 
     GLuint program = 0, vao = 0, vbo = 0, white = 0;
     GLint uScreen = -1, uColor = -1, uTex = -1;
