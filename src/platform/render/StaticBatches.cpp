@@ -56,16 +56,19 @@ bool StaticBatches::StillAsMerged(const Member& m) const {
 }
 
 void StaticBatches::Update(const std::vector<const MeshRenderer*>& renderers) {
+    std::erase_if(changes, [](const auto& entry) { return !entry.second.ref; });
     std::erase_if(members, [&](const Member& m) {
         if (StillAsMerged(m)) return false;
         dirty.insert(m.cell);
         held.erase(m.renderer);
-        ++changes[m.renderer];
+        Changes& c = changes[m.renderer];
+        c.ref = m.ref;
+        ++c.count;
         return true;
     });
     for (const MeshRenderer* r : renderers) {
         if (held.count(r) || !Candidate(*r)) continue;
-        if (auto c = changes.find(r); c != changes.end() && c->second >= kMaxChanges) continue;
+        if (auto c = changes.find(r); c != changes.end() && c->second.count >= kMaxChanges) continue;
         Member m;
         m.ref = Ref<MeshRenderer>(const_cast<MeshRenderer*>(r));
         m.renderer = r;

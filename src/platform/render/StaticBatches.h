@@ -52,7 +52,11 @@ private:
 
     std::vector<Member> members;
     std::unordered_set<const MeshRenderer*> held;
-    std::unordered_map<const MeshRenderer*, int> changes; // how often a member fell out
+    struct Changes {
+        Ref<MeshRenderer> ref;
+        int count = 0;
+    };
+    std::unordered_map<const MeshRenderer*, Changes> changes; // how often a member fell out
     std::unordered_set<int64_t> dirty;
     std::map<int64_t, std::vector<Batch>> cells;
     std::vector<Batch> all; // every cell's, in cell order
