@@ -247,9 +247,13 @@ void Window::Render() {
     DrawMinimaps();
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glViewport(0, 0, width, height);
-    glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (const Camera* camera = Camera::main(); camera && camera->isActiveAndEnabled()) DrawWorld(*camera);
+    // The world covers the whole frame (cleared to its camera's colour); without one, the app's navy.
+    if (const Camera* camera = Camera::main(); camera && camera->isActiveAndEnabled()) {
+        DrawWorld(*camera);
+    } else {
+        glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     ui->Draw(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
