@@ -1,74 +1,248 @@
-// Headless frames of the gameplay scene while a level runs. On foot: the countdown ticking with its read-out,
-// the direction arrow turning toward a picked place and the minimap route shown to it (goal: game code and
-// physics under 0.5 ms a frame). During a ride: the taxi driving with the route shown to its drop point, the
-// countdown running, the taxi's door relays and a bay with its waiting passenger in the scene (goal: under
-// 0.25 ms a frame).
+// The gameplay scene headless, each figure beside its goal:
+// - a frame while a level runs: the countdown ticking with its read-out, the direction arrow turning toward a
+//   picked place and the minimap route shown to it (game code and physics under 0.5 ms);
+// - the scene's whole load, file read to first frame (under 50 ms), and what it spends on navigation;
+// - what 8 parked cars add to that frame (under 5 %);
+// - a frame during a ride: the taxi driving with the route shown to its drop point, the countdown running,
+//   the door relays and a bay with its waiting passenger in the scene (under 0.25 ms);
+// - the frame and the load with the city at 1, 2, 4 and 8 times its size (copies made by
+//   make_city_copies.py in a scratch folder), which should grow no faster than the city.
 
 #include <benchmark/benchmark.h>
+#include "GoalSummary.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "GoalSummary.h"
 #include "actors/PlayerSwitchController.h"
 #include "actors/VehiclePlayerManager.h"
+#include "level/LevelManager.h"
 #include "level/ArrowRotation.h"
 #include "level/GameplaySceneManager.h"
-#include "level/LevelManager.h"
 #include "level/LocationManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
 
 namespace {
 
 using namespace dp;
-
-void StartLevelScene() {
-    Log::SetConsoleOutput(false);
-    Engine::Get().Reset();
-    std::string error;
-    if (!Engine::Get().LoadSceneNow("gameplay", &error)) {
-        std::fprintf(stderr, "level_bench: %s\n", error.c_str());
-        std::exit(1);
-    }
-    Engine::Get().Frame(1.0 / 60.0);
-    if (!GameplaySceneManager::instance || !ArrowRotation::instance) {
-        std::fprintf(stderr, "level_bench: the gameplay scene has no level managers or arrow\n");
-        std::exit(1);
-    }
-    // Long enough never to run out while measuring.
-    GameplaySceneManager::instance->SetSessionTime(1.0e6f);
-    auto* places = Engine::Get().FindPath("LevelManagers")->GetComponent<LocationManager>();
-    places->SetLocationFromMap("East Street");
-    for (int i = 0; i < 120; ++i)
-        Engine::Get().Frame(1.0 / 60.0); // past the banner and the first route
-}
-
 using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
 
-double Millis(Clock::duration d) {
+double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void BM_GameplayFrameWithCountdownArrowAndRoute(benchmark::State& state) {
-    StartLevelScene();
-    const auto t0 = Clock::now();
-    for (auto _ : state)
-        Engine::Get().Frame(1.0 / 60.0);
-    state.counters["ms_per_frame"] = Millis(Clock::now() - t0) / double(state.iterations());
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool LoadGameplay(std::string& error) {
+    Engine::Get().Reset();
+    return Engine::Get().LoadSceneNow("gameplay", &error);
+}
+
+// The level running with a place picked and its route shown, past the banner and the first route.
+bool StartLevel(std::string& error) {
+    if (!LoadGameplay(error)) return false;
+    Engine::Get().Frame(kFrame);
+    if (!GameplaySceneManager::instance || !ArrowRotation::instance)
+        return error = "the gameplay scene has no level managers or arrow", false;
+    GameplaySceneManager::instance->SetSessionTime(1.0e6f); // never runs out while measuring
+    GameObject* managers = Engine::Get().FindPath("LevelManagers");
+    auto* places = managers ? managers->GetComponent<LocationManager>() : nullptr;
+    if (!places) return error = "the gameplay scene has no location manager", false;
+    places->SetLocationFromMap("East Street");
+    for (int i = 0; i < 120; ++i)
+        Engine::Get().Frame(kFrame);
+    return true;
+}
+
+// Median frame time over `frames` frames, in milliseconds.
+double TimeFrames(int frames) {
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = Clock::now();
+        Engine::Get().Frame(kFrame);
+        ms.push_back(Ms(Clock::now() - t0));
+    }
+    return Median(ms);
+}
+
+bool LevelStillRuns() {
     auto* route = Engine::Get().FindFirst<MinimapRoute>();
-    if (!route || !route->isRouteShown || !GameplaySceneManager::instance->check_countDown)
-        state.SkipWithError("the route or the countdown stopped while measuring");
+    return route && route->isRouteShown && GameplaySceneManager::instance->check_countDown;
+}
+
+void BM_GameplayFrameWithCountdownArrowAndRoute(benchmark::State& state) {
+    Log::SetConsoleOutput(false);
+    std::string error;
+    if (!StartLevel(error)) return state.SkipWithError(error.c_str());
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Engine::Get().Frame(kFrame);
+        ms.push_back(Ms(Clock::now() - t0));
+    }
+    if (!LevelStillRuns()) state.SkipWithError("the route or the countdown stopped while measuring");
+    state.counters["ms_per_frame"] = Median(ms);
     Engine::Get().Reset();
 }
 BENCHMARK(BM_GameplayFrameWithCountdownArrowAndRoute)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// File read to the first frame, and within it the navigation (the scene's bake taken).
+void BM_GameplayLoad(benchmark::State& state) {
+    Log::SetConsoleOutput(false);
+    std::vector<double> loads, navs;
+    for (auto _ : state) {
+        Engine::Get().Reset();
+        std::string error;
+        const auto t0 = Clock::now();
+        if (!Engine::Get().LoadSceneNow("gameplay", &error)) return state.SkipWithError(error.c_str());
+        Engine::Get().Frame(kFrame);
+        loads.push_back(Ms(Clock::now() - t0));
+        const auto t1 = Clock::now();
+        if (!NavMesh::Prepare("gameplay")) return state.SkipWithError("the navigation bake was not used");
+        navs.push_back(Ms(Clock::now() - t1));
+    }
+    state.counters["ms_per_load"] = Median(loads);
+    state.counters["nav_ms"] = Median(navs);
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_GameplayLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Parked along the north avenue, engines off.
+std::vector<CarController*> ParkCars(int n, std::string& error) {
+    std::vector<CarController*> cars;
+    for (int i = 0; i < n; ++i) {
+        GameObject* car = InstantiatePrefab("world/Car", nullptr, error);
+        if (!car) return {};
+        car->name = "ParkedCar" + std::to_string(i);
+        car->transform.SetPosition({-35.0f + 10.0f * i, 0.6f, 42.0f});
+        car->transform.SetEulerAngles({0, 90, 0});
+        cars.push_back(car->GetComponent<CarController>());
+    }
+    return cars;
+}
+
+// The level's frame, then the same with 8 parked cars once they have settled; the ratio of the two.
+void BM_EightParkedCars(benchmark::State& state) {
+    Log::SetConsoleOutput(false);
+    std::vector<double> ratios, bare, parked;
+    for (auto _ : state) {
+        std::string error;
+        if (!StartLevel(error)) return state.SkipWithError(error.c_str());
+        const double without = TimeFrames(600);
+        const std::vector<CarController*> cars = ParkCars(8, error);
+        if (cars.empty()) return state.SkipWithError(error.c_str());
+        for (int i = 0; i < 180; ++i)
+            Engine::Get().Frame(kFrame);
+        uint64_t rays = 0;
+        for (CarController* c : cars) {
+            if (!c->IsResting()) return state.SkipWithError("a parked car did not come to rest");
+            rays += c->WheelRaysCast();
+        }
+        const double with = TimeFrames(600);
+        for (CarController* c : cars)
+            rays -= c->WheelRaysCast();
+        if (rays != 0) return state.SkipWithError("a parked car cast wheel rays while measured");
+        if (!LevelStillRuns()) return state.SkipWithError("the level stopped while measuring");
+        bare.push_back(without);
+        parked.push_back(with);
+        ratios.push_back(with / without);
+    }
+    state.counters["extra_pct"] = (Median(ratios) - 1.0) * 100.0;
+    state.counters["ms_without"] = Median(bare);
+    state.counters["ms_with"] = Median(parked);
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_EightParkedCars)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---------------------------------------------------------------- the city at 1x, 2x, 4x and 8x
+
+struct Scale {
+    double loadMs = 0, navMs = 0, frameMs = 0;
+    size_t polygons = 0;
+};
+std::map<int, Scale>& Scales() {
+    static std::map<int, Scale> scales;
+    return scales;
+}
+
+const std::string& CopiesFolder() {
+    static const std::string folder = std::string(DP_BENCH_SCRATCH_DIR) + "/city-copies";
+    return folder;
+}
+
+void BM_CityScale(benchmark::State& state) {
+    Log::SetConsoleOutput(false);
+    const int factor = static_cast<int>(state.range(0));
+    Engine::Get().SetContentRoot(CopiesFolder() + "/x" + std::to_string(factor));
+    Scale s;
+    std::vector<double> loads, navs, frames;
+    for (auto _ : state) {
+        std::string error;
+        Engine::Get().Reset();
+        const auto t0 = Clock::now();
+        if (!Engine::Get().LoadSceneNow("gameplay", &error)) return state.SkipWithError(error.c_str());
+        Engine::Get().Frame(kFrame);
+        loads.push_back(Ms(Clock::now() - t0));
+        const auto t1 = Clock::now();
+        if (!NavMesh::Prepare("gameplay"))
+            return state.SkipWithError("the copy's navigation bake was not used");
+        navs.push_back(Ms(Clock::now() - t1));
+        if (!StartLevel(error)) return state.SkipWithError(error.c_str());
+        frames.push_back(TimeFrames(300));
+        s.polygons = NavMesh::PolygonCount();
+    }
+    Engine::Get().SetContentRoot(DP_CONTENT_DIR);
+    s.loadMs = Median(loads);
+    s.navMs = Median(navs);
+    s.frameMs = Median(frames);
+    Scales()[factor] = s;
+    state.counters["load_ms"] = s.loadMs;
+    state.counters["nav_ms"] = s.navMs;
+    state.counters["frame_ms"] = s.frameMs;
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_CityScale)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void PrintScaling() {
+    const auto& scales = Scales();
+    auto one = scales.find(1);
+    if (one == scales.end()) return;
+    std::printf("\n%-6s %10s %9s %11s %9s %14s %15s  %s\n", "city", "load (ms)", "nav (ms)", "frame (ms)",
+                "polygons", "load / linear", "frame / linear", "result");
+    for (const auto& [factor, s] : scales) {
+        const double load = s.loadMs / (one->second.loadMs * factor);
+        const double frame = s.frameMs / (one->second.frameMs * factor);
+        const bool met = s.navMs < 5 && load <= 1.0 && frame <= 1.0;
+        std::printf("%-6s %10.2f %9.3f %11.4f %9zu %14.2f %15.2f  %s\n",
+                    ("x" + std::to_string(factor)).c_str(), s.loadMs, s.navMs, s.frameMs, s.polygons, load,
+                    frame, met ? "met" : "NOT MET");
+    }
+    std::printf(
+        "(goals: navigation at load under 5 ms at every size; load and frame linear or better, each \"/ "
+        "linear\" at most 1)\n");
+}
 
 // The taxi runs east along Mid Avenue's north lane and is put back at the west end before the wall.
 constexpr glm::vec3 kLaneStart{-38.0f, 0.6f, 1.5f};
@@ -109,7 +283,7 @@ void BM_RideFrameDrivingToTheDropPoint(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         Engine::Get().Frame(1.0 / 60.0);
-        total += Millis(Clock::now() - t0);
+        total += Ms(Clock::now() - t0);
         state.PauseTiming();
         if (car.position().x > 35.0f) car.SetPosition(kLaneStart);
         state.ResumeTiming();
@@ -127,8 +301,14 @@ BENCHMARK(BM_RideFrameDrivingToTheDropPoint)
     ->ReportAggregatesOnly(true);
 
 const dp::bench::Goal kGoals[] = {
-    {"BM_GameplayFrameWithCountdownArrowAndRoute", "ms_per_frame", "gameplay frame on foot", "ms", 0.5},
     {"BM_RideFrameDrivingToTheDropPoint", "ms_per_frame", "gameplay frame during a ride", "ms", 0.25},
+    {"BM_GameplayFrameWithCountdownArrowAndRoute", "ms_per_frame", "gameplay frame, level running", "ms",
+     0.5},
+    {"BM_GameplayLoad", "ms_per_load", "gameplay load, file read to first frame", "ms", 50},
+    {"BM_GameplayLoad", "nav_ms", "  navigation at load", "ms", 5},
+    {"BM_EightParkedCars", "extra_pct", "8 parked cars' share of a frame", "%", 5},
+    {"BM_EightParkedCars", "ms_without", "  frame without them", "ms", 0},
+    {"BM_EightParkedCars", "ms_with", "  frame with them", "ms", 0},
 };
 
 } // namespace
@@ -137,8 +317,14 @@ int main(int argc, char** argv) {
     const bool console = dp::bench::ConsoleFormat(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const int failures = dp::bench::RunWithSummary(console, kGoals, "(medians of 5 samples, headless)");
+    const std::string make = std::string("python3 ") + DP_BENCH_CITY_SCRIPT + " " + DP_CONTENT_DIR + " " +
+                             CopiesFolder() + " " + DP_BENCH_NAV_BAKE;
+    if (std::system(make.c_str()) != 0) {
+        std::fprintf(stderr, "level_bench: the city copies could not be made (%s)\n", make.c_str());
+        return 1;
+    }
+    const int failures = dp::bench::RunWithSummary(console, kGoals, "(medians of their samples)");
+    if (console) PrintScaling();
     benchmark::Shutdown();
-    dp::Engine::Get().Reset();
     return failures ? 1 : 0;
 }

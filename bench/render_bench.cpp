@@ -1,26 +1,51 @@
-// The game drawn on Mesa's software renderer (SDL's offscreen driver): frame time of the gameplay city at
-// 1280x720, time from process start to the first presented frame, and peak memory with the window.
+// The game drawn on Mesa's software renderer (SDL's offscreen driver), each figure beside its goal:
+// - the city frame while driving at 1280x720 and 1920x1080, each frame timed with glFinish, against a plain
+// GL
+//   program of our own (plain_gl) drawing the same number of batches and pixels, side by side in this run;
+// - process start to the first presented frame;
+// - peak memory of the windowed city run against the plain GL program's, both measured here.
+// A step of the way that fails stops the benchmark with its message.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
 #include "app/Session.h"
+#include "platform/engine/Engine.h"
+#include "platform/packages/CarController.h"
 #include "platform/render/Window.h"
+#include <glm/glm.hpp>
 
 namespace {
+
+constexpr int kFrames = 240;
 
 double Now() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+[[noreturn]] void Stop(const std::string& why) {
+    std::fprintf(stderr, "render_bench: %s\n", why.c_str());
+    std::exit(1);
 }
 
 std::string Scratch(const std::string& name) {
@@ -30,121 +55,271 @@ std::string Scratch(const std::string& name) {
     return dir;
 }
 
-const char* kToCity = "run 2.1\nclick Canvas/PrivacyPanel/Window/AcceptButton\nrun 7\nload gameplay\nrun 7\n";
+// To the city, into the car and away down the avenue; the benchmark then steers round a block.
+const char* kDriving = "run 2.1\n"
+                       "click Canvas/PrivacyPanel/Window/AcceptButton\n"
+                       "run 7\n"
+                       "load gameplay\n"
+                       "run 7\n"
+                       "call Players PlayerSwitchController GetIn_Car\n"
+                       "frames 30\n"
+                       "drive 0.6 0\n"
+                       "run 1\n";
 
-// Runs the program on a scenario in a child; returns its exit status, with its peak memory and stderr.
-int RunChild(const std::string& scenario, const std::string& dataDir, long& peakKb, std::string& err,
-             double& started) {
-    std::filesystem::create_directories(dataDir);
-    const std::string errFile = dataDir + "/stderr.txt";
-    started = Now();
-    pid_t pid = fork();
+// ---------------------------------------------------------------- child programs
+
+// A forked child starts with this process's pages and its peak keeps them across exec, so children are
+// started from a fresh copy of this program (`--launch`), whose own pages are few.
+int Launch(int argc, char** argv) {
+    const std::string result = argv[2], out = result + ".out", err = result + ".err";
+    const pid_t pid = fork();
     if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("DROPPOINT_REPORT_FIRST_FRAME", "1", 1);
-        if (!freopen("/dev/null", "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(127);
-        execl(DP_BENCH_PROGRAM, DP_BENCH_PROGRAM, "--scenario", scenario.c_str(), "--data-dir",
-              dataDir.c_str(), static_cast<char*>(nullptr));
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
+        execv(argv[3], argv + 3);
+        _exit(127);
+    }
+    (void)argc;
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) != pid) return 1;
+    std::ofstream(result) << (WIFEXITED(status) ? WEXITSTATUS(status) : 128) << " " << use.ru_maxrss << "\n";
+    return 0;
+}
+
+struct ChildRun {
+    int status = -1;
+    long peakKb = 0;
+    std::string out, err;
+    double started = 0;
+};
+
+ChildRun RunChild(std::vector<std::string> args, const std::string& dir) {
+    ChildRun run;
+    const std::string result = dir + "/launch.txt";
+    std::vector<std::string> all = {"render_bench", "--launch", result};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    run.started = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv("/proc/self/exe", argv.data());
         _exit(127);
     }
     int status = 0;
-    rusage use{};
-    wait4(pid, &status, 0, &use);
-    peakKb = use.ru_maxrss;
-    std::ifstream in(errFile);
-    err.assign(std::istreambuf_iterator<char>(in), {});
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    waitpid(pid, &status, 0);
+    auto slurp = [](const std::string& f) {
+        std::ifstream in(f);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::istringstream(slurp(result)) >> run.status >> run.peakKb;
+    run.out = slurp(result + ".out");
+    run.err = slurp(result + ".err");
+    return run;
+}
+
+ChildRun RunGame(const std::string& scenario, const std::string& dir) {
+    std::ofstream(dir + "/scenario.txt") << scenario;
+    return RunChild({DP_BENCH_PROGRAM, "--scenario", dir + "/scenario.txt", "--data-dir", dir + "/data"},
+                    dir);
+}
+
+// ---------------------------------------------------------------- the game's frame, in this process
+
+struct Drawn {
+    double ms = 0;
+    double batches = 0, triangles = 0, pixels = 0;
+};
+
+void Step(dp::Session& session, const std::string& line) {
+    std::string error;
+    if (!session.Execute(line, error)) Stop("the step '" + line + "' failed: " + error);
+}
+
+void Script(dp::Session& session, const std::string& script) {
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) Step(session, line);
+}
+
+dp::CarController& Car() {
+    dp::CarController* car = dp::CarController::Live();
+    if (!car) Stop("nobody drives the car");
+    return *car;
+}
+
+// Drives the car round the south-west block, lap after lap: a steady speed on the straights, slower into the
+// corners, so the view sweeps over the whole city.
+class Autopilot {
+public:
+    void Steer() {
+        dp::CarController& car = Car();
+        const glm::vec3 p = car.transform().position();
+        glm::vec3 to = kCorners[next] - p;
+        to.y = 0;
+        if (glm::length(to) < 7.0f) next = (next + 1) % 4;
+        glm::vec3 forward = car.transform().forward();
+        forward.y = 0;
+        const float angle = std::atan2(glm::cross(forward, to).y, glm::dot(forward, to));
+        const float speed = car.Speed();
+        const float wanted = std::abs(angle) > 0.4f ? 6.0f : 11.0f;
+        car.SetExternalInput(speed < wanted       ? 0.6f
+                             : speed > wanted + 2 ? -0.4f
+                                                  : 0.05f,
+                             std::clamp(angle * 1.8f, -1.0f, 1.0f));
+    }
+
+private:
+    static constexpr glm::vec3 kCorners[4] = {
+        {0, 0, -2.5f}, {-2.5f, 0, -40}, {-40, 0, -37.5f}, {-37.5f, 0, 0}};
+    int next = 0;
+};
+
+void Drive(dp::Session& session, Autopilot& pilot, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        pilot.Steer();
+        session.Frame();
+    }
+}
+
+// Frames of the city while the car drives, each with its draws finished; the pixels are the fragments that
+// passed the depth test, as counted by the GL, drawn into the frame.
+Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) {
+    if (std::abs(Car().Speed()) < 2.0f) Stop("the car is not moving");
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    std::vector<double> ms, batches, triangles, pixels;
+    const glm::vec3 start = Car().transform().position();
+    for (int i = 0; i < kFrames; ++i) {
+        pilot.Steer();
+        const auto t0 = std::chrono::steady_clock::now();
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        session.Frame();
+        glEndQuery(GL_SAMPLES_PASSED);
+        glFinish();
+        const auto t1 = std::chrono::steady_clock::now();
+        GLuint samples = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        batches.push_back(window.LastFrameStats().batches);
+        triangles.push_back(static_cast<double>(window.LastFrameStats().triangles));
+        // Less the copy of the finished frame onto the window: the plain program makes its own.
+        pixels.push_back(static_cast<double>(samples) - double(window.Width()) * window.Height());
+    }
+    glDeleteQueries(1, &query);
+    if (glm::distance(start, Car().transform().position()) < 20.0f)
+        Stop("the car did not get far while measured");
+    return {Median(ms), Median(batches), Median(triangles), Median(pixels)};
+}
+
+void MeasureGame(Drawn& at720, Drawn& at1080) {
+    dp::Window window;
+    std::string error;
+    if (!window.Open(1280, 720, error)) Stop("no window: " + error);
+    dp::Session::Options o;
+    o.dataDir = Scratch("frames");
+    o.beforeFrame = [&window] { window.PumpEvents(); };
+    dp::Session session(o, [](const std::string&) {});
+    if (!session.Start(error)) Stop(error);
+    Script(session, kDriving);
+    Autopilot pilot;
+    Drive(session, pilot, 60);
+    at720 = MeasureFrames(session, window, pilot);
+    Step(session, "screen 1920 1080");
+    Drive(session, pilot, 30);
+    if (window.Width() != 1920 || window.Height() != 1080) Stop("the window did not take 1920x1080");
+    at1080 = MeasureFrames(session, window, pilot);
+}
+
+struct Plain {
+    double ms = 0;
+    long peakKb = 0;
+};
+
+Plain RunPlain(int w, int h, const Drawn& d) {
+    const std::string dir = Scratch("plain-" + std::to_string(w));
+    const ChildRun run = RunChild({DP_BENCH_PLAIN, std::to_string(w), std::to_string(h),
+                                   std::to_string(static_cast<int>(d.batches)),
+                                   std::to_string(static_cast<long>(d.pixels)), std::to_string(kFrames)},
+                                  dir);
+    Plain p;
+    if (run.status != 0 || std::sscanf(run.out.c_str(), "median_ms %lf\npeak_kb %ld", &p.ms, &p.peakKb) != 2)
+        Stop("the plain GL program failed: " + run.err);
+    p.peakKb = std::max(p.peakKb, run.peakKb);
+    return p;
+}
+
+// ---------------------------------------------------------------- start-up
+
+// Process start to the first presented frame, median of 5: the game on a first start's splash, and the plain
+// GL program.
+double FirstFrameMs(const ChildRun& r) {
+    long long sec = 0;
+    long nsec = 0;
+    const size_t at = r.err.find("first frame presented at ");
+    if (r.status != 0 || at == std::string::npos ||
+        std::sscanf(r.err.c_str() + at, "first frame presented at %lld.%ld", &sec, &nsec) != 2)
+        Stop("no first frame reported: " + r.err);
+    return (sec + nsec / 1e9 - r.started) * 1000.0;
+}
+
+double MeasureStartup(bool plain) {
+    std::vector<double> startups;
+    for (int run = 0; run < 5; ++run) {
+        const std::string dir = Scratch("startup");
+        startups.push_back(FirstFrameMs(plain ? RunChild({DP_BENCH_PLAIN, "1280", "720", "1", "1", "1"}, dir)
+                                              : RunGame("frames 1\n", dir)));
+    }
+    return Median(startups);
+}
+
+void Row(const char* figure, double v, const char* unit, double goal, bool below = true) {
+    char measured[32], goalText[32] = "-";
+    std::snprintf(measured, sizeof measured, "%.4g %s", v, unit);
+    if (goal != 0) std::snprintf(goalText, sizeof goalText, "%s %g %s", below ? "<=" : ">=", goal, unit);
+    const bool met = below ? v <= goal : v >= goal;
+    std::printf("%-54s %14s %12s  %s\n", figure, measured, goalText,
+                goal == 0 ? ""
+                : met     ? "met"
+                          : "NOT MET");
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 3 && std::string(argv[1]) == "--launch") return Launch(argc, argv);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    bool ok = true;
+    setenv("DROPPOINT_REPORT_FIRST_FRAME", "1", 1);
+    const double startup = MeasureStartup(false), plainStartup = MeasureStartup(true);
+    unsetenv("DROPPOINT_REPORT_FIRST_FRAME");
+    Drawn at720, at1080;
+    MeasureGame(at720, at1080);
+    const Plain plain720 = RunPlain(1280, 720, at720), plain1080 = RunPlain(1920, 1080, at1080);
+    const ChildRun city = RunGame(std::string(kDriving) + "run 3\n", Scratch("memory"));
+    if (city.status != 0) Stop("the windowed city run failed: " + city.err);
+    const double gameMb = city.peakKb / 1024.0, plainMb = plain720.peakKb / 1024.0;
 
-    // Start-up and peak memory first, while this process is still small (a child's peak counts its parent's
-    // pages at the fork).
-    std::vector<double> startups;
-    long peakKb = 0;
-    for (int run = 0; run < 5; ++run) {
-        const std::string dir = Scratch("startup");
-        const std::string scenario = dir + "/first_frame.txt";
-        std::ofstream(scenario) << "frames 1\n";
-        std::string err;
-        double started = 0;
-        long kb = 0;
-        if (RunChild(scenario, dir + "/data", kb, err, started) != 0) ok = false;
-        long long sec = 0;
-        long nsec = 0;
-        const size_t at = err.find("first frame presented at ");
-        if (at == std::string::npos ||
-            std::sscanf(err.c_str() + at, "first frame presented at %lld.%ld", &sec, &nsec) != 2) {
-            std::fprintf(stderr, "no first frame reported: %s\n", err.c_str());
-            ok = false;
-            continue;
-        }
-        startups.push_back((sec + nsec / 1e9 - started) * 1000.0);
-    }
-    {
-        const std::string dir = Scratch("memory");
-        const std::string scenario = dir + "/city.txt";
-        std::ofstream(scenario) << kToCity << "run 5\n";
-        std::string err;
-        double started = 0;
-        if (RunChild(scenario, dir + "/data", peakKb, err, started) != 0) {
-            std::fprintf(stderr, "the city run failed: %s\n", err.c_str());
-            ok = false;
-        }
-    }
-
-    // Frame time of the city, in this process.
-    std::vector<double> frames;
-    {
-        dp::Window window;
-        std::string error;
-        if (!window.Open(1280, 720, error)) {
-            std::fprintf(stderr, "no window: %s\n", error.c_str());
-            return 1;
-        }
-        dp::Session::Options o;
-        o.dataDir = Scratch("frames");
-        o.beforeFrame = [&window] { window.PumpEvents(); };
-        dp::Session session(o, [](const std::string&) {});
-        if (!session.Start(error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-        std::string line, bad;
-        std::string script = kToCity;
-        size_t start = 0;
-        while (start < script.size()) {
-            const size_t nl = script.find('\n', start);
-            if (!session.Execute(script.substr(start, nl - start), bad)) {
-                std::fprintf(stderr, "%s\n", bad.c_str());
-                return 1;
-            }
-            start = nl + 1;
-        }
-        session.Execute("drive 0.6 0", bad); // a moving car keeps the physics and the camera busy
-        for (int i = 0; i < 240; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            session.Frame();
-            const auto t1 = std::chrono::steady_clock::now();
-            frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        }
-    }
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double frame = median(frames), startup = median(startups), peakMb = peakKb / 1024.0;
-    std::printf("%-52s %12s %12s %s\n", "figure", "measured", "goal", "");
-    std::printf("%-52s %9.2f ms %9.1f ms %s\n", "gameplay city frame at 1280x720 (median of 240)", frame,
-                16.7, frame <= 16.7 ? "met" : "NOT MET");
-    std::printf("%-52s %9.1f ms %9.1f ms %s\n", "process start to first presented frame (median of 5)",
-                startup, 150.0, startup < 150.0 ? "met" : "NOT MET");
-    std::printf("%-52s %9.1f MB %9.1f MB %s\n", "peak memory with the window, city run", peakMb, 150.0,
-                peakMb < 150.0 ? "met" : "NOT MET");
-    return ok ? 0 : 1;
+    std::printf("\n%-54s %14s %12s  %s\n", "figure", "measured", "goal", "result");
+    std::printf("%s\n", std::string(54 + 1 + 14 + 1 + 12 + 2 + 8, '-').c_str());
+    Row("city frame while driving, 1280x720 (median)", at720.ms, "ms", 16.7);
+    Row("  plain GL, same batches and pixels", plain720.ms, "ms", 0);
+    Row("  game / plain GL", at720.ms / plain720.ms, "x", 1.2);
+    Row("  batches (draw calls)", at720.batches, "", 0);
+    Row("  triangles", at720.triangles, "", 0);
+    Row("  pixels drawn", at720.pixels, "", 0);
+    Row("city frame while driving, 1920x1080 (median)", at1080.ms, "ms", 0);
+    Row("  plain GL, same batches and pixels", plain1080.ms, "ms", 0);
+    Row("  game / plain GL", at1080.ms / plain1080.ms, "x", 0);
+    Row("  batches (draw calls)", at1080.batches, "", 0);
+    Row("  pixels drawn", at1080.pixels, "", 0);
+    Row("process start to first presented frame (median of 5)", startup, "ms", 100);
+    Row("  plain GL program", plainStartup, "ms", 0);
+    Row("peak memory, windowed city run", gameMb, "MB", 0);
+    Row("  plain GL program, 1280x720", plainMb, "MB", 0);
+    Row("  the game's share above the plain GL program", gameMb - plainMb, "MB", 40);
+    std::printf("(frames: medians of %d, each ended with glFinish; MB are MiB of peak resident memory)\n",
+                kFrames);
+    return 0;
 }

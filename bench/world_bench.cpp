@@ -1,5 +1,6 @@
 // Speed goals of the world: a physics step of the city against bare Bullet with the same bodies, a path query
-// across the city and building the city's navigation mesh. Each is printed beside its goal at the end.
+// across the city, the navigation at scene load (its bake) and building the city's navigation mesh afresh.
+// Each is printed beside its goal at the end.
 
 #include <benchmark/benchmark.h>
 #include "GoalSummary.h"
@@ -232,7 +233,22 @@ void BM_PathAcrossCity(benchmark::State& state) {
 }
 BENCHMARK(BM_PathAcrossCity)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// Building the navigation mesh, as it is built when the gameplay scene loads.
+// What the gameplay scene's activation spends on navigation: its bake checked against the loaded ground and
+// taken.
+void BM_NavAtSceneLoad(benchmark::State& state) {
+    LoadCity();
+    const auto t0 = Clock::now();
+    for (auto _ : state)
+        if (!NavMesh::Prepare("gameplay")) {
+            state.SkipWithError("the gameplay scene's bake was not used: bake it again (target bake_nav)");
+            return;
+        }
+    state.counters["ms_per_load"] = Micros(Clock::now() - t0) / 1000.0 / double(state.iterations());
+    state.counters["polygons"] = double(NavMesh::PolygonCount());
+}
+BENCHMARK(BM_NavAtSceneLoad)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Building the navigation mesh from the city's ground, as the bake does (and a scene without one at load).
 void BM_NavMeshBuild(benchmark::State& state) {
     LoadCity();
     const auto t0 = Clock::now();
@@ -252,7 +268,8 @@ const dp::bench::Goal kGoals[] = {
     {"BM_CityStepVsBareBullet", "ratio", "city physics step / bare Bullet", "x", 1.3},
     {"BM_CityStepVsBareBullet", "us_per_step", "  city physics step", "us", 0},
     {"BM_PathAcrossCity", "us_per_query", "path query across the city", "us", 50},
-    {"BM_NavMeshBuild", "ms_per_build", "navigation mesh build at scene load", "ms", 50},
+    {"BM_NavAtSceneLoad", "ms_per_load", "navigation at scene load (baked)", "ms", 5},
+    {"BM_NavMeshBuild", "ms_per_build", "  navigation mesh built afresh", "ms", 0},
 };
 
 } // namespace

@@ -320,3 +320,64 @@ TEST_F(LifecycleTest, OneFrameTakesTenPhysicsStepsAtMostAndDropsTheRest) {
 }
 
 } // namespace
+
+namespace dp {
+// Has an update and nothing else per frame.
+class UpdateOnlyProbe : public Component {
+public:
+    void OnUpdate() override { dptest::Note(gameObject()->name, "update"); }
+};
+DP_COMPONENT(UpdateOnlyProbe);
+// Has no per-frame call at all.
+class QuietProbe : public Component {};
+DP_COMPONENT(QuietProbe);
+} // namespace dp
+
+namespace {
+
+Engine::PassSizes Sizes() {
+    return Engine::Get().PassListSizes();
+}
+
+// Each pass walks only what has a call of its own for it, and its list follows enabling, disabling,
+// deactivating and destroying, in the order components were enabled.
+TEST_F(LifecycleTest, EachFramePassWalksOnlyTheComponentsThatHaveIt) {
+    auto* probe = GameObject::Create("probe")->AddComponent<LcProbe>();
+    GameObject* updater = GameObject::Create("updater");
+    updater->AddComponent<UpdateOnlyProbe>();
+    for (int i = 0; i < 50; ++i)
+        GameObject::Create("quiet")->AddComponent<QuietProbe>();
+    Frames(2);
+    EXPECT_EQ(Sizes().update, 2u);
+    EXPECT_EQ(Sizes().physics, 1u);
+    EXPECT_EQ(Sizes().late, 1u);
+
+    probe->SetEnabled(false);
+    EXPECT_EQ(Sizes().update, 1u);
+    EXPECT_EQ(Sizes().late, 0u);
+    TakeCalls();
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Lines{"updater.update"}));
+
+    // Enabled again, it comes after the updater that stayed.
+    probe->SetEnabled(true);
+    TakeCalls();
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Lines{"updater.update", "probe.update", "probe.late"}));
+    EXPECT_EQ(Sizes().physics, 1u);
+
+    updater->SetActive(false);
+    EXPECT_EQ(Sizes().update, 1u);
+    updater->SetActive(true);
+    EXPECT_EQ(Sizes().update, 2u);
+
+    // Destroyed by a component earlier in the same pass (the updater, enabled last, now comes after the
+    // probe): never called again.
+    probe->onNextUpdate = [&](LcProbe&) { Engine::Get().DestroyImmediate(updater); };
+    TakeCalls();
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Lines{"probe.update", "probe.late"}));
+    EXPECT_EQ(Sizes().update, 1u);
+}
+
+} // namespace

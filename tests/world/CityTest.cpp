@@ -53,6 +53,31 @@ TEST(City, HoldsRoadsParkingSpotsAFinishPassengersAndOneConnectedWalkableMesh) {
     EXPECT_FALSE(NavMesh::CalculatePath(hero, {20, 30.1f, 26.5f}, kAllAreas, roof)) << "the hotel's roof";
 }
 
+// The checked-in bake is the one the city loads: made from the scene as it is now, with the same paths as a
+// mesh built afresh. When this fails the scene's ground has changed: bake again with
+// `cmake --build build --target bake_nav` and check in content/navmesh/gameplay.navmesh.
+TEST(City, TheNavigationBakeIsMadeFromTheSceneAsItIs) {
+    City c;
+    std::string why;
+    ASSERT_TRUE(NavMesh::LoadBaked(NavMesh::BakeFile("gameplay"), &why))
+        << why << ": bake again with `cmake --build build --target bake_nav`";
+    const size_t bakedPolygons = NavMesh::PolygonCount();
+    const std::pair<glm::vec3, glm::vec3> trips[] = {
+        {{-42, 0, -42}, {42, 0, 42}}, {{20, 0.1f, 6}, {20, 0.1f, 34}}, {{-25, 0, -2.5f}, {36.7f, 0, 20}}};
+    std::vector<NavMeshPath> baked(std::size(trips));
+    for (size_t i = 0; i < std::size(trips); ++i)
+        ASSERT_TRUE(NavMesh::CalculatePath(trips[i].first, trips[i].second, kAllAreas, baked[i])) << i;
+    ASSERT_TRUE(NavMesh::Build());
+    EXPECT_EQ(NavMesh::PolygonCount(), bakedPolygons);
+    for (size_t i = 0; i < std::size(trips); ++i) {
+        NavMeshPath built;
+        ASSERT_TRUE(NavMesh::CalculatePath(trips[i].first, trips[i].second, kAllAreas, built)) << i;
+        ASSERT_EQ(built.corners.size(), baked[i].corners.size()) << i;
+        for (size_t k = 0; k < built.corners.size(); ++k)
+            EXPECT_LT(glm::distance(built.corners[k], baked[i].corners[k]), 0.01f) << i << " corner " << k;
+    }
+}
+
 TEST(City, TheRunnerDrivesTheCarAndMovingItPutsItsBodyIntoATrigger) {
     City c;
     std::string error;

@@ -1,6 +1,8 @@
 #include "platform/graphics/Renderers.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/packages/Minimap.h"
+#include "core/Harness.h"
+#include "platform/engine/SaveFile.h"
 #include "world/WorldFixture.h"
 
 namespace dp::worldtest {
@@ -48,6 +50,48 @@ TEST_F(Nav, APathAroundABuildingHasCornersAndAnUnreachableTargetHasNone) {
     // A straight run needs only its two ends.
     ASSERT_TRUE(NavMesh::CalculatePath({-15, 0, -15}, {15, 0, -15}, kAllAreas, path));
     EXPECT_EQ(path.corners.size(), 2u);
+}
+
+// A bake is taken only for the ground it was made from; anything else leaves the mesh as it was.
+TEST_F(Nav, ABakeLoadsOnlyOverTheGroundItWasMadeFromAndABrokenOneIsRefused) {
+    test::TempFolder dir;
+    const std::string file = dir.path + "/city.navmesh";
+    ASSERT_TRUE(NavMesh::Bake(file));
+    NavMesh::Clear();
+    std::string why;
+    ASSERT_TRUE(NavMesh::LoadBaked(file, &why)) << why;
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({-15, 0, 0}, {15, 0, 0}, kAllAreas, path));
+    const size_t corners = path.corners.size();
+
+    const std::string bytes = ReadFile(file).value_or("");
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* reason;
+    } broken[] = {{"empty", "", "not a navigation bake"},
+                  {"another file", "{\"objects\": []}", "not a navigation bake"},
+                  {"cut short", bytes.substr(0, bytes.size() - 10), "cut short"},
+                  {"overlong", bytes + "tail", "cut short or overlong"}};
+    for (const Case& c : broken) {
+        const std::string bad = dir.path + "/bad.navmesh";
+        WriteFileAtomic(bad, c.content);
+        EXPECT_FALSE(NavMesh::LoadBaked(bad, &why)) << c.what;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+    }
+    EXPECT_FALSE(NavMesh::LoadBaked(dir.path + "/none.navmesh", &why));
+    EXPECT_NE(why.find("no bake"), std::string::npos) << why;
+    ASSERT_TRUE(NavMesh::IsBuilt()) << "the mesh in use stays";
+
+    // The building moved off the way: the bake no longer fits, and a build finds the straight way.
+    Engine::Get().FindPath("Building")->transform.localPosition = {0, 5, -8};
+    Frames(1);
+    EXPECT_FALSE(NavMesh::LoadBaked(file, &why));
+    EXPECT_NE(why.find("other ground"), std::string::npos) << why;
+    ASSERT_TRUE(NavMesh::Build());
+    EXPECT_TRUE(NavMesh::CalculatePath({-15, 0, 0}, {15, 0, 0}, kAllAreas, path));
+    EXPECT_GE(corners, 3u) << "round the building where it stood";
+    EXPECT_EQ(path.corners.size(), 2u) << "straight across where it stood";
 }
 
 TEST_F(Nav, AnAgentWalksRoundTheBuildingToItsDestination) {

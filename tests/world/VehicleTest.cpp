@@ -106,5 +106,39 @@ TEST_F(Vehicle, StandsStillWithoutShakingAtRest) {
     EXPECT_LT(glm::distance(road.car->transform.position(), rest), 0.005f);
 }
 
+// Parked with its engine off, the car falls asleep and casts no wheel rays; starting it or striking it wakes
+// it, and it drives on or settles again as before.
+TEST_F(Vehicle, AParkedCarSleepsWithoutWheelRaysUntilStartedOrStruck) {
+    CarOnRoad road;
+    Seconds(4);
+    ASSERT_TRUE(road.controller->IsResting()) << "settled with the engine off";
+    const uint64_t rays = road.controller->WheelRaysCast();
+    const glm::vec3 parked = road.car->transform.position();
+    Seconds(2);
+    EXPECT_EQ(road.controller->WheelRaysCast(), rays);
+    EXPECT_EQ(road.car->transform.position(), parked);
+    EXPECT_EQ(road.controller->WheelsOnGround(), 4);
+
+    // A box dropped on its roof wakes it; it takes the knock and comes to rest again on its wheels.
+    GameObject* box = GameObject::Create("Box");
+    box->transform.localPosition = parked + glm::vec3(0, 2.5f, 0);
+    box->AddComponent<BoxCollider>()->size = glm::vec3(0.6f);
+    box->AddComponent<Rigidbody>()->mass = 40;
+    Seconds(1);
+    EXPECT_FALSE(road.controller->IsResting());
+    EXPECT_GT(road.controller->WheelRaysCast(), rays);
+    Engine::Get().DestroyImmediate(box);
+    Seconds(5);
+    EXPECT_TRUE(road.controller->IsResting());
+    EXPECT_LT(glm::distance(road.car->transform.position(), parked), 0.3f);
+    EXPECT_GT(road.car->transform.up().y, 0.95f);
+
+    road.controller->StartEngine();
+    road.controller->SetExternalInput(1, 0);
+    Seconds(2);
+    EXPECT_FALSE(road.controller->IsResting());
+    EXPECT_GT(road.controller->Speed(), 5.0f);
+}
+
 } // namespace
 } // namespace dp::worldtest

@@ -76,7 +76,7 @@ private:
     bool started = false;
     bool enabledState = false; // OnEnable has run and OnDisable has not
     uint8_t passes = kAllPasses;
-    int32_t listIndex = -1; // place in the engine's list of running components
+    int32_t passIndex[3] = {-1, -1, -1}; // place in each of the engine's pass lists
     uint32_t liveRoutines = 0;
     struct Invocation {
         std::string method;

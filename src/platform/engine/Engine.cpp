@@ -66,7 +66,8 @@ void Engine::Reset() {
         if (e.handle) e.handle.destroy();
     in.routines.clear();
     in.routineStack.clear();
-    in.running.clear();
+    for (PassList& list : in.passes)
+        list = {};
     in.startQueue.clear();
     in.objects.clear();
     in.physicsAccumulator = 0;
@@ -331,6 +332,15 @@ void Engine::SendAppQuit() {
     SendToAll(*this, "OnAppQuit", [](Component& c) { c.OnAppQuit(); });
 }
 
+Engine::PassSizes Engine::PassListSizes() const {
+    auto live = [](const PassList& l) {
+        return static_cast<size_t>(
+            std::count_if(l.items.begin(), l.items.end(), [](Component* c) { return c; }));
+    };
+    return {live(impl->passes[Internal::kUpdate]), live(impl->passes[Internal::kPhysics]),
+            live(impl->passes[Internal::kLate])};
+}
+
 void Engine::AddSystem(EngineSystem* system) {
     impl->systems.push_back(system);
 }
@@ -341,32 +351,64 @@ void Engine::RemoveSystem(EngineSystem* system) {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::Internal::AddRunning(Component* c) {
-    c->listIndex = static_cast<int32_t>(running.size());
-    running.push_back(c);
-    c->passes = Component::kAllPasses;
+    for (int k = 0; k < kPasses; ++k)
+        if (c->passes & (1u << k)) {
+            c->passIndex[k] = static_cast<int32_t>(passes[k].items.size());
+            passes[k].items.push_back(c);
+        }
     if (!c->started) startQueue.emplace_back(c);
 }
 
-void Engine::Internal::RemoveRunning(Component* c) {
-    if (c->listIndex >= 0 && c->listIndex < static_cast<int32_t>(running.size()) &&
-        running[c->listIndex] == c) {
-        running[c->listIndex] = nullptr;
-        runningHasHoles = true;
+void Engine::Internal::LeavePass(Component* c, int k) {
+    std::vector<Component*>& items = passes[k].items;
+    const int32_t at = c->passIndex[k];
+    if (at >= 0 && at < static_cast<int32_t>(items.size()) && items[at] == c) {
+        items[at] = nullptr;
+        passes[k].holes = true;
     }
-    c->listIndex = -1;
+    c->passIndex[k] = -1;
+}
+
+void Engine::Internal::RemoveRunning(Component* c) {
+    for (int k = 0; k < kPasses; ++k)
+        LeavePass(c, k);
 }
 
 void Engine::Internal::CompactRunning() {
-    if (!runningHasHoles || iterating) return;
-    size_t w = 0;
-    for (size_t r = 0; r < running.size(); ++r)
-        if (running[r]) {
-            running[w] = running[r];
-            running[w]->listIndex = static_cast<int32_t>(w);
-            ++w;
+    if (iterating) return;
+    for (int k = 0; k < kPasses; ++k) {
+        PassList& list = passes[k];
+        if (!list.holes) continue;
+        size_t w = 0;
+        for (Component* c : list.items)
+            if (c) {
+                c->passIndex[k] = static_cast<int32_t>(w);
+                list.items[w++] = c;
+            }
+        list.items.resize(w);
+        list.holes = false;
+    }
+}
+
+template <class F>
+void Engine::Internal::RunPass(int k, const char* name, F&& call) {
+    ++iterating;
+    std::vector<Component*>& items = passes[k].items;
+    // Components enabled during the pass wait for the next one.
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (!c || !c->started) continue;
+        try {
+            call(c);
+        } catch (const std::exception& e) {
+            LogCallError(c, name, e.what());
         }
-    running.resize(w);
-    runningHasHoles = false;
+        // Still listed means still alive; the base call clears the bit of a pass the component has no use
+        // for.
+        if (items[i] == c && !(c->passes & (1u << k))) LeavePass(c, k);
+    }
+    --iterating;
 }
 
 void Engine::Internal::AwakeAndEnable(Component* c) {
@@ -526,21 +568,6 @@ void Engine::Frame(double realDelta) {
         }
     }
 
-    auto pass = [&](uint8_t bit, const char* name, auto call) {
-        ++in.iterating;
-        const size_t n = in.running.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = in.running[i];
-            if (!c || !c->started || !(c->passes & bit)) continue;
-            try {
-                call(c);
-            } catch (const std::exception& e) {
-                LogCallError(c, name, e.what());
-            }
-        }
-        --in.iterating;
-    };
-
     in.physicsAccumulator += Time::deltaTime;
     const float frameDelta = Time::deltaTime;
     for (int steps = 0; Time::fixedDeltaTime > 0 && in.physicsAccumulator + 1e-7 >= Time::fixedDeltaTime;
@@ -553,16 +580,16 @@ void Engine::Frame(double realDelta) {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inPhysicsStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        pass(Component::kPhysicsPass, "OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
+        in.RunPass(Internal::kPhysics, "OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
         for (auto* sys : std::vector<EngineSystem*>(in.systems))
             sys->PhysicsStep(Time::fixedDeltaTime);
         Time::inPhysicsStep = false;
     }
     Time::deltaTime = frameDelta;
 
-    pass(Component::kUpdatePass, "OnUpdate", [](Component* c) { c->OnUpdate(); });
+    in.RunPass(Internal::kUpdate, "OnUpdate", [](Component* c) { c->OnUpdate(); });
     in.ResumePass(false);
-    pass(Component::kLatePass, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
+    in.RunPass(Internal::kLate, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
     for (auto* sys : std::vector<EngineSystem*>(in.systems))
         sys->Render();
     in.ResumePass(true);

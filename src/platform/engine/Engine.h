@@ -85,6 +85,13 @@ public:
         appNoticeObserver = std::move(observer);
     }
 
+    // How many components each frame pass walks now (update, physics step, late update): those enabled that
+    // have a call of their own for it, or have not yet shown they have none.
+    struct PassSizes {
+        size_t update = 0, physics = 0, late = 0;
+    };
+    PassSizes PassListSizes() const;
+
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
 

@@ -28,10 +28,18 @@ struct RoutineEntry {
     bool running = false;
 };
 
+// The running components one frame pass calls (update, physics step, late update), in the order they were
+// enabled. A component leaves when it is disabled or destroyed, or once it shows it has no call of its own
+// for the pass; the holes it leaves are null until the list is compacted at the end of the frame.
+struct PassList {
+    std::vector<Component*> items;
+    bool holes = false;
+};
+
 struct Engine::Internal {
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects;
-    std::vector<Component*> running; // components between OnEnable and OnDisable; holes are null
-    bool runningHasHoles = false;
+    enum Pass { kUpdate = 0, kPhysics = 1, kLate = 2, kPasses = 3 }; // bit k of Component::passes is pass k
+    PassList passes[kPasses];
     int iterating = 0;
     std::vector<Ref<Component>> startQueue;
 
@@ -67,7 +75,11 @@ struct Engine::Internal {
     void MoveRoot(GameObject* root, Scene& to);
     void AddRunning(Component* c);
     void RemoveRunning(Component* c);
+    void LeavePass(Component* c, int pass);
     void CompactRunning();
+    // Calls `call` on every started component of pass `pass`, an exception becoming an error line.
+    template <class F>
+    void RunPass(int pass, const char* name, F&& call);
 
     // Routines.
     uint64_t Start(Routine::Handle h, Component* owner, uint64_t parent);

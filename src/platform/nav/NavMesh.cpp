@@ -1,6 +1,9 @@
 #include "platform/nav/NavMesh.h"
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -145,7 +148,9 @@ struct RecastParts {
     }
 };
 
-bool BuildFrom(const Soup& soup, std::string& error) {
+// The Detour data of the mesh cut from `soup`, allocated with dtAlloc; null with `error` when it cannot be
+// made.
+unsigned char* MakeData(const Soup& soup, int& size, std::string& error) {
     const NavMeshSettings& s = NavMesh::settings;
     rcContext ctx(false);
     rcConfig cfg;
@@ -175,35 +180,35 @@ bool BuildFrom(const Soup& soup, std::string& error) {
     r.solid = rcAllocHeightfield();
     if (!r.solid ||
         !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return error = "the height field could not be made", false;
+        return error = "the height field could not be made", nullptr;
     const int nverts = static_cast<int>(soup.verts.size() / 3), ntris = static_cast<int>(soup.areas.size());
     if (!rcRasterizeTriangles(&ctx, soup.verts.data(), nverts, soup.tris.data(), soup.areas.data(), ntris,
                               *r.solid, cfg.walkableClimb))
-        return error = "the geometry could not be rasterised", false;
+        return error = "the geometry could not be rasterised", nullptr;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
     r.chf = rcAllocCompactHeightfield();
     if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf))
-        return error = "the compact height field could not be made", false;
+        return error = "the compact height field could not be made", nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf))
-        return error = "the walkable area could not be eroded", false;
+        return error = "the walkable area could not be eroded", nullptr;
     if (!rcBuildDistanceField(&ctx, *r.chf) ||
         !rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return error = "the regions could not be made", false;
+        return error = "the regions could not be made", nullptr;
     r.contours = rcAllocContourSet();
     if (!r.contours ||
         !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours))
-        return error = "the contours could not be traced", false;
+        return error = "the contours could not be traced", nullptr;
     r.pmesh = rcAllocPolyMesh();
     if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.pmesh))
-        return error = "the polygons could not be made", false;
+        return error = "the polygons could not be made", nullptr;
     r.dmesh = rcAllocPolyMeshDetail();
     if (!r.dmesh || !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
                                            cfg.detailSampleMaxError, *r.dmesh))
-        return error = "the detail mesh could not be made", false;
+        return error = "the detail mesh could not be made", nullptr;
     if (r.pmesh->npolys == 0)
-        return error = "no walkable ground is left once obstacles are taken away", false;
+        return error = "no walkable ground is left once obstacles are taken away", nullptr;
     // Detour's filter skips polygons whose flags are 0: every ground kind gets its bit.
     for (int i = 0; i < r.pmesh->npolys; ++i)
         r.pmesh->flags[i] = AreaFlag(r.pmesh->areas[i]);
@@ -231,13 +236,19 @@ bool BuildFrom(const Soup& soup, std::string& error) {
     params.ch = cfg.ch;
     params.buildBvTree = true;
     unsigned char* navData = nullptr;
-    int navDataSize = 0;
-    if (!dtCreateNavMeshData(&params, &navData, &navDataSize))
-        return error = "the navigation data could not be made", false;
+    size = 0;
+    if (!dtCreateNavMeshData(&params, &navData, &size))
+        return error = "the navigation data could not be made", nullptr;
+    return navData;
+}
+
+// Makes the Detour data the live mesh, which owns it from here; freed when it cannot be used.
+bool Install(unsigned char* navData, int navDataSize, std::string& error) {
     NavData& d = Data();
+    d.Reset();
     d.mesh = dtAllocNavMesh();
     if (!d.mesh || dtStatusFailed(d.mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        dtFree(navData);
+        dtFree(navData); // a tile that could not be added stays the caller's
         d.Reset();
         return error = "the navigation mesh could not be set up", false;
     }
@@ -246,8 +257,41 @@ bool BuildFrom(const Soup& soup, std::string& error) {
         d.Reset();
         return error = "the path query could not be set up", false;
     }
-    d.polygons = static_cast<size_t>(r.pmesh->npolys);
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(d.mesh)->getTile(0);
+    d.polygons = tile && tile->header ? static_cast<size_t>(tile->header->polyCount) : 0;
     return true;
+}
+
+// ---------------------------------------------------------------- bakes
+
+constexpr char kBakeMagic[8] = {'D', 'P', 'N', 'A', 'V', 'M', '0', '1'};
+
+// What the mesh is cut from, to the millimetre (so the last bit of a float's rounding does not count), with
+// the cutting settings.
+uint64_t GroundKey(const Soup& soup) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint64_t>(v >> (i * 8)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    for (float v : soup.verts)
+        mix(std::llround(v * 1000.0));
+    for (int i : soup.tris)
+        mix(i);
+    for (unsigned char a : soup.areas)
+        mix(a);
+    const NavMeshSettings& s = NavMesh::settings;
+    for (float v : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope})
+        mix(std::llround(v * 1000.0));
+    return h;
+}
+
+Soup GatherNow() {
+    Soup soup;
+    Gather(soup, std::cos(glm::radians(NavMesh::settings.agentMaxSlope)));
+    return soup;
 }
 
 bool HasMarkedGround() {
@@ -261,12 +305,11 @@ bool HasMarkedGround() {
     return found;
 }
 
-// Builds the mesh as scenes come in.
+// Makes the mesh as scenes come in.
 struct NavSystem : EngineSystem {
-    void SceneActivated(Scene&) override {
+    void SceneActivated(Scene& scene) override {
         if (!HasMarkedGround()) return NavMesh::Clear();
-        std::string error;
-        if (!NavMesh::Build(&error)) Log::Error("The navigation mesh could not be built: " + error);
+        NavMesh::Prepare(scene.name);
     }
 };
 
@@ -287,15 +330,72 @@ float NavMeshPath::Length() const {
 
 bool NavMesh::Build(std::string* error) {
     Clear();
-    Soup soup;
-    Gather(soup, std::cos(glm::radians(settings.agentMaxSlope)));
+    const Soup soup = GatherNow();
     std::string err;
+    int size = 0;
     if (!soup.HasGround())
         err = "there is no walkable ground";
-    else
-        BuildFrom(soup, err);
+    else if (unsigned char* data = MakeData(soup, size, err))
+        Install(data, size, err);
     if (!err.empty() && error) *error = err;
     return err.empty();
+}
+
+bool NavMesh::Bake(const std::string& file, std::string* error) {
+    const Soup soup = GatherNow();
+    std::string err;
+    int size = 0;
+    unsigned char* data = soup.HasGround() ? MakeData(soup, size, err) : nullptr;
+    if (!soup.HasGround()) err = "there is no walkable ground";
+    if (data) {
+        const uint64_t key = GroundKey(soup);
+        const uint32_t length = static_cast<uint32_t>(size);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(kBakeMagic, sizeof kBakeMagic);
+        out.write(reinterpret_cast<const char*>(&key), sizeof key);
+        out.write(reinterpret_cast<const char*>(&length), sizeof length);
+        out.write(reinterpret_cast<const char*>(data), size);
+        if (!out.flush()) err = "could not write " + file;
+        dtFree(data);
+    }
+    if (!err.empty() && error) *error = err;
+    return err.empty();
+}
+
+bool NavMesh::LoadBaked(const std::string& file, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("there is no bake at " + file);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t kHeader = sizeof kBakeMagic + sizeof(uint64_t) + sizeof(uint32_t);
+    uint64_t key = 0;
+    uint32_t length = 0;
+    if (bytes.size() < kHeader || std::memcmp(bytes.data(), kBakeMagic, sizeof kBakeMagic) != 0)
+        return fail(file + " is not a navigation bake");
+    std::memcpy(&key, bytes.data() + sizeof kBakeMagic, sizeof key);
+    std::memcpy(&length, bytes.data() + sizeof kBakeMagic + sizeof key, sizeof length);
+    if (bytes.size() != kHeader + length || length == 0) return fail(file + " is cut short or overlong");
+    if (key != GroundKey(GatherNow())) return fail(file + " was baked from other ground than is loaded");
+    auto* data = static_cast<unsigned char*>(dtAlloc(length, DT_ALLOC_PERM));
+    if (!data) return fail("no memory for " + file);
+    std::memcpy(data, bytes.data() + kHeader, length);
+    std::string err;
+    if (!Install(data, static_cast<int>(length), err)) return fail(file + ": " + err);
+    return true;
+}
+
+std::string NavMesh::BakeFile(const std::string& sceneName) {
+    return Engine::Get().ContentRoot() + "/navmesh/" + sceneName + ".navmesh";
+}
+
+bool NavMesh::Prepare(const std::string& sceneName) {
+    if (LoadBaked(BakeFile(sceneName))) return true;
+    std::string error;
+    if (!Build(&error)) Log::Error("The navigation mesh could not be built: " + error);
+    return false;
 }
 
 void NavMesh::Clear() {

@@ -43,14 +43,25 @@ struct NavMeshSettings {
     float agentMaxSlope = 45.0f; // degrees
 };
 
-// The navigation mesh of the loaded scenes. It is built when a scene with marked ground activates (and
-// dropped when one without activates), from the static colliders of every loaded scene.
+// The navigation mesh of the loaded scenes, made from the static colliders of every loaded scene when a scene
+// with marked ground activates (and dropped when one without activates). A scene's mesh can be baked into
+// content (content/navmesh/NAME.navmesh, by the nav_bake tool): the bake is used when the ground it was made
+// from is the ground loaded now, and otherwise the mesh is built afresh.
 class NavMesh {
 public:
     static inline NavMeshSettings settings;
 
     // Builds from what is loaded now. False (and no mesh) when there is no walkable ground.
     static bool Build(std::string* error = nullptr);
+    // Builds from what is loaded now and writes the bake to `file`.
+    static bool Bake(const std::string& file, std::string* error = nullptr);
+    // Takes the mesh from a bake. False (and the mesh as it was) when the file is missing or unreadable, or
+    // was baked from other ground than is loaded now; `why` says which.
+    static bool LoadBaked(const std::string& file, std::string* why = nullptr);
+    // What a scene's activation does: the scene's bake when it fits, else a fresh build. True when the bake
+    // was used.
+    static bool Prepare(const std::string& sceneName);
+    static std::string BakeFile(const std::string& sceneName);
     static void Clear();
     static bool IsBuilt();
     static size_t PolygonCount();

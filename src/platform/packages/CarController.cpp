@@ -16,6 +16,22 @@ std::vector<CarController*>& Enabled() {
 }
 } // namespace
 
+namespace {
+// A parked car moving less than this for kSettleTime goes to sleep. Bullet's own test cannot judge it: the
+// springs' pushes after each move read as a steady speed on a car that stands still.
+constexpr float kRestingSpeed = 0.02f, kRestingSpin = 0.02f, kSettleTime = 1.0f;
+
+// A raycast vehicle that rests with its chassis: while the body sleeps no wheel ray is cast and no spring
+// pushes it, so nothing piles up to throw it when it wakes.
+class RestingVehicle : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, step);
+    }
+};
+} // namespace
+
 std::unique_ptr<btRaycastVehicle> BuildCarVehicle(const CarController& car, btRigidBody& chassis,
                                                   btVehicleRaycaster& raycaster) {
     btRaycastVehicle::btVehicleTuning tuning;
@@ -25,9 +41,9 @@ std::unique_ptr<btRaycastVehicle> BuildCarVehicle(const CarController& car, btRi
     tuning.m_maxSuspensionTravelCm = car.maxSuspensionTravel * 100.0f;
     tuning.m_frictionSlip = car.frictionSlip;
     tuning.m_maxSuspensionForce = 1e6f;
-    auto ray = std::make_unique<btRaycastVehicle>(tuning, &chassis, &raycaster);
+    auto ray = std::make_unique<RestingVehicle>(tuning, &chassis, &raycaster);
     ray->setCoordinateSystem(0, 1, 2);
-    // A sleeping chassis would still take the springs' pushes and fly off when it wakes.
+    // Only the car itself puts its body to sleep (see the vehicle's step).
     chassis.setActivationState(DISABLE_DEACTIVATION);
     for (size_t i = 0; i < car.wheelPositions.size(); ++i) {
         btWheelInfo& w =
@@ -56,9 +72,31 @@ struct CarController::Vehicle : physics::Attachment {
         ray.reset();
         raycaster.reset();
     }
-    void PreStep(float dt) override { car.Control(dt); }
+    // A car with its engine off falls asleep once it has stood still a while; one being driven never does.
+    // Woken by a knock or a move from outside, it stays awake until it has settled again.
+    float still = 0;
+    void PreStep(float dt) override {
+        btRigidBody* chassis = ray->getRigidBody();
+        if (car.engineRunning && !chassis->isActive()) chassis->activate(true);
+        if (!chassis->isActive()) return;
+        if (chassis->getActivationState() != DISABLE_DEACTIVATION) {
+            chassis->forceActivationState(DISABLE_DEACTIVATION);
+            still = 0;
+        }
+        car.Control(dt);
+        const Rigidbody* rb = body.get();
+        const bool settled = !car.engineRunning && rb && glm::length(rb->velocity) < kRestingSpeed &&
+                             glm::length(rb->angularVelocity) < kRestingSpin;
+        still = settled ? still + dt : 0;
+        if (still < kSettleTime) return;
+        chassis->setLinearVelocity(btVector3(0, 0, 0));
+        chassis->setAngularVelocity(btVector3(0, 0, 0));
+        chassis->forceActivationState(ISLAND_SLEEPING);
+    }
+    bool Resting() const { return ray && !ray->getRigidBody()->isActive(); }
     int grounded = 0;
     void PostStep() override {
+        if (Resting()) return; // the wheels are where they were
         // Updating a wheel's transform clears its contact, so count the wheels on the ground first.
         grounded = 0;
         for (int i = 0; i < ray->getNumWheels(); ++i)
@@ -136,6 +174,14 @@ float CarController::Speed() const {
 
 int CarController::WheelsOnGround() const {
     return vehicle && vehicle->ray ? vehicle->grounded : 0;
+}
+
+bool CarController::IsResting() const {
+    return vehicle && vehicle->Resting();
+}
+
+uint64_t CarController::WheelRaysCast() const {
+    return vehicle && vehicle->raycaster ? vehicle->raycaster->casts : 0;
 }
 
 void CarController::OnPhysicsStep() {

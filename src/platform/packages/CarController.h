@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include <glm/glm.hpp>
@@ -14,7 +15,8 @@ class GameObject;
 // scenario runner all feed the same controls, which are read only while the engine runs and the component is
 // enabled. A killed engine gives no drive: the car rolls to a stop, or with the parking brake on stops within
 // a few metres. Standing still with no throttle the car holds itself on its brakes, so it neither creeps nor
-// shakes.
+// shakes. Parked with its engine off and settled, its body sleeps and casts no wheel rays until it is
+// started, struck or moved.
 class CarController : public Component {
 public:
     // Engine and brakes.
@@ -64,6 +66,9 @@ public:
     float SteerInput() const { return steer; }
     float SteerAngle() const { return steerAngle; } // degrees the front wheels are turned now
     int WheelsOnGround() const;
+    // Parked and still, its body asleep: it costs no wheel rays until something wakes it.
+    bool IsResting() const;
+    uint64_t WheelRaysCast() const; // since its body was last built
     // The car being driven: the first enabled car whose engine runs; null when none.
     static CarController* Live();
     static void Describe(TypeInfo<CarController>& t);

@@ -159,6 +159,7 @@ public:
     WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis)
         : world(world), chassis(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    uint64_t casts = 0; // rays cast so far
 
 private:
     btDynamicsWorld& world;

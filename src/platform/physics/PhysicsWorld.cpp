@@ -746,6 +746,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
             return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
         }
     } cb(from, to, chassis);
+    ++casts;
     world.rayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;

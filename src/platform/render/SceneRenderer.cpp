@@ -1,4 +1,5 @@
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Shaders.h"
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,7 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::Shutdown() {
+    batches.Clear();
     for (auto& [k, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -203,6 +205,58 @@ void SceneRenderer::DrawTopDown(const MinimapCamera& camera, glm::ivec2 size) {
              false, size);
 }
 
+void SceneRenderer::BeginFrame() {
+    FrameLists& f = frame;
+    f.renderers.clear();
+    f.lines.clear();
+    f.bodies.clear();
+    f.minimaps.clear();
+    f.sunDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));
+    f.sunColor = glm::vec3(0.85f);
+    f.ambient = glm::vec3(0.38f, 0.42f, 0.5f);
+    Engine::Get().ForEachObject([&](GameObject& go) {
+        if (!go.activeInHierarchy()) return;
+        for (auto& c : go.Components()) {
+            Component* comp = c.get();
+            if (auto* r = dynamic_cast<const MeshRenderer*>(comp)) {
+                if (r->isActiveAndEnabled()) f.renderers.push_back(r);
+            } else if (auto* l = dynamic_cast<const Light*>(comp)) {
+                const glm::vec3 colour = glm::vec3(l->color) * l->intensity;
+                if (l->type == Light::Type::Directional) {
+                    f.sunDir = glm::normalize(l->Direction());
+                    f.sunColor = colour;
+                } else {
+                    f.ambient = colour;
+                }
+            } else if (auto* line = dynamic_cast<const LineRenderer*>(comp)) {
+                if (line->isActiveAndEnabled()) f.lines.push_back(line);
+            } else if (auto* body = dynamic_cast<Rigidbody*>(comp)) {
+                f.bodies.push_back(body);
+            } else if (auto* map = dynamic_cast<MinimapView*>(comp)) {
+                if (map->isActiveAndEnabled()) f.minimaps.push_back(map);
+            }
+        }
+    });
+    batches.Update(f.renderers);
+}
+
+void SceneRenderer::SetLights(const glm::mat4& viewProj, glm::vec3 eye, glm::vec4 clear, float far,
+                              bool detail) {
+    glUseProgram(program);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u.sunDir, 1, glm::value_ptr(frame.sunDir));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(frame.sunColor));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(frame.ambient));
+    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
+    glUniform3f(u.fogColor, clear.r, clear.g, clear.b);
+    glUniform2f(u.fogRange, far * 0.55f, far);
+    glUniform1f(u.detail, detail ? 1.0f : 0.0f);
+    glUniform1i(u.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    // Single renderers take their colour from the material; merged ones carry it in their vertices.
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
                              glm::vec4 clear, float far, bool detail, bool shadows, glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
@@ -214,40 +268,10 @@ void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection,
     glDisable(GL_BLEND);
 
     const glm::mat4 viewProj = projection * view;
-    glm::vec3 sunDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));
-    glm::vec3 sunColor(0.85f), ambient(0.38f, 0.42f, 0.5f);
-    for (Light* l : Engine::Get().FindAll<Light>()) {
-        const glm::vec3 c = glm::vec3(l->color) * l->intensity;
-        if (l->type == Light::Type::Directional) {
-            sunDir = glm::normalize(l->Direction());
-            sunColor = c;
-        } else {
-            ambient = c;
-        }
-    }
-    glUseProgram(program);
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
-    glUniform3f(u.fogColor, clear.r, clear.g, clear.b);
-    glUniform2f(u.fogRange, far * 0.55f, far);
-    glUniform1f(u.detail, detail ? 1.0f : 0.0f);
-    glUniform1i(u.tex, 0);
-    glActiveTexture(GL_TEXTURE0);
-
+    const Frustum frustum(viewProj);
+    SetLights(viewProj, eye, clear, far, detail);
     std::vector<const MeshRenderer*> transparent;
-    for (const MeshRenderer* r : Engine::Get().FindAll<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
-        const glm::vec3 p = r->transform().position();
-        if (glm::distance(p, eye) > far + 50.0f) continue; // the draw distance, with room for large objects
-        if (r->material.color.a < 0.999f) {
-            transparent.push_back(r);
-            continue;
-        }
-        DrawRenderer(*r);
-    }
+    DrawOpaque(frustum, eye, far, transparent);
     if (shadows) DrawShadows(eye, far);
     // See-through surfaces (trigger markers, glass) last, farthest first, over what is behind them.
     std::sort(transparent.begin(), transparent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
@@ -264,6 +288,38 @@ void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection,
     glDisable(GL_DEPTH_TEST);
 }
 
+// The merged batches in view, then the renderers drawn on their own; see-through ones are handed back.
+void SceneRenderer::DrawOpaque(const Frustum& frustum, glm::vec3 eye, float far,
+                               std::vector<const MeshRenderer*>& transparent) {
+    // The draw distance, with room for large objects.
+    const float reach = far + 50.0f;
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    glUniform4f(u.color, 1, 1, 1, 1);
+    glUniform4f(u.texST, 1, 1, 0, 0);
+    for (const StaticBatches::Batch& b : batches.Batches()) {
+        if (glm::distance(glm::clamp(eye, b.lo, b.hi), eye) > reach || !frustum.MayShow(b.lo, b.hi)) continue;
+        glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
+        glBindVertexArray(b.vao);
+        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += b.count / 3;
+    }
+    for (const MeshRenderer* r : frame.renderers) {
+        if (batches.Holds(r)) continue;
+        const glm::mat4 toWorld = r->transform().LocalToWorld();
+        if (glm::distance(glm::vec3(toWorld[3]), eye) > reach) continue;
+        const MeshData& data = r->Geometry();
+        glm::vec3 lo, hi;
+        Frustum::WorldBox(toWorld, data.boundsMin, data.boundsMax, lo, hi);
+        if (!frustum.MayShow(lo, hi)) continue;
+        if (r->material.color.a < 0.999f) {
+            transparent.push_back(r);
+            continue;
+        }
+        DrawRenderer(*r);
+    }
+}
+
 void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
     const GpuMesh& m = Mesh(static_cast<int>(r.Mesh()));
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(r.transform().LocalToWorld()));
@@ -273,6 +329,8 @@ void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
     glBindTexture(GL_TEXTURE_2D, Texture(r.material.mainTexture));
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += m.count / 3;
 }
 
 // A soft dark disc on the ground under each body (the car, the hero, passengers), as wide as what it carries.
@@ -285,7 +343,7 @@ void SceneRenderer::DrawShadows(glm::vec3 eye, float far) {
     glPolygonOffset(-2.0f, -2.0f);
     glBindTexture(GL_TEXTURE_2D, white);
     glUniform4f(u.texST, 1, 1, 0, 0);
-    for (Rigidbody* body : Engine::Get().FindAll<Rigidbody>()) {
+    for (Rigidbody* body : frame.bodies) {
         GameObject* go = body->gameObject();
         const glm::vec3 p = go->transform.position();
         if (glm::distance(p, eye) > far * 0.5f) continue;
@@ -315,6 +373,8 @@ void SceneRenderer::DrawShadows(glm::vec3 eye, float far) {
         glUniform4f(u.color, 0.0f, 0.0f, 0.0f, 0.38f * fade);
         glBindVertexArray(disc.vao);
         glDrawElements(GL_TRIANGLES, disc.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += disc.count / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -326,8 +386,7 @@ void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
     glUniformMatrix4fv(uLineViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-    for (const LineRenderer* line : Engine::Get().FindAll<LineRenderer>()) {
-        if (!line->isActiveAndEnabled()) continue;
+    for (const LineRenderer* line : frame.lines) {
         std::vector<glm::vec3> pts = line->WorldPositions();
         if (line->loop && pts.size() > 2) pts.push_back(pts.front());
         if (pts.size() < 2) continue;
@@ -349,6 +408,8 @@ void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
                      GL_STREAM_DRAW);
         glUniform4fv(uLineColor, 1, glm::value_ptr(line->color));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tri.size() / 3));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(tri.size() / 9);
     }
 }
 

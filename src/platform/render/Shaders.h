@@ -27,13 +27,16 @@ inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(uModel) * aNormal;
@@ -55,9 +58,10 @@ uniform float uDetail;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTex, vUv) * uColor;
+    vec4 base = texture(uTex, vUv) * uColor * vColor;
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
     // A sky-to-ground gradient on the ambient keeps faces that miss the sun from going flat.

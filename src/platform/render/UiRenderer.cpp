@@ -39,6 +39,7 @@ std::vector<unsigned char> Shape(int size, float radius) {
 }
 
 constexpr int kShapeSize = 64;
+constexpr size_t kTextBudget = 1u << 20; // bytes of text textures kept beyond those drawn this frame
 constexpr float kRoundedRadius = 20;
 
 glm::vec4 ParseColor(const std::string& v, glm::vec4 fallback) {
@@ -124,6 +125,7 @@ void UiRenderer::Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
     glUniform4f(uColor, color.r, color.g, color.b, color.a);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCalls;
 }
 
 void UiRenderer::TurnedQuad(glm::vec2 c, float size, float degrees, GLuint texture, glm::vec4 color) {
@@ -137,6 +139,7 @@ void UiRenderer::TurnedQuad(glm::vec2 c, float size, float degrees, GLuint textu
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
     glUniform4f(uColor, color.r, color.g, color.b, color.a);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCalls;
 }
 
 void UiRenderer::Draw(int width, int height) {
@@ -177,15 +180,33 @@ void UiRenderer::Draw(int width, int height) {
     // What the advertising and consent SDKs show lies over the whole game.
     sdkOverlay->Draw();
 
-    // Text textures not drawn for a few seconds are dropped.
+    // Text textures not drawn for half a second are dropped, and every one not drawn this frame once they
+    // hold more than a budget: a label that types itself out makes a new one each frame.
+    size_t bytes = 0;
+    for (const auto& [key, t] : texts)
+        bytes += static_cast<size_t>(t.w) * t.h;
+    const int64_t keep = bytes > kTextBudget ? 0 : 30;
     for (auto it = texts.begin(); it != texts.end();) {
-        if (frame - it->second.lastUsed > 300) {
+        if (frame - it->second.lastUsed > keep) {
             glDeleteTextures(1, &it->second.texture);
             it = texts.erase(it);
         } else {
             ++it;
         }
     }
+    glBindVertexArray(0);
+}
+
+void UiRenderer::Present(GLuint texture, int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(program);
+    glUniform2f(uScreen, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    Quad(Rect{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}}, texture, glm::vec4(1));
     glBindVertexArray(0);
 }
 
@@ -303,13 +324,45 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, glm::vec4 color
                  {us[x], us[y], us[x + 1], us[y + 1]});
 }
 
+// One face a style, set to each size as it is asked for: a face of its own for every size would each hold the
+// font's tables.
 _TTF_Font* UiRenderer::Font(int px, bool bold) {
-    const int key = px * 2 + (bold ? 1 : 0);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    const std::string file = std::string(DP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-    if (!f) Log::Error("Font " + file + " could not be opened: " + TTF_GetError());
-    return fonts[key] = f;
+    TTF_Font*& f = fonts[bold ? 1 : 0];
+    if (!f) {
+        const std::string file =
+            std::string(DP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+        f = TTF_OpenFont(file.c_str(), px);
+        if (!f) {
+            Log::Error("Font " + file + " could not be opened: " + TTF_GetError());
+            return nullptr;
+        }
+    } else if (TTF_SetFontSize(f, px) != 0) {
+        return nullptr;
+    }
+    return f;
+}
+
+// Text is white: only its coverage is kept, a quarter of the colour picture, and read back as white with that
+// alpha.
+GLuint UiRenderer::CoverageTexture(const SDL_Surface& rgba) {
+    std::vector<unsigned char> alpha(static_cast<size_t>(rgba.w) * rgba.h);
+    for (int y = 0; y < rgba.h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(rgba.pixels) + y * rgba.pitch;
+        for (int x = 0; x < rgba.w; ++x)
+            alpha[static_cast<size_t>(y) * rgba.w + x] = row[x * 4 + 3];
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, rgba.w, rgba.h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
+    return t;
 }
 
 const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, bool bold, int wrap) {
@@ -329,12 +382,7 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(s);
             if (rgba) {
-                // Rows of a surface may be padded; copy them tightly for the upload.
-                std::vector<unsigned char> px4(rgba->w * rgba->h * 4);
-                for (int y = 0; y < rgba->h; ++y)
-                    std::memcpy(&px4[y * rgba->w * 4],
-                                static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4);
-                t.texture = gl::Texture(rgba->w, rgba->h, px4.data());
+                t.texture = CoverageTexture(*rgba);
                 t.w = rgba->w;
                 t.h = rgba->h;
                 SDL_FreeSurface(rgba);

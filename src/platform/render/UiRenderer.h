@@ -6,6 +6,7 @@
 #include "platform/render/Gl.h"
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace dp {
 
@@ -24,6 +25,8 @@ public:
     bool Init(std::string& error);
     void Shutdown();
     void Draw(int width, int height);
+    // Shows a finished frame's picture on the framebuffer bound now, pixel for pixel.
+    void Present(GLuint texture, int width, int height);
     // Draws a textured quad in screen pixels (origin bottom left).
     void Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv = {0, 0, 1, 1});
     // A line of text in screen pixels, centred in `r` (or left-aligned), `pixelSize` high.
@@ -33,6 +36,7 @@ public:
     void DrawRoundedBox(const Rect& r, glm::vec4 color, float corner);
     // The picture of the map drawn for a minimap view this frame, shown in the view's rect with its markers.
     void SetMinimapPicture(const void* view, GLuint texture) { minimapPictures[view] = texture; }
+    int drawCalls = 0; // since the last reset, for the benchmarks
 
 private:
     struct SpriteTex {
@@ -60,6 +64,7 @@ private:
     const SpriteTex& Sprite(const std::string& name);
     const TextTex& Text(const std::string& text, int pixelSize, bool bold, int wrapWidth);
     _TTF_Font* Font(int pixelSize, bool bold);
+    static GLuint CoverageTexture(const SDL_Surface& rgba);
 
     GLuint program = 0, vao = 0, vbo = 0, white = 0;
     GLint uScreen = -1, uColor = -1, uTex = -1;

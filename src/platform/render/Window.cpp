@@ -15,6 +15,7 @@
 #include "platform/packages/Minimap.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectLayout.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -38,7 +39,9 @@ bool Window::Open(int w, int h, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Everything is drawn into targets of our own; the window's buffer only shows the finished frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     window = SDL_CreateWindow("Drop Point", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -73,12 +76,14 @@ void Window::Close() {
         if (mapColor) glDeleteTextures(1, &mapColor);
         if (mapDepth) glDeleteRenderbuffers(1, &mapDepth);
         mapBuffer = mapColor = mapDepth = 0;
+        mapSize = 0;
+        mapShown.reset();
         if (sceneBuffer) glDeleteFramebuffers(1, &sceneBuffer);
         if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         sceneBuffer = sceneColor = sceneDepth = 0;
         if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
-        if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+        if (colorBuffer) glDeleteTextures(1, &colorBuffer);
         if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
         frameBuffer = colorBuffer = depthBuffer = 0;
         SDL_GL_DeleteContext(context);
@@ -95,7 +100,19 @@ void Window::ResizeTargets() {
     width = std::max(width, 1);
     height = std::max(height, 1);
     Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    SizeTarget(frameBuffer, colorBuffer, depthBuffer, width, height);
+    // The frame's colour is a texture, shown on the window by the UI's own program: the driver's blit would
+    // first have to build shaders of its own, the slowest part of the first frame on a software renderer.
+    if (!frameBuffer) {
+        glGenFramebuffers(1, &frameBuffer);
+        glGenRenderbuffers(1, &depthBuffer);
+    }
+    if (colorBuffer) glDeleteTextures(1, &colorBuffer);
+    colorBuffer = gl::Texture(width, height, nullptr, false);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorBuffer, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -233,33 +250,25 @@ void Window::PumpEvents() {
 
 void Window::Render() {
     if (!window || minimized) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glViewport(0, 0, width, height);
-    glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (const Camera* camera = Camera::main(); camera && camera->isActiveAndEnabled()) {
-        const SceneRenderer::Quality q = SceneRenderer::QualityFor(AppServices::Get().qualityLevel);
-        const int sw = std::max(1, static_cast<int>(width * q.renderScale));
-        const int sh = std::max(1, static_cast<int>(height * q.renderScale));
-        if (sw != sceneWidth || sh != sceneHeight) {
-            SizeTarget(sceneBuffer, sceneColor, sceneDepth, sw, sh);
-            sceneWidth = sw;
-            sceneHeight = sh;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
-        scene->Draw(*camera, {sw, sh}, q);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneBuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    }
+    scene->stats = {};
+    ui->drawCalls = 0;
+    scene->BeginFrame();
+    // The minimap's own target first, so the frame's target is bound once and the driver flushes less.
     DrawMinimaps();
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glViewport(0, 0, width, height);
+    // The world covers the whole frame (cleared to its camera's colour); without one, the app's navy.
+    if (const Camera* camera = Camera::main(); camera && camera->isActiveAndEnabled()) {
+        DrawWorld(*camera);
+    } else {
+        glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     ui->Draw(width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ui->Present(colorBuffer, width, height);
+    lastStats = {scene->stats.drawCalls + ui->drawCalls, scene->stats.triangles + ui->drawCalls * 2};
     SDL_GL_SwapWindow(window);
     if (!presented) {
         presented = true;
@@ -273,25 +282,68 @@ void Window::Render() {
     }
 }
 
-void Window::DrawMinimaps() {
-    constexpr int kSize = 256;
-    for (MinimapView* view : Engine::Get().FindAll<MinimapView>()) {
-        if (!view->isActiveAndEnabled() || !view->IsShowing()) continue;
-        if (!mapBuffer) {
-            glGenFramebuffers(1, &mapBuffer);
-            mapColor = gl::Texture(kSize, kSize, nullptr);
-            glGenRenderbuffers(1, &mapDepth);
-            glBindRenderbuffer(GL_RENDERBUFFER, mapDepth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-            glBindFramebuffer(GL_FRAMEBUFFER, mapBuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapColor, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mapDepth);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, mapBuffer);
-        scene->DrawTopDown(*view->minimapCamera, {kSize, kSize});
-        ui->SetMinimapPicture(view, mapColor);
-        break; // one minimap on screen at a time
+// At full scale the world goes straight into the frame; scaled, into its own target stretched onto it.
+void Window::DrawWorld(const Camera& camera) {
+    const SceneRenderer::Quality q = SceneRenderer::QualityFor(AppServices::Get().qualityLevel);
+    const int sw = std::max(1, static_cast<int>(width * q.renderScale));
+    const int sh = std::max(1, static_cast<int>(height * q.renderScale));
+    if (sw == width && sh == height) {
+        scene->Draw(camera, {sw, sh}, q);
+        return;
     }
+    if (sw != sceneWidth || sh != sceneHeight) {
+        SizeTarget(sceneBuffer, sceneColor, sceneDepth, sw, sh);
+        sceneWidth = sw;
+        sceneHeight = sh;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
+    scene->Draw(camera, {sw, sh}, q);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
+// The map from above changes little from one frame to the next: it is drawn every few frames, at the size it
+// is shown (at most kMapSize, half that at the lowest quality); the markers over it move every frame.
+void Window::DrawMinimaps() {
+    constexpr int kMapSize = 256, kEvery = 4;
+    MinimapView* view = nullptr;
+    for (MinimapView* v : scene->Minimaps())
+        if (v->IsShowing()) {
+            view = v; // one minimap on screen at a time
+            break;
+        }
+    if (!view) {
+        mapShown.reset();
+        return;
+    }
+    const auto* layout = view->GetComponent<RectLayout>();
+    const float shown =
+        layout ? std::max(layout->ScreenRect().size.x, layout->ScreenRect().size.y) : kMapSize;
+    const float quality = AppServices::Get().qualityLevel <= 0 ? 0.5f : 1.0f;
+    const int size = std::clamp(static_cast<int>(std::ceil(shown * quality)), 32, kMapSize);
+    if (mapShown.get() == view && size == mapSize && ++mapAge < kEvery) return;
+    if (size != mapSize) SizeMapTarget(size);
+    mapShown = Ref<MinimapView>(view);
+    mapAge = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, mapBuffer);
+    scene->DrawTopDown(*view->minimapCamera, {size, size});
+    ui->SetMinimapPicture(view, mapColor);
+}
+
+void Window::SizeMapTarget(int size) {
+    if (!mapBuffer) {
+        glGenFramebuffers(1, &mapBuffer);
+        glGenRenderbuffers(1, &mapDepth);
+    }
+    if (mapColor) glDeleteTextures(1, &mapColor);
+    mapColor = gl::Texture(size, size, nullptr);
+    glBindRenderbuffer(GL_RENDERBUFFER, mapDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, mapBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mapDepth);
+    mapSize = size;
 }
 
 void Window::OpenInBrowser(const std::string& address) {

@@ -3,11 +3,14 @@
 #include <string>
 #include <glm/glm.hpp>
 #include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
 
 struct SDL_Window;
 
 namespace dp {
 
+class Camera;
+class MinimapView;
 class UiRenderer;
 class SceneRenderer;
 
@@ -38,6 +41,12 @@ public:
     // its answer is not taken as proof.
     static void OpenInBrowser(const std::string& address);
     int Height() const { return height; }
+    // What the last drawn frame asked of the GL: draw calls and triangles, world, minimap and UI together.
+    struct FrameStats {
+        int batches = 0;
+        int64_t triangles = 0;
+    };
+    FrameStats LastFrameStats() const { return lastStats; }
 
 private:
     void ResizeTargets();
@@ -50,13 +59,18 @@ private:
     // The world is drawn at the quality's render scale into its own target, then stretched onto the frame.
     unsigned int sceneBuffer = 0, sceneColor = 0, sceneDepth = 0;
     int sceneWidth = 0, sceneHeight = 0;
-    // The minimap's picture: drawn from above each frame into a texture the overlay shows.
+    // The minimap's picture: drawn from above every few frames into a texture the overlay shows.
     unsigned int mapBuffer = 0, mapColor = 0, mapDepth = 0;
+    int mapSize = 0, mapAge = 0;
+    Ref<MinimapView> mapShown;
     void DrawMinimaps();
+    void SizeMapTarget(int size);
+    void DrawWorld(const Camera& camera);
     unsigned int frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
     bool minimized = false;
     bool presented = false;
+    FrameStats lastStats;
 };
 
 } // namespace dp
