@@ -55,6 +55,10 @@ protected:
 };
 DP_COMPONENT(BenchSpinner);
 
+// Has no per-frame call of its own.
+class BenchIdle : public Component {};
+DP_COMPONENT(BenchIdle);
+
 // Owns routines that wake every frame.
 class BenchTicker : public Component {
 public:
@@ -200,6 +204,35 @@ void BM_Frame10kComponents(benchmark::State& state) {
     engine.Reset();
 }
 BENCHMARK(BM_Frame10kComponents)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// ---------------------------------------------------------------- 1b. 10,000 components without per-frame
+// calls
+
+// Each pass walks only the components that have it: idle ones cost a frame nothing once they have shown it.
+void BM_Frame10kIdleComponents(benchmark::State& state) {
+    Quiet();
+    dp::Engine& engine = dp::Engine::Get();
+    engine.Reset();
+    dp::Scene* scene = engine.CreateScene("bench");
+    for (int i = 0; i < kObjects; ++i)
+        dp::GameObject::Create("Idle", scene)->AddComponent<dp::BenchIdle>();
+    for (int i = 0; i < 5; ++i)
+        engine.Frame(kFrame);
+    const dp::Engine::PassSizes walked = engine.PassListSizes();
+    if (walked.update + walked.physics + walked.late != 0)
+        return state.SkipWithError("idle components are still in the frame passes");
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        engine.Frame(kFrame);
+        const double s = Seconds(Clock::now() - t0);
+        state.SetIterationTime(s);
+        frames.push_back(s);
+    }
+    state.counters["ms_per_frame"] = Median(frames) * 1e3;
+    engine.Reset();
+}
+BENCHMARK(BM_Frame10kIdleComponents)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 // ---------------------------------------------------------------- 2. 10,000 routines resumed in one frame
 
@@ -505,6 +538,8 @@ BENCHMARK(BM_PeakMemoryFirstStart)->UseManualTime()->Unit(benchmark::kMillisecon
 const dp::bench::Goal kGoals[] = {
     {"BM_Frame10kComponents", "ms_per_frame", "frame, 10,000 updating components", "ms", 0.3, true},
     {"BM_Frame10kComponents", "ns_per_component", "  per component", "ns", 30, true},
+    {"BM_Frame10kIdleComponents", "ms_per_frame", "frame, 10,000 components without frame calls", "ms", 0.01,
+     true},
     {"BM_Frame10kRoutines", "ms_per_frame", "frame, 10,000 routines resumed", "ms", 1.0, true},
     {"BM_LoadSplash/first_start", "ms_per_load", "splash load, first start", "ms", 5.0, true},
     {"BM_LoadSplash/saved_record", "ms_per_load", "splash load, saved record", "ms", 5.0, true},

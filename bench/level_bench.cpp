@@ -174,7 +174,7 @@ void BM_EightParkedCars(benchmark::State& state) {
     state.counters["ms_with"] = Median(parked);
     Engine::Get().Reset();
 }
-BENCHMARK(BM_EightParkedCars)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EightParkedCars)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 // ---------------------------------------------------------------- the city at 1x, 2x, 4x and 8x
 
