@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <vector>
+#include "Table.h"
 
 namespace dp::bench {
 
@@ -38,30 +39,25 @@ public:
 
     // Returns the number of figures that could not be measured because their benchmark failed.
     int PrintSummary() const {
-        std::printf("\n%-42s %14s %12s  %s\n", "figure", "measured", "goal", "result");
-        std::printf("%s\n", std::string(42 + 1 + 14 + 1 + 12 + 2 + 12, '-').c_str());
+        std::printf("\n");
+        dp::bench::PrintHeader();
         int failures = 0;
         for (const Goal& g : goals) {
-            char goalText[32] = "-";
-            if (g.goal != 0)
-                std::snprintf(goalText, sizeof goalText, "%s %g %s", g.below ? "<" : ">", g.goal, g.unit);
+            Row row = MakeRow(g.figure, NAN, g.unit, g.goal, g.below ? Compare::Below : Compare::Above);
             auto it = entries.find(g.benchmark);
             if (it == entries.end() || !it->second.has) {
-                const bool failed = it != entries.end() && !it->second.error.empty();
-                std::printf("%-42s %14s %12s  %s\n", g.figure, failed ? "error" : "-", goalText,
-                            failed ? it->second.error.c_str() : "not run");
-                failures += failed;
-                continue;
+                if (it != entries.end() && !it->second.error.empty()) {
+                    row.error = it->second.error;
+                    ++failures;
+                }
+            } else {
+                auto c = it->second.run.counters.find(g.counter);
+                if (c != it->second.run.counters.end())
+                    row.value = c->second.value;
+                else
+                    row.error = std::string("no counter ") + g.counter;
             }
-            auto c = it->second.run.counters.find(g.counter);
-            const double v = c == it->second.run.counters.end() ? 0 : c->second.value;
-            const bool met = g.below ? v < g.goal : v > g.goal;
-            char measured[32];
-            std::snprintf(measured, sizeof measured, "%.4g %s", v, g.unit);
-            std::printf("%-42s %14s %12s  %s\n", g.figure, measured, goalText,
-                        g.goal == 0 ? ""
-                        : met       ? "met"
-                                    : "NOT MET");
+            Report(row);
         }
         std::printf("%s\n", footnote);
         return failures;

@@ -35,7 +35,9 @@ std::unique_ptr<Session> AtHome(std::string& folder) {
     auto session = std::make_unique<Session>(options, [](const std::string&) {});
     std::string error;
     if (!session->Start(error)) return nullptr;
-    for (const char* line : {"run 2.1", "click Canvas/PrivacyPanel/Window/AcceptButton", "run 7"})
+    // The app-open advertisement comes up over the splash; closed as a player would.
+    for (const char* line :
+         {"run 2.1", "click Canvas/PrivacyPanel/Window/AcceptButton", "run 2", "ads close", "run 9"})
         if (!session->Execute(line, error)) return nullptr;
     if (!HomeSceneManager::instance) return nullptr;
     return session;

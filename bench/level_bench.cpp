@@ -225,23 +225,27 @@ void BM_CityScale(benchmark::State& state) {
 }
 BENCHMARK(BM_CityScale)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void PrintScaling() {
+// The city at 1x to 8x its size: navigation at load under 5 ms at every size; load and frame linear or better
+// (each "/ linear" is the time against the 1x time times the factor, at most 1).
+void ReportScaling() {
+    using dp::bench::Compare;
+    using dp::bench::Report;
     const auto& scales = Scales();
     auto one = scales.find(1);
     if (one == scales.end()) return;
-    std::printf("\n%-6s %10s %9s %11s %9s %14s %15s  %s\n", "city", "load (ms)", "nav (ms)", "frame (ms)",
-                "polygons", "load / linear", "frame / linear", "result");
     for (const auto& [factor, s] : scales) {
-        const double load = s.loadMs / (one->second.loadMs * factor);
-        const double frame = s.frameMs / (one->second.frameMs * factor);
-        const bool met = s.navMs < 5 && load <= 1.0 && frame <= 1.0;
-        std::printf("%-6s %10.2f %9.3f %11.4f %9zu %14.2f %15.2f  %s\n",
-                    ("x" + std::to_string(factor)).c_str(), s.loadMs, s.navMs, s.frameMs, s.polygons, load,
-                    frame, met ? "met" : "NOT MET");
+        const std::string city =
+            "city x" + std::to_string(factor) + " (" + std::to_string(s.polygons) + " navigation polygons)";
+        if (factor == 1) {
+            Report(city + ": load", s.loadMs, "ms");
+            Report("  frame", s.frameMs, "ms");
+        } else {
+            Report(city + ": load / linear", s.loadMs / (one->second.loadMs * factor), "x", 1,
+                   Compare::AtMost);
+            Report("  frame / linear", s.frameMs / (one->second.frameMs * factor), "x", 1, Compare::AtMost);
+        }
+        Report("  navigation at load", s.navMs, "ms", 5);
     }
-    std::printf(
-        "(goals: navigation at load under 5 ms at every size; load and frame linear or better, each \"/ "
-        "linear\" at most 1)\n");
 }
 
 // The taxi runs east along Mid Avenue's north lane and is put back at the west end before the wall.
@@ -324,7 +328,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int failures = dp::bench::RunWithSummary(console, kGoals, "(medians of their samples)");
-    if (console) PrintScaling();
+    if (console) ReportScaling();
     benchmark::Shutdown();
     return failures ? 1 : 0;
 }

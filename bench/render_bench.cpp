@@ -21,9 +21,11 @@
 #include <vector>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#include "Table.h"
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/CarController.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/render/Window.h"
 #include <glm/glm.hpp>
 
@@ -56,9 +58,12 @@ std::string Scratch(const std::string& name) {
 }
 
 // To the city, into the car and away down the avenue; the benchmark then steers round a block.
+// The app-open advertisement over the splash is closed as a player would.
 const char* kDriving = "run 2.1\n"
                        "click Canvas/PrivacyPanel/Window/AcceptButton\n"
-                       "run 7\n"
+                       "run 2\n"
+                       "ads close\n"
+                       "run 9\n"
                        "load gameplay\n"
                        "run 7\n"
                        "call Players PlayerSwitchController GetIn_Car\n"
@@ -188,6 +193,7 @@ void Drive(dp::Session& session, Autopilot& pilot, int frames) {
 // passed the depth test, as counted by the GL, drawn into the frame.
 Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) {
     if (std::abs(Car().Speed()) < 2.0f) Stop("the car is not moving");
+    if (dp::sdk::AdNetwork::Get().Showing()) Stop("a full-screen advertisement covers the city");
     GLuint query = 0;
     glGenQueries(1, &query);
     std::vector<double> ms, batches, triangles, pixels;
@@ -275,15 +281,8 @@ double MeasureStartup(bool plain) {
     return Median(startups);
 }
 
-void Row(const char* figure, double v, const char* unit, double goal, bool below = true) {
-    char measured[32], goalText[32] = "-";
-    std::snprintf(measured, sizeof measured, "%.4g %s", v, unit);
-    if (goal != 0) std::snprintf(goalText, sizeof goalText, "%s %g %s", below ? "<=" : ">=", goal, unit);
-    const bool met = below ? v <= goal : v >= goal;
-    std::printf("%-54s %14s %12s  %s\n", figure, measured, goalText,
-                goal == 0 ? ""
-                : met     ? "met"
-                          : "NOT MET");
+void Row(const char* figure, double v, const char* unit, double goal) {
+    dp::bench::Report(figure, v, unit, goal, dp::bench::Compare::AtMost);
 }
 
 } // namespace
@@ -301,8 +300,8 @@ int main(int argc, char** argv) {
     if (city.status != 0) Stop("the windowed city run failed: " + city.err);
     const double gameMb = city.peakKb / 1024.0, plainMb = plain720.peakKb / 1024.0;
 
-    std::printf("\n%-54s %14s %12s  %s\n", "figure", "measured", "goal", "result");
-    std::printf("%s\n", std::string(54 + 1 + 14 + 1 + 12 + 2 + 8, '-').c_str());
+    std::printf("\n");
+    dp::bench::PrintHeader();
     Row("city frame while driving, 1280x720 (median)", at720.ms, "ms", 16.7);
     Row("  plain GL, same batches and pixels", plain720.ms, "ms", 0);
     Row("  game / plain GL", at720.ms / plain720.ms, "x", 1.2);
