@@ -299,9 +299,9 @@ def top_bar():
                                                                         "OnClickBack")],
                           SLATE, amin=(0, 1), children=[picture("Icon", "ui/arrow_left", (0, 0), (56, 56))]),
                    picture("Avatar", "ui/avatar", (200, -56), (84, 84), amin=(0, 1)),
-                   text("Username", "Player0001", (260, -56), (360, 60), 32, MUTED, align=0, amin=(0, 1),
+                   text("Username", "Player0001", (260, -56), (330, 60), 32, MUTED, align=0, amin=(0, 1),
                         pivot=(0, 0.5)),
-                   text("Title", "Main Menu", (0, -56), (900, 90), 52, WHITE, True, amin=(0.5, 1)),
+                   text("Title", "Main Menu", (0, -56), (640, 90), 52, WHITE, True, amin=(0.5, 1)),
                    obj("Coins", rect((-170, -56), (330, 80), (1, 1), pivot=(1, 0.5)),
                        image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
                        children=[picture("Icon", "ui/coin", (-120, 0), (60, 60)),
@@ -312,8 +312,13 @@ def top_bar():
                ])
 
 
-def menu_button(name, txt, y, on_click, color=SLATE, height=104, font=44):
-    return button(name, txt, (360, y), (560, height), on_click, color, font, amin=(0, 0))
+def menu_button(name, txt, slot, on_click, color=SLATE, font=44):
+    """One of the main menu's six buttons, slot 0 at the top. The six share the panel's height between 60 units
+    above its bottom and 300 below its top (under the title and tagline), 16 apart, so that they fit whether or
+    not the top bar is lowered below a banner: each edge is a fraction of the height plus a fixed offset."""
+    b = button(name, txt, (360, 60 * slot - 262), (560, -76), on_click, color, font)
+    b["overrides"]["."]["RectLayout"].update({"anchorMin": [0, (5 - slot) / 6], "anchorMax": [0, (6 - slot) / 6]})
+    return b
 
 
 def cross_promotion():
@@ -351,24 +356,25 @@ def main_menu():
     return panel("MainMenuPanel", active=True, components=[image([0.03, 0.04, 0.08, 0.0], raycast=False)],
                  children=[
         obj("Column", rect((0, 0), (700, 0), (0, 0), (0, 1), (0, 0.5)), image([0.03, 0.04, 0.09, 0.78], raycast=False)),
-        text("Title", "DROP POINT", (360, 896), (660, 110), 84, ORANGE, True, amin=(0, 0)),
-        text("Tagline", "Pick them up. Drop them off.", (360, 822), (640, 50), 32, MUTED, amin=(0, 0)),
-        menu_button("PlayButton", "PLAY", 690, [home("ShowModeSelectionPanel")], ORANGE, 130, 56),
-        menu_button("GarageButton", "GARAGE", 558, [home("ShowItemSelectionPanel")]),
-        menu_button("ShopButton", "SHOP", 444, [home("ShowIAPSelectionPanel")]),
-        menu_button("DailyRewardButton", "DAILY REWARD", 330, [home("ShowDailyRewardPanel")]),
-        menu_button("SettingsButton", "SETTINGS", 216, [home("ShowSettingsPanel")]),
-        menu_button("QuitButton", "QUIT", 112, [home("ShowQuitPanel")], [0.45, 0.16, 0.18, 1], 84, 40),
+        # Title and tagline hang below the top bar (and move down with it below a banner).
+        text("Title", "DROP POINT", (360, -182), (660, 96), 84, ORANGE, True, amin=(0, 1)),
+        text("Tagline", "Pick them up. Drop them off.", (360, -258), (640, 44), 32, MUTED, amin=(0, 1)),
+        menu_button("PlayButton", "PLAY", 0, [home("ShowModeSelectionPanel")], ORANGE, 52),
+        menu_button("GarageButton", "GARAGE", 1, [home("ShowItemSelectionPanel")]),
+        menu_button("ShopButton", "SHOP", 2, [home("ShowIAPSelectionPanel")]),
+        menu_button("DailyRewardButton", "DAILY REWARD", 3, [home("ShowDailyRewardPanel")]),
+        menu_button("SettingsButton", "SETTINGS", 4, [home("ShowSettingsPanel")]),
+        menu_button("QuitButton", "QUIT", 5, [home("ShowQuitPanel")], [0.45, 0.16, 0.18, 1], 40),
         # Low enough that the top bar, moved down below a banner, never covers it.
         button("FreeCoinsButton", "+100 FREE CASH", (-220, 660), (360, 96), [home("GetCoins_ShowAd"), click()],
                GREEN, 30, amin=(1, 0)),
         text("FreeCoinsHint", "Watch a short video", (-220, 590), (360, 40), 24, MUTED, amin=(1, 0)),
         cross_promotion(),
-        obj("Links", rect((0, 66), (0, 80), (1, 0), (1, 0), (1, 0.5)), children=[
+        obj("Links", rect((0, 86), (0, 80), (1, 0), (1, 0), (1, 0.5)), children=[
             button(n, t, (x, 0), (200, 72), [], [0.2, 0.23, 0.33, 0.95], 26, amin=(1, 0.5), active=False)
             for n, t, x in links]),
-        obj("AppName", rect((60, 26), (700, 40), (0, 0), pivot=(0, 0.5)), label("Drop Point", 26, MUTED, False, 0)),
-        obj("Version", rect((-60, 26), (400, 40), (1, 0), pivot=(1, 0.5)), label("V 0.0.0", 26, MUTED, False, 2)),
+        obj("AppName", rect((60, 22), (560, 36), (0, 0), pivot=(0, 0.5)), label("Drop Point", 26, MUTED, False, 0)),
+        obj("Version", rect((-60, 22), (400, 36), (1, 0), pivot=(1, 0.5)), label("V 0.0.0", 26, MUTED, False, 2)),
     ])
 
 
@@ -420,7 +426,7 @@ def level_button(i):
 
 def level_panel():
     return panel("LevelSelectionPanel", shade=SHADE, children=[
-        text("Hint", "Finish a level to unlock the next one.", (0, 300), (1400, 60), 36, MUTED),
+        text("Hint", "Finish a level to unlock the next one.", (0, -172), (1400, 60), 36, MUTED, amin=(0.5, 1)),
         obj("Levels", rect((0, 0), (1700, 400)), children=[level_button(i) for i in range(LEVELS)]),
     ])
 
@@ -458,13 +464,17 @@ def stats_card(path, top, heading=None, health=True):
     return rows
 
 
-def index_strip(name, path, labels, on_click, arrows, width=1100, sprite=None, color=SLATE, text_color=WHITE):
+# The item strips sit at the panel's bottom left, clear of the item card on the right at every screen width.
+STRIP_X, STRIP_W = 620, 900
+
+
+def index_strip(name, path, labels, on_click, arrows, width=STRIP_W, sprite=None, color=SLATE, text_color=WHITE):
     view = path + "/" + name
     buttons = [button(str(i), t, (20 + 110 + i * 250, 0), (230, 110), on_click, color, 28, amin=(0, 0.5),
                       sprite=sprite, label_color=text_color) for i, t in enumerate(labels)]
     content_w = 20 + len(labels) * 250
     return [
-        obj(name, rect((0, 110), (width, 140), (0.5, 0)), image([0.05, 0.06, 0.1, 0.75], "ui/rounded"),
+        obj(name, rect((STRIP_X, 110), (width, 140), (0, 0)), image([0.05, 0.06, 0.1, 0.75], "ui/rounded"),
             {"type": "ScrollList", "content": view + "/Content", "horizontal": True},
             children=[obj("Content", rect((0, 0), (content_w, 130), (0, 0.5), (0, 0.5), (0, 0.5)),
                           children=buttons)]),
@@ -484,18 +494,18 @@ def item_panel():
                      for (n, price, d), m in zip(WEAPONS, WEAPON_MODELS)]
     to_cars = [call(p, "ItemSelection", "SetSelectionVehicleToSelect"), show(weapons, False), show(cars, True)]
     car_arrows = [
-        button("SelectionBarLeft", "", (-620, 180), (90, 110), [call(p, "ItemSelection", "SelectionBarLeftBtn"),
-                                                                click()], SLATE, amin=(0.5, 0),
+        button("SelectionBarLeft", "", (STRIP_X - STRIP_W // 2 - 70, 180), (90, 110), [call(p, "ItemSelection", "SelectionBarLeftBtn"),
+                                                                click()], SLATE, amin=(0, 0),
                children=[picture("Icon", "ui/arrow_left", (0, 0), (50, 50))]),
-        button("SelectionBarRight", "", (620, 180), (90, 110), [call(p, "ItemSelection", "SelectionBarRightBtn"),
-                                                                click()], SLATE, amin=(0.5, 0),
+        button("SelectionBarRight", "", (STRIP_X + STRIP_W // 2 + 70, 180), (90, 110), [call(p, "ItemSelection", "SelectionBarRightBtn"),
+                                                                click()], SLATE, amin=(0, 0),
                children=[picture("Icon", "ui/arrow_right", (0, 0), (50, 50))])]
     weapon_arrows = [
-        button("left", "", (-620, 180), (90, 110), [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"),
-                                                    click()], SLATE, amin=(0.5, 0),
+        button("left", "", (STRIP_X - STRIP_W // 2 - 70, 180), (90, 110), [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"),
+                                                    click()], SLATE, amin=(0, 0),
                children=[picture("Icon", "ui/arrow_left", (0, 0), (50, 50))]),
-        button("right", "", (620, 180), (90, 110), [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"),
-                                                    click()], SLATE, amin=(0.5, 0),
+        button("right", "", (STRIP_X + STRIP_W // 2 + 70, 180), (90, 110), [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"),
+                                                    click()], SLATE, amin=(0, 0),
                children=[picture("Icon", "ui/arrow_right", (0, 0), (50, 50))])]
     car_card = cars + "/Card"
     weapon_card = weapons + "/Card"
@@ -513,15 +523,17 @@ def item_panel():
                                          call(p, "ItemSelection", "OnClickClosePanel"), show(cars, False),
                                          show(weapons, True), call(weapons, "ShopManager", "ShowItem"), click()],
             False),
-        text("DragHint", "Drag the model to turn it", (-180, 215), (600, 40), 28, MUTED, amin=(0.5, 0)),
+        text("DragHint", "Drag the model to turn it", (STRIP_X, 215), (600, 40), 28, MUTED, amin=(0, 0)),
         obj("CarsView", fill(), children=[
-            button("Previous", "", (-600, 620), (100, 130), [call(p, "ItemSelection", "PreviousItem")], SLATE,
-                   amin=(0.5, 0), children=[picture("Icon", "ui/arrow_left", (0, 0), (60, 60))]),
-            button("Next", "", (240, 620), (100, 130), [call(p, "ItemSelection", "NextItem")], SLATE,
-                   amin=(0.5, 0), children=[picture("Icon", "ui/arrow_right", (0, 0), (60, 60))]),
-            obj("Card", rect((-380, 40), (600, 640), (1, 0.5)), image(WINDOW, "ui/rounded"),
+            # Either side of the model, at the panel's middle.
+            button("Previous", "", (-600, 60), (100, 130), [call(p, "ItemSelection", "PreviousItem")], SLATE,
+                   amin=(0.5, 0.5), children=[picture("Icon", "ui/arrow_left", (0, 0), (60, 60))]),
+            button("Next", "", (200, 60), (100, 130), [call(p, "ItemSelection", "NextItem")], SLATE,
+                   amin=(0.5, 0.5), children=[picture("Icon", "ui/arrow_right", (0, 0), (60, 60))]),
+            # The cards hang below the top bar (and move down with it below a banner).
+            obj("Card", rect((-380, -132), (600, 600), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
                 {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
-                children=stats_card(car_card, 320, "SPECS") + [
+                children=stats_card(car_card, 300, "SPECS") + [
                     button("Action", "Select", (0, -220), (520, 120), [home("Select_BuyItem")], WHITE, 34,
                            sprite="ui/btn_select")]),
             *index_strip("Strip", cars, [n for n, *_ in CARS], [home("SelectItemIndex")], car_arrows),
@@ -539,7 +551,7 @@ def item_panel():
              "weaponSelectionItems": weapons + "/Strip", "selectedColor": [1.0, 0.85, 0.6, 1],
              "defaultColor": WHITE, "playerPrefWRTSelectionFor": "selectedWeapon"},
         ], children=[
-            obj("Card", rect((-380, 90), (600, 540), (1, 0.5)), image(WINDOW, "ui/rounded"),
+            obj("Card", rect((-380, -132), (600, 540), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
                 {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
                 children=stats_card(weapon_card, 270, health=False) + [
                     button("Action", "Select", (0, -170), (480, 120),
