@@ -1,4 +1,5 @@
 #include "ui_effects/ScreenSafeArea.h"
+#include <algorithm>
 #include "ads/GoogleMobileAdsController.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Input.h"
@@ -35,16 +36,40 @@ bool ScreenSafeArea::HasLayoutParent() const {
 void ScreenSafeArea::ApplyTopPadding() {
     if (is_topPaddedDone || !HasLayoutParent()) return;
     RectLayout& r = *rectTransform;
+    fittedHeight = Input::ScreenSize().y;
     if (r.anchorMin.y == r.anchorMax.y) {
         // A bar of fixed height (a top bar) keeps its size and moves down by the padding, in its own units.
-        const float pixelsPerUnit = r.sizeDelta.y > 0 ? r.ScreenRect().size.y / r.sizeDelta.y : 1.0f;
-        if (pixelsPerUnit > 0) r.anchoredPosition.y -= topPadding / pixelsPerUnit;
+        barMove = BarMove();
+        r.anchoredPosition.y -= barMove;
     } else {
-        const float height = Input::ScreenSize().y;
         r.anchorMin.y = 0;
-        r.anchorMax.y = height > 0 ? (height - topPadding) / height : 1;
+        r.anchorMax.y = fittedHeight > 0 ? (fittedHeight - topPadding) / fittedHeight : 1;
     }
     is_topPaddedDone = true;
+}
+
+float ScreenSafeArea::BarMove() const {
+    const RectLayout& r = *rectTransform;
+    const float pixelsPerUnit = r.sizeDelta.y > 0 ? r.ScreenRect().size.y / r.sizeDelta.y : 1.0f;
+    return pixelsPerUnit > 0 ? topPadding / pixelsPerUnit : 0;
+}
+
+// The padding was fitted for one screen height; after a resize the same pixels stay free at the top (the
+// anchor keeps whatever else moved it, in pixels), and a lowered bar moves by the padding in its new units.
+void ScreenSafeArea::OnLateUpdate() {
+    const float height = Input::ScreenSize().y;
+    if (!is_topPaddedDone || !rectTransform || height <= 0 || fittedHeight <= 0 || height == fittedHeight)
+        return;
+    RectLayout& r = *rectTransform;
+    if (r.anchorMin.y == r.anchorMax.y && barMove != 0) {
+        const float move = BarMove();
+        r.anchoredPosition.y += barMove - move;
+        barMove = move;
+    } else if (r.anchorMin.y != r.anchorMax.y) {
+        const float freePixels = fittedHeight * (1 - r.anchorMax.y);
+        r.anchorMax.y = std::clamp(1 - freePixels / height, 0.0f, 1.0f);
+    }
+    fittedHeight = height;
 }
 
 void ScreenSafeArea::ApplySafeArea() {

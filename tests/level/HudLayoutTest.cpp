@@ -15,6 +15,11 @@
 namespace dp::test {
 namespace {
 
+struct FreshVehicleAssetForHud {
+    FreshVehicleAssetForHud() { VehicleSettings::Instance().Reload(); }
+    ~FreshVehicleAssetForHud() { VehicleSettings::Instance().Reload(); }
+};
+
 struct Shown {
     std::string path;
     Rect rect;
@@ -83,21 +88,23 @@ void ExpectApart(glm::vec2 screen, const std::string& view, const std::vector<st
     }
 }
 
-TEST(HudLayout, NoControlCoversAnotherOnFootOrDrivingAtEveryScreenSize) {
-    InCity city;
+// Everything that can be on screen at once during play, on foot and in the four driving control modes, at
+// the screen sizes the game meets (changed while playing, as a resized window does).
+void ExpectHudApart(Harness& h, const std::string& how) {
     VehicleSettings& settings = VehicleSettings::Instance();
     auto* sw = Engine::Get().FindPath("Players")->GetComponent<PlayerSwitchController>();
-    // Everything that can be on screen at once during play.
     for (const char* box :
          {"GameplayPanel", "Timer", "InstructionBanner", "InstructionPanel", "TutorialPanel"})
-        city.h.Do(std::string("activate Canvas/GameplayPanels/") + box + " true");
+        h.Do(std::string("activate Canvas/GameplayPanels/") + box + " true");
     sw->SetCarInReach(true);
-    city.h.Do("frames 1");
-    ASSERT_TRUE(city.At("ControlsCanvas/CharacterControls/GetInCarButton")->activeSelf());
+    h.Do("frames 1");
+    ASSERT_TRUE(Engine::Get().FindPath("ControlsCanvas/CharacterControls/GetInCarButton")->activeSelf());
 
-    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2340, 1080)}) {
+    const glm::vec2 screens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}};
+    for (glm::vec2 screen : screens) {
         Input::SetScreenSize(screen);
-        const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        h.Do("frames 1");
+        const std::string size = how + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
         ExpectApart(screen, size + " on foot",
                     {"PauseButton", "SkipButton", "CharacterControls/Minimap", "GetInCarButton", "Joystick"});
     }
@@ -105,16 +112,42 @@ TEST(HudLayout, NoControlCoversAnotherOnFootOrDrivingAtEveryScreenSize) {
     settings.useMobileController = true;
     for (int mode = 0; mode < 4; ++mode) {
         settings.mobileController = static_cast<VehicleSettings::MobileController>(mode);
-        city.h.Do("frames 1");
-        for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(2340, 1080)}) {
+        h.Do("frames 1");
+        for (glm::vec2 screen : screens) {
             Input::SetScreenSize(screen);
-            const std::string size = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+            h.Do("frames 1");
+            const std::string size =
+                how + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
             ExpectApart(screen, size + " driving, control mode " + std::to_string(mode),
                         {"PauseButton", "SkipButton", "CarControls/Minimap", "GetOutCarButton", "Handbrake"});
         }
     }
     settings.Reload();
     Input::SetScreenSize({1920, 1080});
+}
+
+TEST(HudLayout, NoControlCoversAnotherOnFootOrDrivingAtEveryScreenSize) {
+    InCity city;
+    ExpectHudApart(city.h, "");
+}
+
+// Reached through the game, the banner controller has a banner view (filled or not), so the HUD's top is
+// lowered by the padding: the minimap and what hangs below it go down with the pause and skip buttons.
+TEST(HudLayout, BelowTheBannerPaddingNoControlCoversAnotherEither) {
+    FreshVehicleAssetForHud asset;
+    TempFolder dir;
+    Harness h(dir.path);
+    ASSERT_TRUE(h.started) << h.startError;
+    h.Do("screen 1280 720");
+    ASSERT_TRUE(h.ReachHome());
+    h.Do("load gameplay");
+    h.Do("run 7");
+    ASSERT_EQ(h.Ask("print scene"), "gameplay");
+    h.Do("click Canvas/GameplayPanels/DialoguePanel/SkipButton"); // the level's opening words
+    h.Do("run 1");
+    auto* panels = Engine::Get().FindPath("Canvas/GameplayPanels")->GetComponent<RectLayout>();
+    ASSERT_LT(panels->anchorMax.y, 1.0f) << "the padding is not applied";
+    ExpectHudApart(h, "below the banner padding, ");
 }
 
 } // namespace
