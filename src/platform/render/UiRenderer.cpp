@@ -365,8 +365,9 @@ GLuint UiRenderer::CoverageTexture(const SDL_Surface& rgba) {
     return t;
 }
 
-const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, bool bold, int wrap) {
-    const std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + text;
+const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, bool bold, int wrap, int align) {
+    const std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "a" +
+                            std::to_string(align) + "|" + text;
     auto it = texts.find(key);
     if (it != texts.end()) {
         it->second.lastUsed = frame;
@@ -375,6 +376,8 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
     TextTex t;
     t.lastUsed = frame;
     if (TTF_Font* f = Font(px, bold)) {
+        // A wrapped text is one surface as wide as the rect; its lines take the label's alignment inside it.
+        if (wrap > 0) TTF_SetFontWrappedAlign(f, align);
         SDL_Surface* s =
             wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap)
                      : TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
@@ -391,6 +394,14 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
     }
     return texts[key] = t;
 }
+
+namespace {
+int WrappedAlign(Label::Align a) {
+    return a == Label::Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+           : a == Label::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                      : TTF_WRAPPED_ALIGN_LEFT;
+}
+} // namespace
 
 void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale,
                            glm::vec2 offset) {
@@ -463,7 +474,8 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
         for (auto& run : line) {
             const int px = std::max(6, static_cast<int>(std::lround(run.size * scale)));
             const TextTex& tex =
-                Text(run.text, px, run.bold, rich ? 0 : std::max(1, static_cast<int>(r.size.x)));
+                Text(run.text, px, run.bold, rich ? 0 : std::max(1, static_cast<int>(r.size.x)),
+                     WrappedAlign(label.alignment));
             placed.back().push_back({&tex, run.color});
             w += tex.w;
             h = std::max<float>(h, tex.h);

@@ -62,7 +62,8 @@ private:
     void DrawOpenDropdowns(float scale);
     glm::vec4 Tint(const Graphic& g) const;
     const SpriteTex& Sprite(const std::string& name);
-    const TextTex& Text(const std::string& text, int pixelSize, bool bold, int wrapWidth);
+    // align: how the lines of a wrapped text sit in its width (SDL_ttf's wrapped alignment).
+    const TextTex& Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align = 0);
     _TTF_Font* Font(int pixelSize, bool bold);
     static GLuint CoverageTexture(const SDL_Surface& rgba);
 
