@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <set>
 #include <gtest/gtest.h>
@@ -91,6 +93,31 @@ TEST_F(Drawn, AMouseClickOnAcceptAcceptsTheTerms) {
     Click(static_cast<int>(c.x), static_cast<int>(720 - c.y));
     h->Do("frames 2");
     EXPECT_EQ(h->Ask("print pref privacyAccepted"), "1");
+}
+
+// A centred label that wraps centres each of its lines: the consent error's message takes two lines, and its
+// shorter second line has as much room left of it as right of it.
+TEST_F(Drawn, AWrappedCentredTextCentresEachLine) {
+    h->Do("consent fail on");
+    h->Do("run 1");
+    ASSERT_EQ(h->Ask("print active Ads/AdsCanvas/ConsentErrorPopup"), "true");
+    h->Do("frames 1");
+    Shot("consent_error");
+    const Rect r = Engine::Get()
+                       .FindPath("Ads/AdsCanvas/ConsentErrorPopup/Window/Message")
+                       ->GetComponent<RectLayout>()
+                       ->ScreenRect();
+    // The ink of the lower line: the white pixels below the rect's middle.
+    int left = INT32_MAX, right = -1;
+    for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.center().y); ++y)
+        for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max().x); ++x) {
+            const glm::u8vec4 p = Pixel(x, y);
+            if (p.r > 180 && p.g > 180 && p.b > 180) left = std::min(left, x), right = std::max(right, x);
+        }
+    ASSERT_GE(right, 0) << "no second line drawn";
+    const float before = left - r.min.x, after = r.max().x - right;
+    EXPECT_GT(before, 60) << "the line starts at the rect's left edge";
+    EXPECT_NEAR(before, after, 12);
 }
 
 TEST_F(Drawn, TheLoadingBarGrowsFrameByFrame) {
