@@ -2,6 +2,7 @@
 // The table each benchmark program ends with: every figure beside its goal, met or not.
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -92,6 +93,22 @@ inline int RunWithSummary(bool console, std::span<const Goal> goals, const char*
     SummaryReporter reporter(goals, footnote);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return reporter.PrintSummary();
+}
+
+// A benchmark program's main: the usual --benchmark_* options, `before` (false: exit 1) ahead of the runs,
+// `after` with whether the output is the console's once they are done. Exit 1 when a figure could not be
+// measured; a missed goal is a finding shown in the table, not a failure.
+inline int Main(int argc, char** argv, std::span<const Goal> goals, const char* footnote,
+                const std::function<bool()>& before = {},
+                const std::function<void(bool console)>& after = {}) {
+    const bool console = ConsoleFormat(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (before && !before()) return 1;
+    const int failures = RunWithSummary(console, goals, footnote);
+    if (after) after(console);
+    benchmark::Shutdown();
+    return failures ? 1 : 0;
 }
 
 } // namespace dp::bench

@@ -2,6 +2,7 @@
 // One row of a benchmark table: a figure, what it measured and its goal. Every benchmark program prints its
 // rows; when DP_BENCH_TABLE names a file (bench_all sets it), each row is also appended to that file so that
 // bench_all can print the rows of all programs as one table.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,14 @@
 #include <vector>
 
 namespace dp::bench {
+
+// The middle sample (the mean of the middle two for an even count); 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 enum class Compare { Below, AtMost, Above, AtLeast };
 

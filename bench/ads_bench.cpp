@@ -96,10 +96,5 @@ const dp::bench::Goal kGoals[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool console = dp::bench::ConsoleFormat(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const int failures = dp::bench::RunWithSummary(console, kGoals, "(the median of its frames)");
-    benchmark::Shutdown();
-    return failures ? 1 : 0;
+    return dp::bench::Main(argc, argv, kGoals, "(the median of its frames)");
 }

@@ -89,11 +89,19 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+using dp::bench::Median;
+
+// Each iteration one engine frame, timed by hand; the frame times in seconds.
+std::vector<double> TimeFrames(benchmark::State& state, dp::Engine& engine) {
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        engine.Frame(kFrame);
+        const double s = Seconds(Clock::now() - t0);
+        state.SetIterationTime(s);
+        frames.push_back(s);
+    }
+    return frames;
 }
 
 double Mean(const std::vector<double>& v) {
@@ -182,14 +190,7 @@ void BM_Frame10kComponents(benchmark::State& state) {
         engine.Frame(kFrame);
     const int64_t before = spinners.front()->updates;
 
-    std::vector<double> frames;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        engine.Frame(kFrame);
-        const double s = Seconds(Clock::now() - t0);
-        state.SetIterationTime(s);
-        frames.push_back(s);
-    }
+    const std::vector<double> frames = TimeFrames(state, engine);
 
     const int64_t expected = before + static_cast<int64_t>(frames.size());
     for (auto* sp : spinners)
@@ -221,14 +222,7 @@ void BM_Frame10kIdleComponents(benchmark::State& state) {
     const dp::Engine::PassSizes walked = engine.PassListSizes();
     if (walked.update + walked.physics + walked.late != 0)
         return state.SkipWithError("idle components are still in the frame passes");
-    std::vector<double> frames;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        engine.Frame(kFrame);
-        const double s = Seconds(Clock::now() - t0);
-        state.SetIterationTime(s);
-        frames.push_back(s);
-    }
+    const std::vector<double> frames = TimeFrames(state, engine);
     state.counters["ms_per_frame"] = Median(frames) * 1e3;
     engine.Reset();
 }
@@ -256,14 +250,7 @@ void BM_Frame10kRoutines(benchmark::State& state) {
     for (auto* t : owners)
         before += t->resumes;
 
-    std::vector<double> frames;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        engine.Frame(kFrame);
-        const double s = Seconds(Clock::now() - t0);
-        state.SetIterationTime(s);
-        frames.push_back(s);
-    }
+    const std::vector<double> frames = TimeFrames(state, engine);
 
     int64_t after = 0;
     for (auto* t : owners)
@@ -553,18 +540,15 @@ const dp::bench::Goal kGoals[] = {
 int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--measure-peak")
         return MeasurePeak(argv[2], argv[3], argv[4], argv[5]);
-    const bool console = dp::bench::ConsoleFormat(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Quiet();
-    if (!MakeScratchRoot()) return 1;
-    const int failures = dp::bench::RunWithSummary(
-        console, kGoals,
-        "(timed figures are medians of their samples; peak memory is the largest of its runs)");
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(ScratchRoot(), ec);
-    // A missed goal is a finding and shows in the table; only a benchmark that could not run fails the
-    // program.
-    return failures ? 1 : 0;
+    return dp::bench::Main(
+        argc, argv, kGoals,
+        "(timed figures are medians of their samples; peak memory is the largest of its runs)",
+        [] {
+            Quiet();
+            return MakeScratchRoot();
+        },
+        [](bool) {
+            std::error_code ec;
+            fs::remove_all(ScratchRoot(), ec);
+        });
 }

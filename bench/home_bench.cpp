@@ -53,10 +53,7 @@ struct Visit {
     }
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using dp::bench::Median;
 
 void BM_OpenItemSelectionPanel(benchmark::State& state) {
     Visit visit;
@@ -118,11 +115,8 @@ const dp::bench::Goal kGoals[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool console = dp::bench::ConsoleFormat(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Log::SetConsoleOutput(false);
-    const int failures = dp::bench::RunWithSummary(console, kGoals, "(medians of the timed samples)");
-    benchmark::Shutdown();
-    return failures ? 1 : 0;
+    return dp::bench::Main(argc, argv, kGoals, "(medians of the timed samples)", [] {
+        Log::SetConsoleOutput(false);
+        return true;
+    });
 }

@@ -42,11 +42,7 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using dp::bench::Median;
 
 bool LoadGameplay(std::string& error) {
     Engine::Get().Reset();
@@ -318,17 +314,14 @@ const dp::bench::Goal kGoals[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool console = dp::bench::ConsoleFormat(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const std::string make = std::string("python3 ") + DP_BENCH_CITY_SCRIPT + " " + DP_CONTENT_DIR + " " +
-                             CopiesFolder() + " " + DP_BENCH_NAV_BAKE;
-    if (std::system(make.c_str()) != 0) {
+    const auto makeCopies = [] {
+        const std::string make = std::string("python3 ") + DP_BENCH_CITY_SCRIPT + " " + DP_CONTENT_DIR + " " +
+                                 CopiesFolder() + " " + DP_BENCH_NAV_BAKE;
+        if (std::system(make.c_str()) == 0) return true;
         std::fprintf(stderr, "level_bench: the city copies could not be made (%s)\n", make.c_str());
-        return 1;
-    }
-    const int failures = dp::bench::RunWithSummary(console, kGoals, "(medians of their samples)");
-    if (console) ReportScaling();
-    benchmark::Shutdown();
-    return failures ? 1 : 0;
+        return false;
+    };
+    return dp::bench::Main(argc, argv, kGoals, "(medians of their samples)", makeCopies, [](bool console) {
+        if (console) ReportScaling();
+    });
 }

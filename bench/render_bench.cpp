@@ -39,11 +39,7 @@ double Now() {
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using dp::bench::Median;
 
 [[noreturn]] void Stop(const std::string& why) {
     std::fprintf(stderr, "render_bench: %s\n", why.c_str());

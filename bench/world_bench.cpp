@@ -275,12 +275,11 @@ const dp::bench::Goal kGoals[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool console = dp::bench::ConsoleFormat(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    dp::Log::SetConsoleOutput(false);
-    const int failures = dp::bench::RunWithSummary(console, kGoals, "(medians of 5 samples)");
-    benchmark::Shutdown();
-    dp::Engine::Get().Reset();
-    return failures ? 1 : 0;
+    return dp::bench::Main(
+        argc, argv, kGoals, "(medians of 5 samples)",
+        [] {
+            dp::Log::SetConsoleOutput(false);
+            return true;
+        },
+        [](bool) { dp::Engine::Get().Reset(); });
 }
