@@ -1,9 +1,8 @@
 // What the simulated SDKs draw over the game, in a real window: a full-screen test advertisement closed by a
 // mouse click on its button, the consent dialog answered the same way, and a banner at the top right.
 #include <SDL.h>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include "core/Harness.h"
+#include "DrawnFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
 #include "platform/ui/RectLayout.h"
@@ -14,45 +13,15 @@
 namespace dp::test {
 namespace {
 
-class AdOverlay : public ::testing::Test {
+class AdOverlay : public DrawnSuite {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = new Window();
-        std::string error;
-        opened = window->Open(1280, 720, error);
-        openError = error;
-        std::filesystem::create_directories(DP_SCREENSHOT_DIR);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(opened) << openError;
-        Session::Options o;
-        o.beforeFrame = [] { window->PumpEvents(); };
-        h = std::make_unique<Harness>(dir.path, o);
-        ASSERT_TRUE(h->started) << h->startError;
+        DrawnSuite::SetUp();
         h->Do("ads fill all on");
-    }
-    void TearDown() override { h.reset(); }
-    void Shot(const std::string& name) {
-        std::string error;
-        EXPECT_TRUE(window->SaveScreenshot(std::string(DP_SCREENSHOT_DIR) + "/" + name + ".png", error))
-            << error;
     }
     // A left click at a screen pixel (origin bottom left), as the mouse sends it.
     static void Click(const PixelRect& r) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(r.x + r.width / 2);
-            e.button.y = static_cast<int>(720 - (r.y + r.height / 2));
-            SDL_PushEvent(&e);
-        }
+        ClickWindow(static_cast<int>(r.x + r.width / 2), static_cast<int>(720 - (r.y + r.height / 2)));
     }
     static const sdk::OverlayButton& Button(const sdk::OverlayView& v, sdk::OverlayButton::Action action) {
         for (const sdk::OverlayButton& b : v.buttons)
@@ -60,12 +29,6 @@ protected:
         ADD_FAILURE() << "no such button";
         return v.buttons.front();
     }
-
-    static inline Window* window = nullptr;
-    static inline bool opened = false;
-    static inline std::string openError;
-    TempFolder dir;
-    std::unique_ptr<Harness> h;
 };
 
 TEST_F(AdOverlay, TheAppOpenAdvertisementCoversTheSplashUntilItsCloseButtonIsClicked) {

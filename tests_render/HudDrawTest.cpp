@@ -1,7 +1,6 @@
 #include <cmath>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include "core/Harness.h"
+#include "DrawnFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/VehicleSettings.h"
 #include "platform/render/Window.h"
@@ -17,26 +16,17 @@ int Brightness(glm::u8vec4 p) {
 // The car's on-screen controls on a phone's wide screen, steering wheel shown: every picture is found, and
 // the wheel stands upright (its notch at the top).
 TEST(DrawnHud, ThePhoneScreensCarControlsDrawTheirPicturesUpright) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    std::string error;
-    ASSERT_TRUE(window.Open(2340, 1080, error)) << error;
-    std::filesystem::create_directories(DP_SCREENSHOT_DIR);
-    TempFolder dir;
-    Session::Options o;
-    o.beforeFrame = [&] { window.PumpEvents(); };
-    Harness h(dir.path, o);
-    ASSERT_TRUE(h.started) << h.startError;
-    h.Do("run 2.1");
-    h.Do("click Canvas/PrivacyPanel/Window/AcceptButton");
-    h.Do("run 7");
-    h.Do("load gameplay");
-    h.Do("run 7");
+    DrawnGame g(2340, 1080);
+    ASSERT_TRUE(g.opened) << g.openError;
+    ASSERT_TRUE(g.h->started) << g.h->startError;
+    Harness& h = *g.h;
+    Window& window = g.window;
+    g.ToGameplay();
     h.Do("call Players PlayerSwitchController GetIn_Car");
     VehicleSettings::Instance().useMobileController = true;
     VehicleSettings::Instance().mobileController = VehicleSettings::MobileController::SteeringWheel;
     h.Do("frames 3");
-    EXPECT_TRUE(window.SaveScreenshot(std::string(DP_SCREENSHOT_DIR) + "/hud_phone_car.png", error)) << error;
+    SaveShot(window, "hud_phone_car");
     VehicleSettings::Instance().Reload();
 
     for (const std::string& line : h.lines)

@@ -1,10 +1,9 @@
 #include <SDL.h>
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <set>
 #include <gtest/gtest.h>
-#include "core/Harness.h"
+#include "DrawnFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Window.h"
 #include "platform/ui/RectLayout.h"
@@ -13,61 +12,16 @@
 namespace dp::test {
 namespace {
 
-// One window for the suite (opening a GL context is the slow part), a fresh game per test.
-class Drawn : public ::testing::Test {
+class Drawn : public DrawnSuite {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = new Window();
-        std::string error;
-        opened = window->Open(1280, 720, error);
-        openError = error;
-        std::filesystem::create_directories(DP_SCREENSHOT_DIR);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(opened) << openError;
-        Session::Options o;
-        o.beforeFrame = [] { window->PumpEvents(); };
-        h = std::make_unique<Harness>(dir.path, o);
-        ASSERT_TRUE(h->started) << h->startError;
-    }
-    void TearDown() override { h.reset(); }
-
     // RGBA of one pixel of the last frame, from the bottom-left origin.
     static glm::u8vec4 Pixel(int x, int y) { return window->ReadPixel(x, y); }
-    void Shot(const std::string& name) {
-        std::string error;
-        EXPECT_TRUE(window->SaveScreenshot(std::string(DP_SCREENSHOT_DIR) + "/" + name + ".png", error))
-            << error;
-    }
-    // A left click at window coordinates (origin top left), as SDL reports the mouse.
-    static void Click(int x, int y) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = x;
-            e.button.y = y;
-            e.button.windowID = 0;
-            SDL_PushEvent(&e);
-        }
-    }
+    static void Click(int x, int y) { ClickWindow(x, y); }
     glm::vec2 CenterOnScreen(const std::string& path) {
         GameObject* go = Engine::Get().FindPath(path);
         EXPECT_TRUE(go) << path;
         return go ? go->GetComponent<RectLayout>()->ScreenRect().center() : glm::vec2(0);
     }
-
-    static inline Window* window = nullptr;
-    static inline bool opened = false;
-    static inline std::string openError;
-    TempFolder dir;
-    std::unique_ptr<Harness> h;
 };
 
 TEST_F(Drawn, TheCompanyScreenIsDrawn) {

@@ -1,6 +1,5 @@
-#include <filesystem>
 #include <gtest/gtest.h>
-#include "core/Harness.h"
+#include "DrawnFixture.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Window.h"
@@ -17,21 +16,12 @@ int Distance(glm::u8vec4 a, glm::u8vec4 b) {
 // quality: the controls at its right edge (the pause button, the minimap) stay inside the screen and are
 // drawn there, which shows as a change of those pixels when the controls are switched off.
 TEST(DrawnResize, AWindowThatGrowsDrawsTheGameplayHudAtItsRightEdge) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::filesystem::create_directories(DP_SCREENSHOT_DIR);
-    Window window;
-    std::string error;
-    ASSERT_TRUE(window.Open(1280, 720, error)) << error;
-    TempFolder dir;
-    Session::Options o;
-    o.beforeFrame = [&] { window.PumpEvents(); };
-    Harness h(dir.path, o);
-    ASSERT_TRUE(h.started) << h.startError;
-    h.Do("run 2.1");
-    h.Do("click Canvas/PrivacyPanel/Window/AcceptButton");
-    h.Do("run 7");
-    h.Do("load gameplay");
-    h.Do("run 7");
+    DrawnGame g(1280, 720);
+    ASSERT_TRUE(g.opened) << g.openError;
+    ASSERT_TRUE(g.h->started) << g.h->startError;
+    Harness& h = *g.h;
+    Window& window = g.window;
+    g.ToGameplay();
     ASSERT_EQ(h.Ask("print scene"), "gameplay");
     const char* controls[] = {"Canvas/GameplayPanels/GameplayPanel/PauseButton",
                               "ControlsCanvas/CharacterControls/Minimap"};
@@ -57,9 +47,7 @@ TEST(DrawnResize, AWindowThatGrowsDrawsTheGameplayHudAtItsRightEdge) {
         h.Do("frames 3");
         ASSERT_EQ(window.Width(), 2340);
         ASSERT_EQ(window.Height(), 1080);
-        EXPECT_TRUE(window.SaveScreenshot(
-            std::string(DP_SCREENSHOT_DIR) + "/grown_q" + std::to_string(quality) + ".png", error))
-            << error;
+        SaveShot(window, "grown_q" + std::to_string(quality));
         std::vector<std::vector<glm::u8vec4>> shown, hidden;
         pixels(shown);
         h.Do("activate Canvas/GameplayPanels/GameplayPanel false");

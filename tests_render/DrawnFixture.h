@@ -1,0 +1,90 @@
+#pragma once
+// The game in a real window on SDL's offscreen driver: the window, a fresh game drawn into it, screenshots
+// and clicks as the mouse sends them.
+#include <SDL.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <gtest/gtest.h>
+#include "core/Harness.h"
+#include "platform/render/Window.h"
+
+namespace dp::test {
+
+inline void SaveShot(Window& window, const std::string& name) {
+    std::filesystem::create_directories(DP_SCREENSHOT_DIR);
+    std::string error;
+    EXPECT_TRUE(window.SaveScreenshot(std::string(DP_SCREENSHOT_DIR) + "/" + name + ".png", error)) << error;
+}
+
+// A left click at window coordinates (origin top left), as SDL reports the mouse.
+inline void ClickWindow(int x, int y) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+}
+
+// A window of its own and a game drawn into it, for a test that needs its own window size.
+struct DrawnGame {
+    Window window;
+    bool opened = false;
+    std::string openError;
+    TempFolder dir;
+    std::unique_ptr<Harness> h;
+
+    DrawnGame(int width, int height) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        opened = window.Open(width, height, openError);
+        if (!opened) return;
+        Session::Options o;
+        o.beforeFrame = [this] { window.PumpEvents(); };
+        h = std::make_unique<Harness>(dir.path, o);
+    }
+    // Past the privacy terms and home into the gameplay scene.
+    void ToGameplay() {
+        h->Do("run 2.1");
+        h->Do("click Canvas/PrivacyPanel/Window/AcceptButton");
+        h->Do("run 7");
+        h->Do("load gameplay");
+        h->Do("run 7");
+    }
+};
+
+// One 1280x720 window for a whole suite (opening a GL context is the slow part), a fresh game per test.
+class DrawnSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = new Window();
+        std::string error;
+        opened = window->Open(1280, 720, error);
+        openError = error;
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(opened) << openError;
+        Session::Options o;
+        o.beforeFrame = [] { window->PumpEvents(); };
+        h = std::make_unique<Harness>(dir.path, o);
+        ASSERT_TRUE(h->started) << h->startError;
+    }
+    void TearDown() override { h.reset(); }
+    static void Shot(const std::string& name) { SaveShot(*window, name); }
+
+    static inline Window* window = nullptr;
+    static inline bool opened = false;
+    static inline std::string openError;
+    TempFolder dir;
+    std::unique_ptr<Harness> h;
+};
+
+} // namespace dp::test
