@@ -161,8 +161,8 @@ TEST(PlayerSwitch, TheEKeyActsOnlyWhenItsButtonCouldBePressed) {
     g.StepUpToTheCar();
     const std::string panels = "Canvas/GameplayPanels/";
     for (const bool driving : {false, true}) {
-        for (const std::string panel : {panels + "PausePanel", panels + "PassPanel", panels + "FailPanel",
-                                        panels + "RevivePanel", std::string("Canvas/LoadingPanel")}) {
+        for (const std::string& panel : {panels + "PausePanel", panels + "PassPanel", panels + "FailPanel",
+                                         panels + "RevivePanel", std::string("Canvas/LoadingPanel")}) {
             g.h.Do("activate " + panel + " true");
             g.h.Do("key e");
             g.h.Do("frames 2"); // down, then up again

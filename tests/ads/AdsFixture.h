@@ -25,14 +25,7 @@ struct AdsGame {
     GoogleMobileAdsController& Ads() { return *GoogleMobileAdsController::instance; }
     sdk::AdNetwork& Network() { return sdk::AdNetwork::Get(); }
     // The state `print ads` gives for one format.
-    std::string State(const std::string& format) {
-        const size_t before = h.lines.size();
-        h.Do("print ads");
-        for (size_t i = before; i < h.lines.size(); ++i)
-            if (h.lines[i].rfind("= " + format + " ", 0) == 0) return h.lines[i].substr(format.size() + 3);
-        ADD_FAILURE() << "no state for " << format;
-        return {};
-    }
+    std::string State(const std::string& format) { return AdState(h, format); }
     // Lines written from here on.
     size_t Mark() const { return h.lines.size(); }
     int CountSince(size_t mark, const std::string& line) const {

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
+#include "platform/packages/VehicleSettings.h"
 
 namespace dp::test {
 
@@ -103,6 +104,12 @@ struct InCity {
         EXPECT_TRUE(in) << line;
         return v;
     }
+};
+
+// The vehicle settings asset lives for the process: each test starts from, and leaves, the asset's values.
+struct FreshVehicleAsset {
+    FreshVehicleAsset() { VehicleSettings::Instance().Reload(); }
+    ~FreshVehicleAsset() { VehicleSettings::Instance().Reload(); }
 };
 
 // The state `print ads` gives for one advertisement format.

@@ -16,12 +16,6 @@ namespace {
 const std::string W = "Canvas/SettingsPanel/Window/";
 using Mode = VehicleSettings::MobileController;
 
-// The vehicle settings asset lives for the process: each test starts from, and leaves, the asset's values.
-struct FreshVehicleSettings {
-    FreshVehicleSettings() { VehicleSettings::Instance().Reload(); }
-    ~FreshVehicleSettings() { VehicleSettings::Instance().Reload(); }
-};
-
 void OpenSettings(Harness& h) {
     h.Do("click Canvas/MainMenuPanel/SettingsButton");
 }
@@ -42,7 +36,7 @@ float MixerDb(const char* name) {
 }
 
 TEST(Settings, OpeningLoadsTheSavedStateAndReappliesItWithoutChangingIt) {
-    FreshVehicleSettings asset;
+    FreshVehicleAsset asset;
     TempFolder dir;
     Harness h(dir.path);
     ASSERT_TRUE(h.ReachHome());
@@ -77,7 +71,7 @@ TEST(Settings, EachSliderSetsItsOwnVolumeInDecibelsAndTheRecord) {
                  {"music", "musicVolume", &GameData::musicVolume},
                  {"sfx", "sfxVolume", &GameData::sfxVolume}};
     for (const Case& c : cases) {
-        FreshVehicleSettings asset;
+        FreshVehicleAsset asset;
         TempFolder dir;
         Harness h(dir.path);
         ASSERT_TRUE(h.ReachHome());
@@ -96,7 +90,7 @@ TEST(Settings, EachSliderSetsItsOwnVolumeInDecibelsAndTheRecord) {
 }
 
 TEST(Settings, ControlAndQualityOptionsApplyAndAreReappliedOnReopening) {
-    FreshVehicleSettings asset;
+    FreshVehicleAsset asset;
     TempFolder dir;
     Harness h(dir.path);
     ASSERT_TRUE(h.ReachHome());
@@ -120,7 +114,7 @@ TEST(Settings, ControlAndQualityOptionsApplyAndAreReappliedOnReopening) {
 }
 
 TEST(Settings, AnOptionBeyondTheThreeOnlyMovesTheIndex) {
-    FreshVehicleSettings asset;
+    FreshVehicleAsset asset;
     TempFolder dir;
     Harness h(dir.path);
     ASSERT_TRUE(h.ReachHome());
@@ -140,7 +134,7 @@ TEST(Settings, AnOptionBeyondTheThreeOnlyMovesTheIndex) {
 }
 
 TEST(Settings, TheVibrationSwitchFlipsTwiceBackAndOnlyFromItself) {
-    FreshVehicleSettings asset;
+    FreshVehicleAsset asset;
     TempFolder dir;
     Harness h(dir.path);
     ASSERT_TRUE(h.ReachHome());
@@ -163,7 +157,7 @@ TEST(Settings, TheVibrationSwitchFlipsTwiceBackAndOnlyFromItself) {
 }
 
 TEST(Settings, ChangesAreSavedWithTheRecordAndComeBackNextStart) {
-    FreshVehicleSettings asset;
+    FreshVehicleAsset asset;
     TempFolder dir;
     {
         Harness h(dir.path);
@@ -198,7 +192,7 @@ TEST(Settings, SliderAndDropdownLinesAreCheckedAsAPlayersReach) {
          "Canvas/MainMenuPanel/SettingsButton is not a dropdown"},
         {"slider Canvas/MainMenuPanel/SettingsButton", "usage: slider PATH VALUE"},
     };
-    FreshVehicleSettings asset;
+    FreshVehicleAsset asset;
     TempFolder dir;
     Harness h(dir.path);
     ASSERT_TRUE(h.ReachHome());

@@ -20,12 +20,6 @@ struct Ads {
     std::string Mrec() const { return h ? AdState(*h, "mrec") : ""; }
 };
 
-// The vehicle settings asset lives for the process: each test starts from, and leaves, the asset's values.
-struct FreshVehicleAsset {
-    FreshVehicleAsset() { VehicleSettings::Instance().Reload(); }
-    ~FreshVehicleAsset() { VehicleSettings::Instance().Reload(); }
-};
-
 // A first start taken through the privacy terms to the home scene's main menu.
 struct AtHome {
     FreshVehicleAsset asset;

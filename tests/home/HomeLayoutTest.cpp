@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 #include "core/Harness.h"
+#include "core/LayoutCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectLayout.h"
@@ -10,16 +11,6 @@
 
 namespace dp::test {
 namespace {
-
-struct Shown {
-    GameObject* object;
-    Rect rect;
-};
-
-bool Overlap(const Rect& a, const Rect& b) {
-    const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
-    return hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f; // touching edges is fine
-}
 
 bool Within(const GameObject* inner, const GameObject* outer) {
     for (const Transform* t = &inner->transform; t; t = t->parent())
@@ -32,9 +23,9 @@ std::optional<Rect> Visible(GameObject& go, Rect r) {
     for (Transform* t = go.transform.parent(); t; t = t->parent()) {
         if (!t->gameObject()->GetComponent<ScrollList>()) continue;
         const Rect view = t->gameObject()->GetComponent<RectLayout>()->ScreenRect();
-        const glm::vec2 lo = glm::max(r.min, view.min), hi = glm::min(r.max(), view.max());
-        if (hi.x - lo.x <= 0.5f || hi.y - lo.y <= 0.5f) return std::nullopt;
-        r = {lo, hi - lo};
+        const std::optional<Rect> inside = Intersection(r, view);
+        if (!inside) return std::nullopt;
+        r = *inside;
     }
     return r;
 }
@@ -71,28 +62,12 @@ std::vector<Shown> OnScreen(GameObject& panel) {
     return out;
 }
 
-std::string Describe(const Shown& s) {
-    std::ostringstream o;
-    o << s.object->Path() << " [" << s.rect.min.x << "," << s.rect.min.y << " " << s.rect.size.x << "x"
-      << s.rect.size.y << "]";
-    return o.str();
-}
-
-void ExpectApart(glm::vec2 screen, GameObject& panel, const std::string& view) {
+void ExpectPanelApart(glm::vec2 screen, GameObject& panel, const std::string& view) {
     const std::vector<Shown> shown = OnScreen(panel);
     EXPECT_FALSE(shown.empty()) << view;
-    const Rect whole{{0, 0}, screen};
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const Shown& a = shown[i];
-        EXPECT_TRUE(whole.Contains(a.rect.min) && whole.Contains(a.rect.max()))
-            << view << ": off screen " << Describe(a);
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-            const Shown& b = shown[j];
-            if (Within(a.object, b.object) || Within(b.object, a.object)) continue;
-            EXPECT_FALSE(Overlap(a.rect, b.rect))
-                << view << ": " << Describe(a) << " overlaps " << Describe(b);
-        }
-    }
+    dp::test::ExpectApart(shown, screen, view, [](const Shown& a, const Shown& b) {
+        return Within(a.object, b.object) || Within(b.object, a.object);
+    });
 }
 
 struct Screen {
@@ -133,8 +108,8 @@ TEST(HomeLayout, NothingCoversAnythingOnEveryPanelAtEveryScreenWithAndWithoutThe
                 h.Do(std::string("call Managers HomeSceneManager ") + show);
                 h.Do("run 1");
                 EXPECT_EQ(h.Ask(std::string("print active Canvas/") + panel), "true") << view << ", " << show;
-                ExpectApart(screen.size, *Engine::Get().FindPath(std::string("Canvas/") + panel),
-                            view + ", " + panel);
+                ExpectPanelApart(screen.size, *Engine::Get().FindPath(std::string("Canvas/") + panel),
+                                 view + ", " + panel);
                 if (std::string(panel) != "MainMenuPanel")
                     h.Do(std::string("activate Canvas/") + panel + " false");
             }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include "actors/PlayerSwitchController.h"
 #include "core/Harness.h"
+#include "core/LayoutCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/packages/CarControlOverlay.h"
@@ -15,24 +16,9 @@
 namespace dp::test {
 namespace {
 
-struct FreshVehicleAssetForHud {
-    FreshVehicleAssetForHud() { VehicleSettings::Instance().Reload(); }
-    ~FreshVehicleAssetForHud() { VehicleSettings::Instance().Reload(); }
-};
-
-struct Shown {
-    std::string path;
-    Rect rect;
-};
-
-bool Overlap(const Rect& a, const Rect& b) {
-    const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
-    return hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f; // touching edges is fine
-}
-
 void Add(std::vector<Shown>& out, const RectLayout* layout) {
     if (layout && layout->gameObject()->activeInHierarchy())
-        out.push_back({layout->gameObject()->Path(), layout->ScreenRect()});
+        out.push_back({layout->gameObject(), layout->ScreenRect()});
 }
 
 // What the player presses or must see to play: buttons, the overlays' touch controls and the minimap.
@@ -62,30 +48,16 @@ std::vector<Shown> Boxes() {
     return out;
 }
 
-std::string Describe(const Shown& s) {
-    std::ostringstream o;
-    o << s.path << " [" << s.rect.min.x << "," << s.rect.min.y << " " << s.rect.size.x << "x" << s.rect.size.y
-      << "]";
-    return o.str();
-}
-
-void ExpectApart(glm::vec2 screen, const std::string& view, const std::vector<std::string>& expected) {
+void ExpectControlsApart(glm::vec2 screen, const std::string& view,
+                         const std::vector<std::string>& expected) {
     std::vector<Shown> shown = Controls();
     for (const std::string& name : expected)
-        EXPECT_TRUE(
-            std::any_of(shown.begin(), shown.end(), [&](const Shown& c) { return c.path.ends_with(name); }))
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&](const Shown& c) { return c.object->Path().ends_with(name); }))
             << view << ": " << name << " is not on screen";
     for (Shown& box : Boxes())
         shown.push_back(box);
-    const Rect whole{{0, 0}, screen};
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const Shown& c = shown[i];
-        EXPECT_TRUE(whole.Contains(c.rect.min) && whole.Contains(c.rect.max()))
-            << view << ": off screen " << Describe(c);
-        for (size_t j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(Overlap(c.rect, shown[j].rect))
-                << view << ": " << Describe(c) << " overlaps " << Describe(shown[j]);
-    }
+    dp::test::ExpectApart(shown, screen, view);
 }
 
 // Everything that can be on screen at once during play, on foot and in the four driving control modes, at
@@ -105,8 +77,9 @@ void ExpectHudApart(Harness& h, const std::string& how) {
         Input::SetScreenSize(screen);
         h.Do("frames 1");
         const std::string size = how + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
-        ExpectApart(screen, size + " on foot",
-                    {"PauseButton", "SkipButton", "CharacterControls/Minimap", "GetInCarButton", "Joystick"});
+        ExpectControlsApart(
+            screen, size + " on foot",
+            {"PauseButton", "SkipButton", "CharacterControls/Minimap", "GetInCarButton", "Joystick"});
     }
     sw->GetIn_Car();
     settings.useMobileController = true;
@@ -118,15 +91,16 @@ void ExpectHudApart(Harness& h, const std::string& how) {
             h.Do("frames 1");
             const std::string size =
                 how + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
-            ExpectApart(screen, size + " driving, control mode " + std::to_string(mode),
-                        {"PauseButton", "SkipButton", "CarControls/Minimap", "GetOutCarButton", "Handbrake"});
+            ExpectControlsApart(
+                screen, size + " driving, control mode " + std::to_string(mode),
+                {"PauseButton", "SkipButton", "CarControls/Minimap", "GetOutCarButton", "Handbrake"});
         }
     }
-    settings.Reload();
     Input::SetScreenSize({1920, 1080});
 }
 
 TEST(HudLayout, NoControlCoversAnotherOnFootOrDrivingAtEveryScreenSize) {
+    FreshVehicleAsset asset;
     InCity city;
     ExpectHudApart(city.h, "");
 }
@@ -134,7 +108,7 @@ TEST(HudLayout, NoControlCoversAnotherOnFootOrDrivingAtEveryScreenSize) {
 // Reached through the game, the banner controller has a banner view (filled or not), so the HUD's top is
 // lowered by the padding: the minimap and what hangs below it go down with the pause and skip buttons.
 TEST(HudLayout, BelowTheBannerPaddingNoControlCoversAnotherEither) {
-    FreshVehicleAssetForHud asset;
+    FreshVehicleAsset asset;
     TempFolder dir;
     Harness h(dir.path);
     ASSERT_TRUE(h.started) << h.startError;
