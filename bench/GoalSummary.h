@@ -1,6 +1,7 @@
 #pragma once
 // The table each benchmark program ends with: every figure beside its goal, met or not.
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -93,6 +94,22 @@ inline int RunWithSummary(bool console, std::span<const Goal> goals, const char*
     SummaryReporter reporter(goals, footnote);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return reporter.PrintSummary();
+}
+
+// Each iteration `prepare()` untimed, then `step()` timed by hand; the step times in seconds.
+template <class Step, class Prepare = void (*)()>
+std::vector<double> TimeSteps(
+    benchmark::State& state, Step&& step, Prepare&& prepare = [] {}) {
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        prepare();
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        seconds.push_back(s);
+    }
+    return seconds;
 }
 
 // A benchmark program's main: the usual --benchmark_* options, `before` (false: exit 1) ahead of the runs,

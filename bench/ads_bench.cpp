@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,7 +21,6 @@
 namespace {
 
 using namespace dp;
-using Clock = std::chrono::steady_clock;
 
 bool Run(Session& s, const std::string& line) {
     std::string error;
@@ -68,18 +65,10 @@ void BM_GameplayFrameWithBannerAndSlide(benchmark::State& state) {
     auto* slide = banner->AddComponent<UiAnimation>();
     slide->playOnState = UiAnimation::PlayState::Select;
     slide->AnimateIn(1e-5f);
-    std::vector<double> frames;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        s->Frame();
-        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(seconds);
-        frames.push_back(seconds);
-    }
+    const std::vector<double> frames = dp::bench::TimeSteps(state, [&] { s->Frame(); });
     if (!BannerShowing() || !slide->animationCoroutine)
         state.SkipWithError("the banner or the slide stopped while measuring");
-    std::sort(frames.begin(), frames.end());
-    state.counters["ms_per_frame"] = frames.empty() ? 0 : frames[frames.size() / 2] * 1e3;
+    state.counters["ms_per_frame"] = dp::bench::Median(frames) * 1e3;
     s.reset();
     std::filesystem::remove_all(dir);
 }

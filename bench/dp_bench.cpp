@@ -91,19 +91,6 @@ double Seconds(Clock::duration d) {
 
 using dp::bench::Median;
 
-// Each iteration one engine frame, timed by hand; the frame times in seconds.
-std::vector<double> TimeFrames(benchmark::State& state, dp::Engine& engine) {
-    std::vector<double> frames;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        engine.Frame(kFrame);
-        const double s = Seconds(Clock::now() - t0);
-        state.SetIterationTime(s);
-        frames.push_back(s);
-    }
-    return frames;
-}
-
 double Mean(const std::vector<double>& v) {
     double s = 0;
     for (double x : v)
@@ -190,7 +177,7 @@ void BM_Frame10kComponents(benchmark::State& state) {
         engine.Frame(kFrame);
     const int64_t before = spinners.front()->updates;
 
-    const std::vector<double> frames = TimeFrames(state, engine);
+    const std::vector<double> frames = dp::bench::TimeSteps(state, [&] { engine.Frame(kFrame); });
 
     const int64_t expected = before + static_cast<int64_t>(frames.size());
     for (auto* sp : spinners)
@@ -222,7 +209,7 @@ void BM_Frame10kIdleComponents(benchmark::State& state) {
     const dp::Engine::PassSizes walked = engine.PassListSizes();
     if (walked.update + walked.physics + walked.late != 0)
         return state.SkipWithError("idle components are still in the frame passes");
-    const std::vector<double> frames = TimeFrames(state, engine);
+    const std::vector<double> frames = dp::bench::TimeSteps(state, [&] { engine.Frame(kFrame); });
     state.counters["ms_per_frame"] = Median(frames) * 1e3;
     engine.Reset();
 }
@@ -250,7 +237,7 @@ void BM_Frame10kRoutines(benchmark::State& state) {
     for (auto* t : owners)
         before += t->resumes;
 
-    const std::vector<double> frames = TimeFrames(state, engine);
+    const std::vector<double> frames = dp::bench::TimeSteps(state, [&] { engine.Frame(kFrame); });
 
     int64_t after = 0;
     for (auto* t : owners)

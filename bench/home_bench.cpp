@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include "GoalSummary.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +21,6 @@
 namespace {
 
 using namespace dp;
-using Clock = std::chrono::steady_clock;
 
 // A session past the splash, on the home scene's main menu.
 std::unique_ptr<Session> AtHome(std::string& folder) {
@@ -59,16 +56,12 @@ void BM_OpenItemSelectionPanel(benchmark::State& state) {
     Visit visit;
     if (!visit.session) return state.SkipWithError("the game did not reach the home scene");
     HomeSceneManager& home = *HomeSceneManager::instance;
-    std::vector<double> opens;
-    for (auto _ : state) {
-        home.ShowMainMenuPanel();
-        Engine::Get().Frame(1.0 / 60.0);
-        const auto t0 = Clock::now();
-        home.ShowItemSelectionPanel();
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(s);
-        opens.push_back(s);
-    }
+    const std::vector<double> opens = dp::bench::TimeSteps(
+        state, [&] { home.ShowItemSelectionPanel(); },
+        [&] {
+            home.ShowMainMenuPanel();
+            Engine::Get().Frame(1.0 / 60.0);
+        });
     ItemSelection* carousel = ItemSelection::instance.get();
     if (!carousel || !carousel->CurrentItem() || !carousel->CurrentItem()->itemPrefab->activeSelf())
         return state.SkipWithError("the panel opened without its preview model");
@@ -83,19 +76,15 @@ void BM_HomeFrameWithTheCarouselScrolling(benchmark::State& state) {
     ItemSelection& carousel = *ItemSelection::instance;
     int64_t frame = 0;
     bool right = true;
-    std::vector<double> frames;
-    for (auto _ : state) {
-        // A press every 40 frames, back and forth, so that the bar never rests.
-        if (frame++ % 40 == 0) {
-            right ? carousel.SelectionBarRightBtn() : carousel.SelectionBarLeftBtn();
-            right = !right;
-        }
-        const auto t0 = Clock::now();
-        Engine::Get().Frame(1.0 / 60.0);
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(s);
-        frames.push_back(s);
-    }
+    // A press every 40 frames, back and forth, so that the bar never rests.
+    const std::vector<double> frames = dp::bench::TimeSteps(
+        state, [] { Engine::Get().Frame(1.0 / 60.0); },
+        [&] {
+            if (frame++ % 40 == 0) {
+                right ? carousel.SelectionBarRightBtn() : carousel.SelectionBarLeftBtn();
+                right = !right;
+            }
+        });
     const float position = carousel.currentScrollRect->horizontalNormalizedPosition;
     if (position <= 0.0f || position >= 1.0f)
         return state.SkipWithError("the selection bar was not scrolling");

@@ -85,14 +85,9 @@ void BM_GameplayFrameWithCountdownArrowAndRoute(benchmark::State& state) {
     Log::SetConsoleOutput(false);
     std::string error;
     if (!StartLevel(error)) return state.SkipWithError(error.c_str());
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        Engine::Get().Frame(kFrame);
-        ms.push_back(Ms(Clock::now() - t0));
-    }
+    const std::vector<double> seconds = dp::bench::TimeSteps(state, [] { Engine::Get().Frame(kFrame); });
     if (!LevelStillRuns()) state.SkipWithError("the route or the countdown stopped while measuring");
-    state.counters["ms_per_frame"] = Median(ms);
+    state.counters["ms_per_frame"] = Median(seconds) * 1e3;
     Engine::Get().Reset();
 }
 BENCHMARK(BM_GameplayFrameWithCountdownArrowAndRoute)
