@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <string>
 
 namespace dp::fuzz {
@@ -23,15 +22,11 @@ public:
     FuzzFolder(const FuzzFolder&) = delete;
     FuzzFolder& operator=(const FuzzFolder&) = delete;
 
-    // Removes everything in it but the names kept.
-    void Empty(std::initializer_list<const char*> keep = {}) const {
+    // Removes everything in it.
+    void Empty() const {
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
-            bool kept = false;
-            for (const char* name : keep)
-                kept = kept || entry.path().filename() == name;
-            if (!kept) std::filesystem::remove_all(entry.path(), ec);
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+            std::filesystem::remove_all(entry.path(), ec);
     }
     void Write(const std::string& name, const uint8_t* data, size_t size) const {
         std::ofstream(path + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(data), size);

@@ -48,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dp::Engine& engine = dp::Engine::Get();
     std::string error;
     if (!engine.LoadSceneNow("fuzz", &error) && error.empty()) std::abort(); // refused without saying why
-    engine.Reset();
-    dp::Engine::Get().SetContentRoot(folder.path);
+    engine.Reset(); // keeps the content root set once above
     return 0;
 }

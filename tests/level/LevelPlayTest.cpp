@@ -253,8 +253,6 @@ TEST(Countdown, TimeTextFloorsAndNeverGoesNegative) {
         EXPECT_EQ(GameplaySceneManager::TimeText(c.seconds), c.text) << c.seconds;
 }
 
-// The state the test ad network reports for one format.
-
 TEST(Outcomes, PassOnAFreshInstallUnlocksPaysAndOpensThePanelTwoRealSecondsLater) {
     Gameplay g;
     EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "absent");
