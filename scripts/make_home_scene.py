@@ -198,11 +198,15 @@ def car(name, body, body_scale, cabin_scale, cabin_pos, extras=(), active=False,
         empty("Wheels", children=wheels(half, *wheel_base))])
 
 
+def taxi():
+    return car("Taxi", [0.98, 0.78, 0.1, 1], (1.8, 0.7, 4.2), (1.6, 0.5, 2.1), (0, 0.9, -0.25),
+               [mesh("TaxiSign", "cube", [1, 1, 0.85, 1], (0, 1.22, -0.2), (0.6, 0.15, 0.25))])
+
+
 def preview_cars():
-    yellow, teal, red = [0.98, 0.78, 0.1, 1], [0.1, 0.65, 0.7, 1], [0.85, 0.1, 0.12, 1]
+    teal, red = [0.1, 0.65, 0.7, 1], [0.85, 0.1, 0.12, 1]
     return [
-        car("Taxi", yellow, (1.8, 0.7, 4.2), (1.6, 0.5, 2.1), (0, 0.9, -0.25),
-            [mesh("TaxiSign", "cube", [1, 1, 0.85, 1], (0, 1.22, -0.2), (0.6, 0.15, 0.25))]),
+        taxi(),
         car("CityHatch", teal, (1.7, 0.7, 3.5), (1.55, 0.55, 2.0), (0, 0.92, -0.35), [],
             wheel_base=(1.1, -1.1)),
         car("SportCoupe", red, (1.9, 0.5, 4.4), (1.5, 0.38, 1.7), (0, 0.72, -0.45),
@@ -271,9 +275,7 @@ def showroom():
         mesh("PodiumRim", "cylinder", ORANGE, (0, 0.05, 0), (6.9, 0.05, 6.9), shadows=False),
         empty("Turntable", (0, 0.2, 0), (0, 30, 0), children=preview_cars() + weapon_models()),
         empty("MenuCar", (8.5, 0, 3.5), (0, -35, 0), children=[
-            dict(car("Taxi", [0.98, 0.78, 0.1, 1], (1.8, 0.7, 4.2), (1.6, 0.5, 2.1), (0, 0.9, -0.25),
-                     [mesh("TaxiSign", "cube", [1, 1, 0.85, 1], (0, 1.22, -0.2), (0.6, 0.15, 0.25))]),
-                 active=True)]),
+            dict(taxi(), active=True)]),
         mesh("MenuPodium", "cylinder", [0.24, 0.26, 0.33, 1], (8.5, 0.06, 3.5), (6.0, 0.06, 6.0)),
         empty("Focus", children=[empty("Menu", (6.6, 1.0, 2.8)), empty("Item", (1.9, 1.1, 0)),
                                  empty("Zoom", (1.0, 1.0, 0))]),
@@ -378,7 +380,7 @@ def main_menu():
     ])
 
 
-def choice_card(name, title, blurb, x, color, on_click, icon=None, width=500):
+def choice_card(name, title, blurb, x, color, on_click, width=500):
     return button(name, "", (x, -30), (width, 560), on_click, CARD, children=[
         obj("Band", rect((0, 190), (width - 40, 140)), image(color, "ui/rounded", raycast=False)),
         text("Name", title, (0, 190), (width - 60, 120), 52, WHITE, True),
@@ -482,6 +484,14 @@ def index_strip(name, path, labels, on_click, arrows, width=STRIP_W, sprite=None
     ]
 
 
+def strip_arrows(left, right, on_left, on_right):
+    """The arrow buttons either side of an item strip."""
+    return [button(name, "", (x, 180), (90, 110), calls, SLATE, amin=(0, 0),
+                   children=[picture("Icon", icon, (0, 0), (50, 50))])
+            for name, x, calls, icon in ((left, STRIP_X - STRIP_W // 2 - 70, on_left, "ui/arrow_left"),
+                                         (right, STRIP_X + STRIP_W // 2 + 70, on_right, "ui/arrow_right"))]
+
+
 def item_panel():
     p = C + "/ItemSelectionPanel"
     cars, weapons = p + "/CarsView", p + "/WeaponsView"
@@ -493,20 +503,12 @@ def item_panel():
                       "is_itemUnlocked": False, "power": d, "damage": d, "health": 0}
                      for (n, price, d), m in zip(WEAPONS, WEAPON_MODELS)]
     to_cars = [call(p, "ItemSelection", "SetSelectionVehicleToSelect"), show(weapons, False), show(cars, True)]
-    car_arrows = [
-        button("SelectionBarLeft", "", (STRIP_X - STRIP_W // 2 - 70, 180), (90, 110), [call(p, "ItemSelection", "SelectionBarLeftBtn"),
-                                                                click()], SLATE, amin=(0, 0),
-               children=[picture("Icon", "ui/arrow_left", (0, 0), (50, 50))]),
-        button("SelectionBarRight", "", (STRIP_X + STRIP_W // 2 + 70, 180), (90, 110), [call(p, "ItemSelection", "SelectionBarRightBtn"),
-                                                                click()], SLATE, amin=(0, 0),
-               children=[picture("Icon", "ui/arrow_right", (0, 0), (50, 50))])]
-    weapon_arrows = [
-        button("left", "", (STRIP_X - STRIP_W // 2 - 70, 180), (90, 110), [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"),
-                                                    click()], SLATE, amin=(0, 0),
-               children=[picture("Icon", "ui/arrow_left", (0, 0), (50, 50))]),
-        button("right", "", (STRIP_X + STRIP_W // 2 + 70, 180), (90, 110), [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"),
-                                                    click()], SLATE, amin=(0, 0),
-               children=[picture("Icon", "ui/arrow_right", (0, 0), (50, 50))])]
+    car_arrows = strip_arrows("SelectionBarLeft", "SelectionBarRight",
+                              [call(p, "ItemSelection", "SelectionBarLeftBtn"), click()],
+                              [call(p, "ItemSelection", "SelectionBarRightBtn"), click()])
+    # The shop's one handler reads which button called it.
+    weapon_bar = [call(weapons, "ShopManager", "SelectionBarRight_LeftBtn"), click()]
+    weapon_arrows = strip_arrows("left", "right", weapon_bar, weapon_bar)
     car_card = cars + "/Card"
     weapon_card = weapons + "/Card"
     return panel("ItemSelectionPanel", components=[
@@ -592,12 +594,12 @@ def iap_panel():
 BESIDE_MREC = (450, 0)
 
 
-def modal(name, title, body, buttons, size=(1000, 520), extra=(), pos=(0, 0)):
+def modal(name, title, body, buttons, size=(1000, 520), pos=(0, 0)):
     return panel(name, shade=[0.02, 0.03, 0.06, 0.8], children=[
         window("Window", pos, size, [
             text("Title", title, (0, size[1] / 2 - 80), (size[0] - 80, 90), 60, WHITE, True),
             text("Body", body, (0, 30), (size[0] - 120, 160), 36, MUTED),
-            *buttons, *extra])])
+            *buttons])])
 
 
 def quit_panel():
