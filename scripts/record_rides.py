@@ -26,6 +26,8 @@ class Game:
                                    "--data-dir", data_dir], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, text=True, bufsize=1)
         self.lines = ["# " + h for h in header]
+        self.note("Without advertisements: the test ad network fills nothing (the ads_ scenarios show them).")
+        self.do("ads fill all off")
 
     def do(self, line, record=True):
         if record:
@@ -324,13 +326,9 @@ def record(program, name):
     scenario = os.path.join(ROOT, "tests", "scenarios", name + ".txt")
     with open(scenario, "w") as f:
         f.write("\n".join(g.lines) + "\n")
-    with tempfile.TemporaryDirectory() as work:
-        data = os.path.join(work, "data")
-        os.makedirs(data)
-        out = subprocess.run([program, "--headless", "--scenario", scenario, "--data-dir", data],
-                             capture_output=True, text=True, check=True).stdout
-    with open(os.path.join(ROOT, "tests", "scenarios", name + ".expected"), "w") as f:
-        f.write(out.replace(data, "DATA"))
+    # The transcript as the tests run the scenario (and with their checks).
+    subprocess.run([os.path.join(ROOT, "scripts", "update_transcripts.sh"), os.path.dirname(program), name],
+                   check=True)
 
 
 def main():
