@@ -52,9 +52,9 @@ void SdkOverlayPainter::Draw() {
     const sdk::OverlayView v = sdk::SdkOverlay::Current();
     if (v.kind == sdk::OverlayView::Kind::None) return;
     if (v.kind == sdk::OverlayView::Kind::ConsentForm || v.kind == sdk::OverlayView::Kind::PrivacyOptionsForm)
-        DrawDialog();
+        DrawDialog(v);
     else
-        DrawFullScreen();
+        DrawFullScreen(v);
 }
 
 void SdkOverlayPainter::DrawBanners() {
@@ -72,8 +72,7 @@ void SdkOverlayPainter::DrawBanners() {
     }
 }
 
-void SdkOverlayPainter::DrawFullScreen() {
-    const sdk::OverlayView v = sdk::SdkOverlay::Current();
+void SdkOverlayPainter::DrawFullScreen(const sdk::OverlayView& v) {
     const Rect screen = ToRect(v.panel);
     ui.Quad(screen, 0, glm::vec4(0.05f, 0.06f, 0.1f, 1));
     const float d = sdk::Density(screen.size);
@@ -89,8 +88,7 @@ void SdkOverlayPainter::DrawFullScreen() {
     DrawButtons(ui, v, 12 * d);
 }
 
-void SdkOverlayPainter::DrawDialog() {
-    const sdk::OverlayView v = sdk::SdkOverlay::Current();
+void SdkOverlayPainter::DrawDialog(const sdk::OverlayView& v) {
     const glm::vec2 screen = Input::ScreenSize();
     ui.Quad(Rect{{0, 0}, screen}, 0, glm::vec4(0, 0, 0, 0.6f));
     const Rect panel = ToRect(v.panel);
