@@ -503,14 +503,14 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
     }
 }
 
-void UiRenderer::DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color, bool bold,
-                          bool centred) {
+void UiRenderer::DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color,
+                          bool bold) {
     Label l;
     l.text = text;
     l.fontSize = pixelSize;
     l.bold = bold;
     l.richText = false;
-    l.alignment = centred ? Label::Align::Center : Label::Align::Left;
+    l.alignment = Label::Align::Center;
     DrawLabel(l, r, color, 1.0f);
 }
 

@@ -29,9 +29,8 @@ public:
     void Present(GLuint texture, int width, int height);
     // Draws a textured quad in screen pixels (origin bottom left).
     void Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv = {0, 0, 1, 1});
-    // A line of text in screen pixels, centred in `r` (or left-aligned), `pixelSize` high.
-    void DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color, bool bold,
-                  bool centred = true);
+    // A line of text in screen pixels, centred in `r`, `pixelSize` high.
+    void DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color, bool bold);
     // A rounded box in screen pixels; `corner` is the rounding in pixels.
     void DrawRoundedBox(const Rect& r, glm::vec4 color, float corner);
     // The picture of the map drawn for a minimap view this frame, shown in the view's rect with its markers.
