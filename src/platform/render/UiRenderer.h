@@ -46,6 +46,7 @@ private:
         GLuint texture = 0;
         int w = 0, h = 0;
         int64_t lastUsed = 0;
+        size_t Bytes() const { return static_cast<size_t>(w) * h; }
     };
     struct Run {
         std::string text;
@@ -71,6 +72,7 @@ private:
     glm::vec2 screen{0};
     std::map<std::string, SpriteTex> sprites;
     std::map<std::string, TextTex> texts;
+    size_t textBytes = 0; // of every texture in `texts`, kept as they come and go
     std::map<int, _TTF_Font*> fonts;
     std::map<const void*, GLuint> minimapPictures;
     void TurnedQuad(glm::vec2 centre, float size, float degrees, GLuint texture, glm::vec4 color);
