@@ -7,6 +7,7 @@
 #include "platform/engine/Reflect.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Serialize.h"
+#include "platform/engine/Time.h"
 
 namespace dp {
 
@@ -521,8 +522,7 @@ void Engine::Internal::DestroyNow(Object* target) {
 // ---------------------------------------------------------------- frame
 
 namespace {
-// Past these a frame would take longer than the time it stands for, and the next one longer still.
-constexpr float kMaxTimeScale = 100.0f;
+// Past this a frame would take longer than the time it stands for, and the next one longer still.
 constexpr int kMaxPhysicsStepsPerFrame = 10;
 
 // The time scale is set straight by whoever needs it; out of range, it is brought back here, once.
