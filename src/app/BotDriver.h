@@ -38,7 +38,7 @@ private:
                     bool last) const;
     bool Headway(const CarController& car, double now, float left, Controls& controls, std::string& why);
     static std::string WhatBlocks(const CarController& car);
-    const std::vector<glm::vec3>& Way(const MinimapRoute& route, const glm::vec3& at, double now);
+    const NavMeshPath& Way(const MinimapRoute& route, const glm::vec3& at, double now);
 
     NavMeshPath roads; // the way over the roads to the route's end
     double nextWay = 0;
