@@ -1,16 +1,11 @@
 #include "app/Autoplay.h"
+#include "app/BotPaths.h"
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdk/SdkOverlay.h"
 #include "platform/ui/Controls.h"
 
 namespace dp {
-
-namespace {
-
-const char* kAccept = "Canvas/PrivacyPanel/Window/AcceptButton";
-
-} // namespace
 
 Autoplay::Autoplay(Session& s, Output output, const volatile std::sig_atomic_t& stop)
     : session(s), out(std::move(output)), stopRequested(stop) {}
@@ -29,14 +24,14 @@ int Autoplay::Play() {
 }
 
 void Autoplay::AcceptPrivacyTerms() {
-    GameObject* button = Engine::Get().FindPath(kAccept);
+    GameObject* button = Engine::Get().FindPath(BotPaths::kAccept);
     if (!button || !button->activeInHierarchy()) return;
     if (privacyShownAt < 0) privacyShownAt = Time::realtimeSinceStartup;
     if (!tapped && Time::realtimeSinceStartup - privacyShownAt > 2.0) {
         tapped = true;
         out("autoplay: tapping Accept on the privacy terms");
         std::string error;
-        session.Execute(std::string("click ") + kAccept, error);
+        session.Execute(std::string("click ") + BotPaths::kAccept, error);
     }
 }
 

@@ -18,8 +18,7 @@ std::string Seconds(double s) {
 } // namespace
 
 Bot::Bot(Session& s, Output output, Output errors, const volatile std::sig_atomic_t& stop)
-    : session(s), screen(s), driver(s), walker(s), out(std::move(output)), err(std::move(errors)),
-      stopRequested(stop) {}
+    : session(s), screen(s), out(std::move(output)), err(std::move(errors)), stopRequested(stop) {}
 
 int Bot::Play(std::vector<BotStep> steps) {
     const auto wallStart = std::chrono::steady_clock::now();

@@ -24,13 +24,6 @@ constexpr int kBackUps = 3;            // tries before the car counts as stuck
 
 constexpr int kRoads = 1 << static_cast<int>(NavArea::Road);
 
-float PathLength(const std::vector<glm::vec3>& corners) {
-    float length = 0;
-    for (size_t i = 1; i < corners.size(); ++i)
-        length += glm::length(corners[i] - corners[i - 1]);
-    return length;
-}
-
 const MinimapRoute* Route() {
     return Engine::Get().FindFirst<MinimapRoute>(true);
 }
@@ -97,27 +90,28 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why) {
         return true; // the route is being worked out again
     }
     const glm::vec3 at = car->gameObject()->transform.position();
-    const std::vector<glm::vec3>& corners = Way(*route, at, now);
+    const NavMeshPath& way = Way(*route, at, now);
+    const std::vector<glm::vec3>& corners = way.corners;
     size_t next = 1;
     while (next + 1 < corners.size() && glm::length(Flat(Aim(corners, next) - at)) < kCornerReached)
         ++next;
     const bool last = next + 1 == corners.size();
     const glm::vec3 after = last ? glm::vec3(0.0f) : Aim(corners, next + 1);
     controls = Toward(*car, Aim(corners, next), last ? nullptr : &after, last);
-    return Headway(*car, now, PathLength(corners), controls, why);
+    return Headway(*car, now, way.Length(), controls, why);
 }
 
 // The route is a walker's: it cuts over pavements and through alleys a car cannot pass. The driver keeps to
 // the roads on the way to the route's end, as a player reads the map, and follows the route itself only
 // where no road leads there.
-const std::vector<glm::vec3>& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at, double now) {
+const NavMeshPath& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at, double now) {
     if (now >= nextWay) {
         nextWay = now + route.updateInterval;
         const glm::vec3 end = route.destinationPoint->transform.position();
         if (!NavMesh::CalculatePath(at, end, kRoads, roads) || roads.status != NavMeshPathStatus::Complete)
             roads.Clear();
     }
-    return roads.corners.size() >= 2 ? roads.corners : route.Path().corners;
+    return roads.corners.size() >= 2 ? roads : route.Path();
 }
 
 BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3& target,

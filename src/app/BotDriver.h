@@ -9,15 +9,12 @@ namespace dp {
 
 class CarController;
 class MinimapRoute;
-class Session;
 
 // Drives the car being driven along the minimap's route with its own pedal and wheel: it steers for the
 // route's next corner, slows into turns and for the route's end, and backs up once when it makes no headway.
 // A car that still cannot get on is stuck: the bot does not go round what blocks it, it says what it is.
 class BotDriver {
 public:
-    explicit BotDriver(Session&) {}
-
     struct Controls {
         float throttle = 0; // -1..1; below 0 brakes a car rolling forwards
         float steer = 0;
@@ -38,7 +35,7 @@ private:
                     bool last) const;
     bool Headway(const CarController& car, double now, float left, Controls& controls, std::string& why);
     static std::string WhatBlocks(const CarController& car);
-    const std::vector<glm::vec3>& Way(const MinimapRoute& route, const glm::vec3& at, double now);
+    const NavMeshPath& Way(const MinimapRoute& route, const glm::vec3& at, double now);
 
     NavMeshPath roads; // the way over the roads to the route's end
     double nextWay = 0;

@@ -4,14 +4,10 @@
 
 namespace dp {
 
-class Session;
-
 // Walks the hero on foot towards a point with the move input, taken from the camera's view as a player's
 // stick is.
 class BotWalker {
 public:
-    explicit BotWalker(Session&) {}
-
     // Forgets the last walk's headway; call when a walk begins.
     void Begin(double now);
     // This frame's move input towards `target`; false with `why` when the hero gets no nearer.

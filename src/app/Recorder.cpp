@@ -1,14 +1,12 @@
 #include "app/Recorder.h"
 #include <charconv>
 #include <cmath>
+#include "app/RunLimits.h"
 #include "platform/engine/Log.h"
 
 namespace dp {
 
 namespace {
-
-// The most a `frames` line takes.
-constexpr int64_t kMaxFramesALine = 216000;
 
 // Shortest text that reads back as the same float.
 std::string Number(float value) {

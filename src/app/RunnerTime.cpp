@@ -1,4 +1,5 @@
 // Runner commands that pass time: frames of real time, the game's time scale, the device's clock.
+#include "app/RunLimits.h"
 #include "app/RunnerArgs.h"
 #include "app/RunnerTable.h"
 #include "app/Session.h"
@@ -11,8 +12,6 @@ namespace {
 
 // One hour of play in a line is far past any test's need; a bigger figure is a typo, and would run for ever.
 constexpr double kMaxRunSeconds = 3600;
-constexpr int64_t kMaxRunFrames = 3600 * 60;
-constexpr double kMaxTimeScale = 100;
 
 bool RunSeconds(RunnerArgs& a) {
     double seconds = 0;
@@ -25,7 +24,7 @@ bool RunSeconds(RunnerArgs& a) {
 bool RunFrames(RunnerArgs& a) {
     int64_t frames = 0;
     if (!a.Integer(0, frames, 0)) return a.NotA(0, "a number of frames");
-    if (frames > kMaxRunFrames) return a.Fail("frames takes at most 216000 frames a line");
+    if (frames > kMaxFramesALine) return a.Fail("frames takes at most 216000 frames a line");
     a.session.RunFrames(frames);
     return true;
 }

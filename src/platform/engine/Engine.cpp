@@ -7,6 +7,7 @@
 #include "platform/engine/Reflect.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Serialize.h"
+#include "platform/engine/Time.h"
 
 namespace dp {
 
@@ -86,6 +87,12 @@ std::string Engine::SceneFile(const std::string& name) const {
     return contentRoot + "/scenes/" + name + ".json";
 }
 
+namespace {
+std::string NotASceneName(const std::string& name) {
+    return "Scene '" + name + "' is not loaded: a scene name has only letters, digits, '_' and '-'";
+}
+} // namespace
+
 bool Engine::IsSceneName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     return std::all_of(name.begin(), name.end(),
@@ -124,8 +131,7 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     scene->name = name;
     scene->file = SceneFile(name);
     std::string err;
-    if (!IsSceneName(name))
-        err = "Scene '" + name + "' is not loaded: a scene name has only letters, digits, '_' and '-'";
+    if (!IsSceneName(name)) err = NotASceneName(name);
     auto doc = err.empty() ? ReadSceneDocument(scene->file, err) : nullptr;
     if (!doc || !BuildScene(doc, *scene, err)) {
         impl->DestroyRoots(*scene);
@@ -152,7 +158,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
     if (!IsSceneName(name)) {
-        op->error = "Scene '" + name + "' is not loaded: a scene name has only letters, digits, '_' and '-'";
+        op->error = NotASceneName(name);
         op->isDone = true;
         Log::Error(op->error);
         return op;
@@ -521,8 +527,7 @@ void Engine::Internal::DestroyNow(Object* target) {
 // ---------------------------------------------------------------- frame
 
 namespace {
-// Past these a frame would take longer than the time it stands for, and the next one longer still.
-constexpr float kMaxTimeScale = 100.0f;
+// Past this a frame would take longer than the time it stands for, and the next one longer still.
 constexpr int kMaxPhysicsStepsPerFrame = 10;
 
 // The time scale is set straight by whoever needs it; out of range, it is brought back here, once.

@@ -36,6 +36,9 @@ std::string DescribeJson(const Json& j);
 // Compact JSON text; invalid UTF-8 in strings comes out as U+FFFD instead of failing.
 std::string DumpJson(const Json& j, int indent = -1);
 
+// A JSON number that a 32-bit float holds without turning infinite.
+bool FitsFloat(const Json& j);
+
 Json ToJson(const void* value, const FieldType& type);
 // On failure `error` names the member path that is wrong and why.
 bool FromJson(const Json& j, void* value, const FieldType& type, JsonReadContext& ctx, std::string& error,

@@ -22,6 +22,12 @@ std::string QuotePath(const std::string& path) {
     return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
 }
 
+bool FitsFloat(const Json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
+}
+
 namespace {
 
 // A float written with its shortest digits ("0.7", not "0.699999988079071").
@@ -81,13 +87,6 @@ const char* KindName(FieldKind k) {
         return "an array of listeners";
     }
     return "a value";
-}
-
-// A JSON number that a 32-bit float holds without turning infinite.
-bool FitsFloat(const Json& j) {
-    if (!j.is_number()) return false;
-    const double d = j.get<double>();
-    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
 }
 
 bool ReadFloats(const Json& j, float* out, size_t n) {

@@ -3,6 +3,9 @@
 
 namespace dp {
 
+// The time scale goes from 0 to this: past it a frame would take longer than the time it stands for.
+constexpr float kMaxTimeScale = 100.0f;
+
 // The frame clock, sampled once a frame so every component and routine sees the same time.
 struct Time {
     static inline double time = 0; // game time since start (scaled)

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <limits>
 #include <type_traits>
 #include "platform/engine/Engine.h"
 #include "platform/engine/JsonFields.h"
@@ -36,10 +35,8 @@ bool Member(const Json& j, const char* key, T& out, T fallback, const std::strin
         if (!it->is_boolean()) return Wrong(where, key, "true or false", error);
         out = it->template get<bool>();
     } else {
-        const double d = it->is_number() ? it->template get<double>() : NAN;
-        if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max()))
-            return Wrong(where, key, "a number", error);
-        out = static_cast<float>(d);
+        if (!FitsFloat(*it)) return Wrong(where, key, "a number", error);
+        out = static_cast<float>(it->template get<double>());
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "platform/engine/Input.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/sdk/BannerView.h"
 #include "platform/sdk/SdkOverlay.h"
 #include "platform/ui/RectLayout.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 Rect ToRect(const PixelRect& r) {
     return Rect{{r.x, r.y}, {r.width, r.height}};
-}
-
-// As the SDK lays out: a phone's short side is about 360 density-independent pixels.
-float Density(glm::vec2 screen) {
-    return std::max(1.0f, std::min(screen.x, screen.y) / 360.0f);
 }
 
 constexpr glm::vec4 kInk{0.09f, 0.1f, 0.14f, 1};
@@ -56,9 +52,9 @@ void SdkOverlayPainter::Draw() {
     const sdk::OverlayView v = sdk::SdkOverlay::Current();
     if (v.kind == sdk::OverlayView::Kind::None) return;
     if (v.kind == sdk::OverlayView::Kind::ConsentForm || v.kind == sdk::OverlayView::Kind::PrivacyOptionsForm)
-        DrawDialog();
+        DrawDialog(v);
     else
-        DrawFullScreen();
+        DrawFullScreen(v);
 }
 
 void SdkOverlayPainter::DrawBanners() {
@@ -76,11 +72,10 @@ void SdkOverlayPainter::DrawBanners() {
     }
 }
 
-void SdkOverlayPainter::DrawFullScreen() {
-    const sdk::OverlayView v = sdk::SdkOverlay::Current();
+void SdkOverlayPainter::DrawFullScreen(const sdk::OverlayView& v) {
     const Rect screen = ToRect(v.panel);
     ui.Quad(screen, 0, glm::vec4(0.05f, 0.06f, 0.1f, 1));
-    const float d = Density(screen.size);
+    const float d = sdk::Density(screen.size);
     // A framed card in the middle, as a test creative looks, tall enough for its lines.
     const float title = 44 * d;
     const float text = title * 1.5f + v.textSize * 2.55f + v.lines.size() * v.textSize * 1.5f + 64 * d;
@@ -93,12 +88,11 @@ void SdkOverlayPainter::DrawFullScreen() {
     DrawButtons(ui, v, 12 * d);
 }
 
-void SdkOverlayPainter::DrawDialog() {
-    const sdk::OverlayView v = sdk::SdkOverlay::Current();
+void SdkOverlayPainter::DrawDialog(const sdk::OverlayView& v) {
     const glm::vec2 screen = Input::ScreenSize();
     ui.Quad(Rect{{0, 0}, screen}, 0, glm::vec4(0, 0, 0, 0.6f));
     const Rect panel = ToRect(v.panel);
-    const float d = Density(screen);
+    const float d = sdk::Density(screen);
     ui.DrawRoundedBox(panel, kPaper, 16 * d);
     const Rect text{panel.min + glm::vec2(16 * d, 70 * d), panel.size - glm::vec2(32 * d, 86 * d)};
     DrawTexts(ui, v, text, kInk, 22 * d);

@@ -3,6 +3,9 @@
 namespace dp {
 
 class UiRenderer;
+namespace sdk {
+struct OverlayView;
+}
 
 // Draws what the simulated SDKs show over the game: banners and native overlays at their places, then a
 // full-screen test advertisement, the consent or privacy-options dialog, or the ad inspector.
@@ -13,8 +16,8 @@ public:
 
 private:
     void DrawBanners();
-    void DrawFullScreen();
-    void DrawDialog();
+    void DrawFullScreen(const sdk::OverlayView& v);
+    void DrawDialog(const sdk::OverlayView& v);
     UiRenderer& ui;
 };
 

@@ -102,6 +102,7 @@ void UiRenderer::Shutdown() {
     for (auto& [k, t] : texts)
         glDeleteTextures(1, &t.texture);
     texts.clear();
+    textBytes = 0;
     for (auto& [k, s] : sprites)
         glDeleteTextures(1, &s.texture);
     sprites.clear();
@@ -182,13 +183,11 @@ void UiRenderer::Draw(int width, int height) {
 
     // Text textures not drawn for half a second are dropped, and every one not drawn this frame once they
     // hold more than a budget: a label that types itself out makes a new one each frame.
-    size_t bytes = 0;
-    for (const auto& [key, t] : texts)
-        bytes += static_cast<size_t>(t.w) * t.h;
-    const int64_t keep = bytes > kTextBudget ? 0 : 30;
+    const int64_t keep = textBytes > kTextBudget ? 0 : 30;
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastUsed > keep) {
             glDeleteTextures(1, &it->second.texture);
+            textBytes -= it->second.Bytes();
             it = texts.erase(it);
         } else {
             ++it;
@@ -392,6 +391,7 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
             }
         }
     }
+    textBytes += t.Bytes();
     return texts[key] = t;
 }
 
@@ -503,14 +503,14 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
     }
 }
 
-void UiRenderer::DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color, bool bold,
-                          bool centred) {
+void UiRenderer::DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color,
+                          bool bold) {
     Label l;
     l.text = text;
     l.fontSize = pixelSize;
     l.bold = bold;
     l.richText = false;
-    l.alignment = centred ? Label::Align::Center : Label::Align::Left;
+    l.alignment = Label::Align::Center;
     DrawLabel(l, r, color, 1.0f);
 }
 

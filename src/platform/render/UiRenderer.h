@@ -29,9 +29,8 @@ public:
     void Present(GLuint texture, int width, int height);
     // Draws a textured quad in screen pixels (origin bottom left).
     void Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv = {0, 0, 1, 1});
-    // A line of text in screen pixels, centred in `r` (or left-aligned), `pixelSize` high.
-    void DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color, bool bold,
-                  bool centred = true);
+    // A line of text in screen pixels, centred in `r`, `pixelSize` high.
+    void DrawText(const std::string& text, const Rect& r, float pixelSize, glm::vec4 color, bool bold);
     // A rounded box in screen pixels; `corner` is the rounding in pixels.
     void DrawRoundedBox(const Rect& r, glm::vec4 color, float corner);
     // The picture of the map drawn for a minimap view this frame, shown in the view's rect with its markers.
@@ -47,6 +46,7 @@ private:
         GLuint texture = 0;
         int w = 0, h = 0;
         int64_t lastUsed = 0;
+        size_t Bytes() const { return static_cast<size_t>(w) * h; }
     };
     struct Run {
         std::string text;
@@ -72,6 +72,7 @@ private:
     glm::vec2 screen{0};
     std::map<std::string, SpriteTex> sprites;
     std::map<std::string, TextTex> texts;
+    size_t textBytes = 0; // of every texture in `texts`, kept as they come and go
     std::map<int, _TTF_Font*> fonts;
     std::map<const void*, GLuint> minimapPictures;
     void TurnedQuad(glm::vec2 centre, float size, float degrees, GLuint texture, glm::vec4 color);

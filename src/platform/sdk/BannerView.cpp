@@ -6,10 +6,13 @@
 
 namespace dp::sdk {
 
+// A phone's short side is about 360 density-independent pixels.
+float Density(glm::vec2 screen) {
+    return std::max(1.0f, std::min(screen.x, screen.y) / 360.0f);
+}
+
 PixelRect PlaceOnScreen(AdSize size, AdPosition position) {
-    const glm::vec2 screen = Input::ScreenSize();
-    // A phone's short side is about 360 density-independent pixels.
-    const float density = std::max(1.0f, std::min(screen.x, screen.y) / 360.0f);
+    const float density = Density(Input::ScreenSize());
     const PixelRect safe = AppServices::Get().SafeArea();
     const float w = size.width * density, h = size.height * density;
     const float left = safe.x, right = safe.x + safe.width - w, midX = safe.x + (safe.width - w) / 2;

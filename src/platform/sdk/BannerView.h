@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <glm/glm.hpp>
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Hook.h"
 #include "platform/sdk/AdTypes.h"
@@ -64,5 +65,7 @@ private:
 // A rectangle of `size` (density-independent pixels) at `position` on the current screen, inside its safe
 // area.
 PixelRect PlaceOnScreen(AdSize size, AdPosition position);
+// Screen pixels to a density-independent pixel on a screen of `screen` pixels, never below 1.
+float Density(glm::vec2 screen);
 
 } // namespace dp::sdk

@@ -12,11 +12,6 @@ namespace dp::sdk {
 
 namespace {
 
-float Density() {
-    const glm::vec2 screen = Input::ScreenSize();
-    return std::max(1.0f, std::min(screen.x, screen.y) / 360.0f);
-}
-
 PixelRect WholeScreen() {
     const glm::vec2 screen = Input::ScreenSize();
     return {0, 0, screen.x, screen.y};
@@ -24,7 +19,7 @@ PixelRect WholeScreen() {
 
 // The close button sits in the top right corner of the safe area, clear of a notch.
 OverlayButton CloseButton() {
-    const float d = Density(), w = 96 * d, h = 40 * d, margin = 12 * d;
+    const float d = Density(Input::ScreenSize()), w = 96 * d, h = 40 * d, margin = 12 * d;
     const PixelRect safe = AppServices::Get().SafeArea();
     return {{safe.x + safe.width - w - margin, safe.y + safe.height - h - margin, w, h},
             "Close",
@@ -51,7 +46,7 @@ OverlayView AdView(const FullScreenAd& ad) {
     v.lines = rewards ? RewardLines(ad) : std::vector<std::string>{"Close it to go back to the game."};
     v.lines.push_back(ad.AdUnitId());
     v.buttons = {CloseButton()};
-    v.textSize = 14 * Density();
+    v.textSize = 14 * Density(Input::ScreenSize());
     return v;
 }
 
@@ -64,13 +59,13 @@ OverlayView InspectorView() {
     for (AdFormat f : kAllAdFormats)
         v.lines.push_back(std::string(AdFormatTitle(f)) + ": " + AdNetwork::Get().StateOf(f));
     v.buttons = {CloseButton()};
-    v.textSize = 12 * Density();
+    v.textSize = 12 * Density(Input::ScreenSize());
     return v;
 }
 
 OverlayView FormView(ConsentService::Form form) {
     const glm::vec2 screen = Input::ScreenSize();
-    const float d = Density();
+    const float d = Density(screen);
     const float w = std::min(screen.x * 0.9f, 360 * d), h = std::min(screen.y * 0.9f, 220 * d);
     OverlayView v;
     v.panel = {(screen.x - w) / 2, (screen.y - h) / 2, w, h};
