@@ -26,13 +26,6 @@ GameData* SavedRecord() {
     return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
 }
 
-void LoadGameplay() {
-    if (LoadingManager::instance)
-        LoadingManager::instance->LoadScene("gameplay");
-    else
-        Log::Error("No scene loader to load 'gameplay'.");
-}
-
 // The reward may arrive when nothing of the home scene is left to thank: it only needs the store and the
 // bars.
 void AddAdCoins() {
@@ -71,13 +64,13 @@ void HomeSceneManager::SelectLevel() {
     currentLevelNo = level;
     Log::Info("currentLevelNo_" + std::to_string(currentLevelNo));
     if (GameData* data = SavedRecord()) data->currentLevelIndex = currentLevelNo;
-    LoadGameplay();
+    LoadingManager::Load("gameplay");
     Play("click");
 }
 
 void HomeSceneManager::PlayGame() {
     SetPanel(uiManager->mainMenuUi.backBtnTopBar, false);
-    LoadGameplay();
+    LoadingManager::Load("gameplay");
 }
 
 void HomeSceneManager::Select_BuyItem() {

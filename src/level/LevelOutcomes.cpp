@@ -22,13 +22,6 @@ void Click() {
     if (AudioManager::instance) AudioManager::instance->PlaySound("click");
 }
 
-void Load(const std::string& scene) {
-    if (LoadingManager::instance)
-        LoadingManager::instance->LoadScene(scene);
-    else
-        Log::Error("No scene loader to load '" + scene + "'.");
-}
-
 void ShowMrec() {
     if (auto* ads = Ads()) ads->ShowMrecBanner();
 }
@@ -172,7 +165,7 @@ void LevelManager::ResumeGame() {
 void LevelManager::GoToHomeScene() {
     StartRoutine(AfterInterlude([this] {
         Prefs::SetInt("ShowModeSelectionPanel", 1);
-        Load("home");
+        LoadingManager::Load("home");
         Click();
         Time::timeScale = 1;
         AudioListener::SetPause(false);
@@ -181,7 +174,7 @@ void LevelManager::GoToHomeScene() {
 
 void LevelManager::RestartGame() {
     StartRoutine(AfterInterlude([this] {
-        Load("gameplay");
+        LoadingManager::Load("gameplay");
         Click();
         Time::timeScale = 1;
         AudioListener::SetPause(false);
@@ -197,7 +190,7 @@ void LevelManager::NextLevel() {
                 Log::Info("_incrementedLevelIndex" + std::to_string(data.currentLevelIndex));
             }
             SetPanel(uiManager->gameplaySceneUi.passPanel, false);
-            Load("gameplay");
+            LoadingManager::Load("gameplay");
             Time::timeScale = 1;
             AudioListener::SetPause(false);
         },
