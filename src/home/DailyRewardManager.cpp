@@ -117,8 +117,7 @@ void DailyRewardManager::GrantReward() {
         ResetRewardUiColor();
         ++currentDayIndex;
         data->is_rewardClaimed = true;
-        data->coins += currentRewardDay.dayRewardQuantity;
-        GameDataManager::instance->DisplayScoreValue();
+        GameDataManager::instance->AddCoins(currentRewardDay.dayRewardQuantity);
         // The claim's own date, not the one the panel opened on: a claim just after midnight counts for the
         // new day, so that day cannot pay twice.
         currentDate = RewardDate::Format(RewardDate::Today());

@@ -160,12 +160,10 @@ void ItemSelection::Select_BuyItem() {
 
 // A purchase keeps the player on the panel and does not make the item the record's selection.
 void ItemSelection::Buy(ItemData& item, bool listed) {
-    GameData& data = GameDataManager::instance->gameData;
     Prefs::SetInt(item.itemName, 1);
     Prefs::SetInt(stringWRTSelectionFor, currentItemIndex);
     item.is_itemUnlocked = true;
-    data.coins -= item.itemPrice;
-    GameDataManager::instance->DisplayScoreValue();
+    GameDataManager::instance->AddCoins(-item.itemPrice);
     if (listed)
         Log::Info("The string exists in the list.");
     else
