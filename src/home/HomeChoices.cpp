@@ -7,11 +7,9 @@
 #include "core/LoadingManager.h"
 #include "home/ControlHelpers.h"
 #include "home/HomeSceneManager.h"
-#include "home/HomeSceneTopStatusBarManager.h"
 #include "home/ItemSelection.h"
 #include "home/RewardDate.h"
 #include "platform/engine/AppServices.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 
@@ -35,8 +33,7 @@ void AddAdCoins() {
     Log::Info("old cash " + std::to_string(before) + " reward value " +
               std::to_string(HomeSceneManager::kGetCoinsReward) + " & new cash after double reward " +
               std::to_string(after));
-    for (auto* bar : Engine::Get().FindAll<HomeSceneTopStatusBarManager>(true))
-        bar->OnUpdateValues();
+    GameDataManager::onBalanceChanged.Invoke();
 }
 } // namespace
 
