@@ -74,14 +74,6 @@ void DailyRewardManager::InitializeRewardSystem() {
     UpdateUi();
 }
 
-// Due when nothing was claimed yet (or the date was broken), or the last claim lies a whole calendar day or
-// more before today. A date in the future (the clock turned back) waits until it has passed.
-bool DailyRewardManager::RewardDue() const {
-    if (lastLoginDate.empty()) return true;
-    const auto last = RewardDate::ParseDay(lastLoginDate);
-    return last && RewardDate::Today() - *last >= 1;
-}
-
 void DailyRewardManager::Offer(bool offered, const std::string& text) {
     DailyRewardUi& ui = uiManager->dailyRewardUi;
     if (ui.currentRewardText) ui.currentRewardText->SetText(text);
@@ -90,7 +82,8 @@ void DailyRewardManager::Offer(bool offered, const std::string& text) {
 }
 
 void DailyRewardManager::CheckRewardAvailability() {
-    if (!RewardDue()) return Offer(false, "Come back tomorrow for the next reward.");
+    // A broken date was cleared on start, so it is due like no claim at all.
+    if (!RewardDate::Due(lastLoginDate)) return Offer(false, "Come back tomorrow for the next reward.");
     if (currentDayIndex >= static_cast<int32_t>(days.size())) return Offer(false, "No more daily rewards.");
     currentRewardDay = days[currentDayIndex];
     Tint(currentRewardDay, availableColor);

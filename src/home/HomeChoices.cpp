@@ -118,10 +118,7 @@ void HomeSceneManager::OnQuitPanelQuerie(bool quit) {
 void HomeSceneManager::CheckForDailyRewardPanel() {
     GameData* data = SavedRecord();
     if (!data) return;
-    const std::string& last = data->dailyRewardLastLogin;
-    const auto day = RewardDate::ParseDay(last);
-    if (last.empty() || (day && RewardDate::Today() - *day >= 1))
-        SetPanel(uiManager->mainMenuUi.dailyRewardPanel, true);
+    if (RewardDate::Due(data->dailyRewardLastLogin)) SetPanel(uiManager->mainMenuUi.dailyRewardPanel, true);
 }
 
 } // namespace dp
