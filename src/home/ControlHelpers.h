@@ -1,7 +1,9 @@
 #pragma once
 #include <charconv>
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include "core/UI.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 
@@ -27,6 +29,17 @@ struct ControlHelpers {
         if (!button) return nullptr;
         if (auto* image = dynamic_cast<Image*>(button->targetGraphic.get())) return image;
         return button->GetComponent<Image>();
+    }
+
+    // The carousel's and the shop's one buy button: its text, its picture by index (left as it is when the
+    // list has no such picture) and whether it can be pressed.
+    static void ShowBuyButton(ItemSelectionUi& ui, const std::string& text, size_t sprite,
+                              bool interactable) {
+        if (ui.itemSelectBuyBtnText) ui.itemSelectBuyBtnText->SetText(text);
+        Image* image = ButtonImage(ui.itemSelectBuyBtn.get());
+        if (image && sprite < ui.itemSelectBuyBtnSprites.size())
+            image->sprite = ui.itemSelectBuyBtnSprites[sprite];
+        if (ui.itemSelectBuyBtn) ui.itemSelectBuyBtn->SetInteractable(interactable);
     }
 };
 

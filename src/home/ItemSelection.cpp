@@ -113,29 +113,21 @@ void ItemSelection::UpdateUi() {
     if (ui.itemSpecs_damageSlider) ui.itemSpecs_damageSlider->SetValue(item->damage);
 }
 
-namespace {
-void ShowButton(ItemSelectionUi& ui, const std::string& text, size_t sprite, bool interactable) {
-    if (ui.itemSelectBuyBtnText) ui.itemSelectBuyBtnText->SetText(text);
-    Image* image = ControlHelpers::ButtonImage(ui.itemSelectBuyBtn.get());
-    if (image && sprite < ui.itemSelectBuyBtnSprites.size())
-        image->sprite = ui.itemSelectBuyBtnSprites[sprite];
-    if (ui.itemSelectBuyBtn) ui.itemSelectBuyBtn->SetInteractable(interactable);
-}
-} // namespace
-
 void ItemSelection::ShowLocked(const ItemData& item) {
     can_select = false;
     const GameData* data = SavedRecord();
-    ShowButton(uiManager->itemSelectionUi, "Unlock in- " + std::to_string(item.itemPrice) + " Coins", 2,
-               data && data->coins >= item.itemPrice);
+    ControlHelpers::ShowBuyButton(uiManager->itemSelectionUi,
+                                  "Unlock in- " + std::to_string(item.itemPrice) + " Coins", 2,
+                                  data && data->coins >= item.itemPrice);
 }
 
 void ItemSelection::ShowSelectable() {
     can_select = true;
+    ItemSelectionUi& ui = uiManager->itemSelectionUi;
     if (currentItemIndex == Prefs::GetInt(stringWRTSelectionFor, 0))
-        ShowButton(uiManager->itemSelectionUi, "Play", 1, true);
+        ControlHelpers::ShowBuyButton(ui, "Play", 1, true);
     else
-        ShowButton(uiManager->itemSelectionUi, "Select", 0, true);
+        ControlHelpers::ShowBuyButton(ui, "Select", 0, true);
 }
 
 void ItemSelection::Select_BuyItem() {
