@@ -20,6 +20,8 @@ public:
     GameData gameData{};
 
     GameData& GetGameData() { return gameData; }
+    // The run's record, or null before the manager is made.
+    static GameData* Record() { return instance ? &instance->gameData : nullptr; }
     void SetUsername(const std::string& name);
     void AddCoins(int32_t value);
     void AddGems(int32_t value);

@@ -23,19 +23,13 @@ std::vector<DayReward> DailyRewardManager::DeclaredCalendar() {
     return calendar;
 }
 
-namespace {
-GameData* SavedRecord() {
-    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
-}
-} // namespace
-
 void DailyRewardManager::OnStart() {
     InitializeRewardSystem();
     CheckRewardAvailability();
 }
 
 void DailyRewardManager::OnUpdate() {
-    if (GameData* data = SavedRecord(); data && data->is_rewardClaimed) UpdateNextRewardTime();
+    if (GameData* data = GameDataManager::Record(); data && data->is_rewardClaimed) UpdateNextRewardTime();
 }
 
 void DailyRewardManager::Tint(const DayReward& day, const glm::vec4& color) {
@@ -52,7 +46,7 @@ void DailyRewardManager::ResetRewardUiColor() {
 
 void DailyRewardManager::InitializeRewardSystem() {
     ResetRewardUiColor();
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (!data) return;
     lastLoginDate = data->dailyRewardLastLogin;
     currentDate = RewardDate::Format(RewardDate::Today());
@@ -92,7 +86,7 @@ void DailyRewardManager::CheckRewardAvailability() {
 }
 
 void DailyRewardManager::UpdateUi() {
-    const GameData* data = SavedRecord();
+    const GameData* data = GameDataManager::Record();
     if (!data) return;
     const auto count = static_cast<int32_t>(days.size());
     const int32_t claimed = data->dailyRewardCurrentDay;
@@ -102,7 +96,7 @@ void DailyRewardManager::UpdateUi() {
 }
 
 void DailyRewardManager::GrantReward() {
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (can_ClaimReward && data) {
         can_ClaimReward = false;
         if (uiManager->dailyRewardUi.rewardClaimBtn)
@@ -123,7 +117,7 @@ void DailyRewardManager::GrantReward() {
 
 void DailyRewardManager::SetNextRewardTime() {
     nextRewardTime = (RewardDate::Today() + 1) * 86400;
-    if (GameData* data = SavedRecord()) data->nextRewardTime = RewardDate::Pack(nextRewardTime);
+    if (GameData* data = GameDataManager::Record()) data->nextRewardTime = RewardDate::Pack(nextRewardTime);
 }
 
 // Once the next reward time has passed the countdown is hidden rather than counting below zero.
@@ -139,7 +133,7 @@ void DailyRewardManager::UpdateNextRewardTime() {
 
 void DailyRewardManager::FastForwardOneDay() {
     lastLoginDate = RewardDate::Format(RewardDate::Today() - 1);
-    if (GameData* data = SavedRecord()) data->dailyRewardLastLogin = currentDate;
+    if (GameData* data = GameDataManager::Record()) data->dailyRewardLastLogin = currentDate;
     CheckRewardAvailability();
 }
 

@@ -16,14 +16,6 @@
 namespace dp {
 
 namespace {
-void Play(const char* sound) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
-}
-
-GameData* SavedRecord() {
-    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
-}
-
 // The reward may arrive when nothing of the home scene is left to thank: it only needs the store and the
 // bars.
 void AddAdCoins() {
@@ -38,13 +30,13 @@ void AddAdCoins() {
 } // namespace
 
 void HomeSceneManager::SelectMode() {
-    if (GameData* data = SavedRecord()) data->selectedMode = ControlHelpers::SelectedName();
+    if (GameData* data = GameDataManager::Record()) data->selectedMode = ControlHelpers::SelectedName();
     ShowChallengeSelectionPanel();
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::SelectChallenge() {
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (data) {
         data->selectedChallenge = ControlHelpers::SelectedName();
         if (data->selectedMode == "story mode")
@@ -52,7 +44,7 @@ void HomeSceneManager::SelectChallenge() {
         else if (data->selectedMode == "open world mode")
             PlayGame();
     }
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::SelectLevel() {
@@ -60,9 +52,9 @@ void HomeSceneManager::SelectLevel() {
     if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), level)) level = 0;
     currentLevelNo = level;
     Log::Info("currentLevelNo_" + std::to_string(currentLevelNo));
-    if (GameData* data = SavedRecord()) data->currentLevelIndex = currentLevelNo;
+    if (GameData* data = GameDataManager::Record()) data->currentLevelIndex = currentLevelNo;
     LoadingManager::Load("gameplay");
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::PlayGame() {
@@ -72,21 +64,21 @@ void HomeSceneManager::PlayGame() {
 
 void HomeSceneManager::Select_BuyItem() {
     if (ItemSelection::instance) ItemSelection::instance->Select_BuyItem();
-    Play("gunShot");
+    AudioManager::Play("gunShot");
 }
 
 void HomeSceneManager::SelectItemIndex() {
     if (ItemSelection::instance) ItemSelection::instance->SelectItemIndex();
-    Play("gunReload");
+    AudioManager::Play("gunReload");
 }
 
 // Nothing is sold for real money: the shop's buttons only answer with a click.
 void HomeSceneManager::SelectIAPCatalog() {
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::IAPPurchase() {
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::MoreGamesURL() {
@@ -112,11 +104,11 @@ void HomeSceneManager::OnQuitPanelQuerie(bool quit) {
         ShowMainMenuPanel();
         if (auto* ads = GoogleMobileAdsController::instance.get()) ads->HideMrecBanner();
     }
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::CheckForDailyRewardPanel() {
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (!data) return;
     if (RewardDate::Due(data->dailyRewardLastLogin)) SetPanel(uiManager->mainMenuUi.dailyRewardPanel, true);
 }

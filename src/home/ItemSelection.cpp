@@ -12,10 +12,6 @@
 namespace dp {
 
 namespace {
-GameData* SavedRecord() {
-    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
-}
-
 bool Owned(const GameData* data, const std::string& name) {
     return data && std::find(data->unlockedWeapons.begin(), data->unlockedWeapons.end(), name) !=
                        data->unlockedWeapons.end();
@@ -42,7 +38,7 @@ void ItemData::Describe(Fields& f) {
 void ItemSelection::OnCreate() {
     instance = Ref<ItemSelection>(this);
     currentItems = vehicle;
-    if (GameData* data = SavedRecord()) currentItemIndex = data->selectedItemIndex;
+    if (GameData* data = GameDataManager::Record()) currentItemIndex = data->selectedItemIndex;
 }
 
 void ItemSelection::OnEnable() {
@@ -78,14 +74,14 @@ void ItemSelection::NextItem() {
     const auto n = static_cast<int32_t>(currentItems.size());
     if (n > 0) currentItemIndex = ((currentItemIndex + 1) % n + n) % n;
     ShowItem();
-    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
+    AudioManager::Play("click");
 }
 
 void ItemSelection::PreviousItem() {
     const auto n = static_cast<int32_t>(currentItems.size());
     if (n > 0) currentItemIndex = ((currentItemIndex - 1) % n + n) % n;
     ShowItem();
-    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
+    AudioManager::Play("click");
 }
 
 void ItemSelection::SelectItemIndex() {
@@ -98,7 +94,7 @@ void ItemSelection::SelectItemIndex() {
 }
 
 void ItemSelection::UpdateUi() {
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     for (ItemData& item : currentItems)
         if (Owned(data, item.itemName)) item.is_itemUnlocked = true;
     ItemData* item = CurrentItem();
@@ -115,7 +111,7 @@ void ItemSelection::UpdateUi() {
 
 void ItemSelection::ShowLocked(const ItemData& item) {
     can_select = false;
-    const GameData* data = SavedRecord();
+    const GameData* data = GameDataManager::Record();
     ControlHelpers::ShowBuyButton(uiManager->itemSelectionUi,
                                   "Unlock in- " + std::to_string(item.itemPrice) + " Coins", 2,
                                   data && data->coins >= item.itemPrice);
@@ -132,7 +128,7 @@ void ItemSelection::ShowSelectable() {
 
 void ItemSelection::Select_BuyItem() {
     ItemData* item = CurrentItem();
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (!item || !data) return;
     const bool listed = Owned(data, item->itemName);
     Log::Info(std::string("can_select ") + (can_select ? "True" : "False"));

@@ -89,7 +89,7 @@ void ShopManager::UpdateUi() {
     if (ui.itemSpecs_damageSlider) ui.itemSpecs_damageSlider->SetValue(item->damage);
     if (!item->is_itemUnlocked && item->itemPrice != 0) {
         can_select = false;
-        const GameData* data = GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
+        const GameData* data = GameDataManager::Record();
         ControlHelpers::ShowBuyButton(ui, std::to_string(item->itemPrice) + " \n buy", 2,
                                       data && data->coins >= item->itemPrice);
     } else {

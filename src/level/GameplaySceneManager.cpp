@@ -122,7 +122,7 @@ void GameplaySceneManager::TypeInto(const Ref<Label>& label, const std::string& 
 }
 
 void GameplaySceneManager::ShowInstructionBanner(const std::string& text) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("popUpMessagae");
+    AudioManager::Play("popUpMessagae");
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     SetPanel(ui.instructionBanner, true);
     TypeInto(ui.instructionBannerText, text, &GameplaySceneManager::HideInstructionBanner);
@@ -135,7 +135,7 @@ void GameplaySceneManager::HideInstructionBanner() {
 }
 
 void GameplaySceneManager::ShowInstructionPanel(const std::string& text) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("popUpMessagae");
+    AudioManager::Play("popUpMessagae");
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     SetPanel(ui.instructionPanel, true);
     TypeInto(ui.instructionsPanelText, text, &GameplaySceneManager::HideInstructions);

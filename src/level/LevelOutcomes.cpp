@@ -18,10 +18,6 @@ GoogleMobileAdsController* Ads() {
     return GoogleMobileAdsController::instance.get();
 }
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
-}
-
 void ShowMrec() {
     if (auto* ads = Ads()) ads->ShowMrecBanner();
 }
@@ -141,7 +137,7 @@ void LevelManager::ShowPausePanel() {
     SetPanel(ui.revivePanel, false);
     pausePanel_contentBx->SetActive(true);
     Time::timeScale = 0;
-    Click();
+    AudioManager::Play("click");
     AudioListener::SetPause(true);
     ShowMrec();
 }
@@ -157,7 +153,7 @@ void LevelManager::ResumeGame() {
     StartRoutine(AfterInterlude([this] {
         SetPanel(uiManager->gameplaySceneUi.pausePanel, false);
         Time::timeScale = 1;
-        Click();
+        AudioManager::Play("click");
         AudioListener::SetPause(false);
     }));
 }
@@ -166,7 +162,7 @@ void LevelManager::GoToHomeScene() {
     StartRoutine(AfterInterlude([this] {
         Prefs::SetInt("ShowModeSelectionPanel", 1);
         LoadingManager::Load("home");
-        Click();
+        AudioManager::Play("click");
         Time::timeScale = 1;
         AudioListener::SetPause(false);
     }));
@@ -175,7 +171,7 @@ void LevelManager::GoToHomeScene() {
 void LevelManager::RestartGame() {
     StartRoutine(AfterInterlude([this] {
         LoadingManager::Load("gameplay");
-        Click();
+        AudioManager::Play("click");
         Time::timeScale = 1;
         AudioListener::SetPause(false);
     }));
