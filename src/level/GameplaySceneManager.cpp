@@ -10,6 +10,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
+#include "platform/graphics/Renderers.h"
 #include "platform/packages/VirtualCamera.h"
 #include "ui_effects/TextEffect.h"
 
@@ -78,6 +79,10 @@ void GameplaySceneManager::TickCountdown() {
         if (levelManager) levelManager->ShowRevivePanel();
         is_timeUp = true;
     }
+}
+
+void GameplaySceneManager::Dress(const Ref<ClothingRenderer>& renderer, const Material& material) {
+    if (renderer) renderer->SetMaterial(material);
 }
 
 void GameplaySceneManager::SetSessionTime(float seconds) {
