@@ -27,10 +27,7 @@ void ShopManager::OnStart() {
     currentItems = weaponsItem;
     currentItemIndex = Prefs::GetInt("SelectedPlayerIndex", 0);
     currentScrollRect = weaponSelectionItems;
-    for (auto& button : indexSelectionBtn)
-        if (button)
-            if (auto* image = button->GetComponent<Image>()) image->color = defaultColor;
-    ShowItem();
+    ShowItem(); // tints every index button too
 }
 
 // The ease starts with start and target at 0, so the list is first driven to its left end.
