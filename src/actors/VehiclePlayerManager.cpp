@@ -114,7 +114,7 @@ void VehiclePlayerManager::PlayPassengerPickDropCutscene() {
     currentCutscene = Ref<GameObject>(holder);
     rideStatus = drop ? RideStatus::pending : RideStatus::booked;
     holder->SetActive(true);
-    if (drop && GameplaySceneManager::instance) GameplaySceneManager::instance->check_countDown = false;
+    if (drop) LevelManager::StopCountdown();
     Invoke("StopCutscene", cutscene->Duration());
 }
 

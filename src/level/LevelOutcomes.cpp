@@ -67,15 +67,17 @@ void LevelManager::OfferRewarded(void (LevelManager::*reward)()) {
 // panel. It ends once: a second finish (two hooks, a drop after a fail) would pay or unlock again, or put a
 // second panel over the first.
 bool LevelManager::EndOnce(const char* outcome) {
-    if (!levelEnded) return true;
-    Log::Warning(std::string("The level has ended already: ") + outcome + " is ignored");
-    return false;
+    if (levelEnded) {
+        Log::Warning(std::string("The level has ended already: ") + outcome + " is ignored");
+        return false;
+    }
+    StopCountdown();
+    levelEnded = true;
+    return true;
 }
 
 void LevelManager::SetLevelComplete() {
     if (!EndOnce("a second completion")) return;
-    StopCountdown();
-    levelEnded = true;
     currentLevel.onLevelComplete.Invoke();
     StartRoutine(LevelEndRoutine(LevelEnd::Pass, 2.0f));
     if (auto* ads = Ads()) ads->ShowInterstitial();
@@ -83,8 +85,6 @@ void LevelManager::SetLevelComplete() {
 
 void LevelManager::ShowFailPanel() {
     if (!EndOnce("a fail")) return;
-    StopCountdown();
-    levelEnded = true;
     StartRoutine(LevelEndRoutine(LevelEnd::Fail, 1.0f));
     if (auto* ads = Ads()) ads->ShowInterstitial();
 }
