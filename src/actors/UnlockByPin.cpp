@@ -1,5 +1,5 @@
 #include "actors/UnlockByPin.h"
-#include "home/ControlHelpers.h"
+#include "core/WholeNumber.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/graphics/Camera.h"
@@ -10,7 +10,7 @@ namespace dp {
 
 std::optional<int32_t> UnlockByPin::EntryNumber(const std::string& entry) {
     int32_t value = 0;
-    if (!ControlHelpers::ParseIndex(entry, value)) return std::nullopt;
+    if (!ParseWholeNumber(entry, value)) return std::nullopt;
     return value;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include <charconv>
 #include <cstdint>
 #include <cstddef>
 #include <string>
 #include "core/UI.h"
+#include "core/WholeNumber.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 
@@ -17,12 +17,8 @@ struct ControlHelpers {
         return go ? go->name : std::string();
     }
 
-    // A whole decimal number and nothing else ("3", "-1"); false for "", "3a", " 3" or out of range.
-    static bool ParseIndex(const std::string& text, int32_t& value) {
-        const char* end = text.data() + text.size();
-        auto [p, ec] = std::from_chars(text.data(), end, value);
-        return !text.empty() && ec == std::errc() && p == end;
-    }
+    // A control's name read as an index: a whole decimal number and nothing else.
+    static bool ParseIndex(const std::string& text, int32_t& value) { return ParseWholeNumber(text, value); }
 
     // A button's picture: its target graphic when that is an image, else the image on its own object.
     static Image* ButtonImage(Button* button) {
