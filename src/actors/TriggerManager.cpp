@@ -6,21 +6,14 @@
 #include "platform/physics/Physics.h"
 
 namespace dp {
-namespace {
-
-void Dress(const Ref<ClothingRenderer>& renderer, const Material& material) {
-    if (renderer) renderer->SetMaterial(material);
-}
-
-} // namespace
 
 void TriggerManager::OnStart() {
     GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
     if (!gsm) return;
-    Dress(femaleBottomSkinnedMeshRenderer, gsm->currentFemaleBottomMaterial);
-    Dress(femaleTopSkinnedMeshRenderer, gsm->currentFemaleTopMaterial);
-    Dress(maleBottomSkinnedMeshRenderer, gsm->currentMaleBottomMaterial);
-    Dress(maleTopSkinnedMeshRenderer, gsm->currentMaleTopMaterial);
+    GameplaySceneManager::Dress(femaleBottomSkinnedMeshRenderer, gsm->currentFemaleBottomMaterial);
+    GameplaySceneManager::Dress(femaleTopSkinnedMeshRenderer, gsm->currentFemaleTopMaterial);
+    GameplaySceneManager::Dress(maleBottomSkinnedMeshRenderer, gsm->currentMaleBottomMaterial);
+    GameplaySceneManager::Dress(maleTopSkinnedMeshRenderer, gsm->currentMaleTopMaterial);
 }
 
 // Volumes and solid contacts relay alike: the other object is the one whose collider touches the relay.

@@ -1,5 +1,5 @@
 #include "actors/UnlockByPin.h"
-#include <charconv>
+#include "core/WholeNumber.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/graphics/Camera.h"
@@ -10,9 +10,7 @@ namespace dp {
 
 std::optional<int32_t> UnlockByPin::EntryNumber(const std::string& entry) {
     int32_t value = 0;
-    const char* end = entry.data() + entry.size();
-    auto [p, ec] = std::from_chars(entry.data(), end, value);
-    if (entry.empty() || ec != std::errc() || p != end) return std::nullopt;
+    if (!ParseWholeNumber(entry, value)) return std::nullopt;
     return value;
 }
 

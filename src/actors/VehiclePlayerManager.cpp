@@ -18,10 +18,6 @@ constexpr float kBrakingDrag = 5.0f;
 constexpr float kRollingDrag = 0.01f;
 constexpr double kBrakingSeconds = 2.0;
 
-void Dress(const Ref<ClothingRenderer>& renderer, const Material& material) {
-    if (renderer) renderer->SetMaterial(material);
-}
-
 } // namespace
 
 Cutscene* VehiclePlayerManager::CutsceneOf(const GameObject* holder) {
@@ -41,8 +37,8 @@ void VehiclePlayerManager::OnStart() {
     carController = Ref<CarController>(GetComponent<CarController>());
     // The seated passenger wears what the waiting figures of this run wear.
     if (GameplaySceneManager* gsm = GameplaySceneManager::instance.get()) {
-        Dress(femaleBottomSkinnedMeshRenderer, gsm->currentFemaleBottomMaterial);
-        Dress(femaleTopSkinnedMeshRenderer, gsm->currentFemaleTopMaterial);
+        GameplaySceneManager::Dress(femaleBottomSkinnedMeshRenderer, gsm->currentFemaleBottomMaterial);
+        GameplaySceneManager::Dress(femaleTopSkinnedMeshRenderer, gsm->currentFemaleTopMaterial);
     }
     if (body) body->transform.localPosition = normalPos;
 }
@@ -118,7 +114,7 @@ void VehiclePlayerManager::PlayPassengerPickDropCutscene() {
     currentCutscene = Ref<GameObject>(holder);
     rideStatus = drop ? RideStatus::pending : RideStatus::booked;
     holder->SetActive(true);
-    if (drop && GameplaySceneManager::instance) GameplaySceneManager::instance->check_countDown = false;
+    if (drop) LevelManager::StopCountdown();
     Invoke("StopCutscene", cutscene->Duration());
 }
 

@@ -57,12 +57,7 @@ void AppOpenAdController::OnContentClosed() {
     isShowingAd = false;
     LoadAd();
     After(3, [this] { ShowAvailableBanner(); });
-    if (SplashManager::instance && SplashManager::instance->can_loadMainMenu) {
-        if (LoadingManager::instance)
-            LoadingManager::instance->LoadScene("home");
-        else
-            Log::Error("No scene loader to load 'home'.");
-    }
+    if (SplashManager::instance && SplashManager::instance->can_loadMainMenu) LoadingManager::Load("home");
 }
 
 void AppOpenAdController::ShowAvailableBanner() {

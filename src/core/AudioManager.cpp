@@ -58,6 +58,10 @@ Audio* AudioManager::FindSfx(const std::string& name) {
     return nullptr;
 }
 
+void AudioManager::Play(const std::string& name) {
+    if (instance) instance->PlaySound(name);
+}
+
 void AudioManager::PlaySound(const std::string& name) {
     if (Audio* a = FindSfx(name)) a->Play();
 }

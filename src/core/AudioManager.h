@@ -42,6 +42,8 @@ public:
     int32_t currentGameplaySoundIndex = 0;
 
     void PlaySound(const std::string& name);
+    // PlaySound on the run's manager; silent before it is made.
+    static void Play(const std::string& name);
     void StopSound(const std::string& name);
     void PlayLoadingSound(bool on);
     void PlayMainMenuSound(bool on);

@@ -12,13 +12,16 @@ namespace dp {
 class GameDataManager : public Component {
 public:
     static inline Ref<GameDataManager> instance;
-    // Raised by DisplayScoreValue, so after every AddCoins and AddGems: a home status bar listens for as long
-    // as it lives and refreshes what it shows. Outside the home scene nothing listens.
+    // Raised by DisplayScoreValue, so after every AddCoins and AddGems, and by whatever changes the cash the
+    // bar shows: a home status bar listens while enabled and refreshes what it shows. Outside the home scene
+    // nothing listens.
     static inline Event<> onBalanceChanged;
     std::string filePath;
     GameData gameData{};
 
     GameData& GetGameData() { return gameData; }
+    // The run's record, or null before the manager is made.
+    static GameData* Record() { return instance ? &instance->gameData : nullptr; }
     void SetUsername(const std::string& name);
     void AddCoins(int32_t value);
     void AddGems(int32_t value);

@@ -5,6 +5,7 @@
 #include "core/InternetReachability.h"
 #include "core/SplashManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
 namespace dp {
@@ -19,6 +20,13 @@ void LoadingManager::LoadScene(const std::string& name) {
     onShowLoadingPanel.Invoke();
     ++loads;
     StartRoutine(LoadingRoutine(name));
+}
+
+void LoadingManager::Load(const std::string& name) {
+    if (instance)
+        instance->LoadScene(name);
+    else
+        Log::Error("No scene loader to load '" + name + "'.");
 }
 
 // The bar runs on real time: a time scale left at 0 by a panel of the scene being left must not hold the

@@ -18,6 +18,8 @@ public:
     Ref<UI> uiManager;
 
     void LoadScene(const std::string& name);
+    // LoadScene on the loader when there is one; without one the change cannot happen and is logged.
+    static void Load(const std::string& name);
     // A scene change asked of this loader is under way.
     bool IsLoading() const { return loads > 0; }
     static void Describe(TypeInfo<LoadingManager>& t);

@@ -21,7 +21,7 @@ void SceneAudio::OnStart() {
 }
 
 void SceneAudio::PlaySound(const std::string& name) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound(name);
+    AudioManager::Play(name);
 }
 
 void SceneAudio::Describe(TypeInfo<SceneAudio>& t) {

@@ -1,7 +1,9 @@
 #pragma once
-#include <charconv>
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include "core/UI.h"
+#include "core/WholeNumber.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 
@@ -15,18 +17,25 @@ struct ControlHelpers {
         return go ? go->name : std::string();
     }
 
-    // A whole decimal number and nothing else ("3", "-1"); false for "", "3a", " 3" or out of range.
-    static bool ParseIndex(const std::string& text, int32_t& value) {
-        const char* end = text.data() + text.size();
-        auto [p, ec] = std::from_chars(text.data(), end, value);
-        return !text.empty() && ec == std::errc() && p == end;
-    }
+    // A control's name read as an index: a whole decimal number and nothing else.
+    static bool ParseIndex(const std::string& text, int32_t& value) { return ParseWholeNumber(text, value); }
 
     // A button's picture: its target graphic when that is an image, else the image on its own object.
     static Image* ButtonImage(Button* button) {
         if (!button) return nullptr;
         if (auto* image = dynamic_cast<Image*>(button->targetGraphic.get())) return image;
         return button->GetComponent<Image>();
+    }
+
+    // The carousel's and the shop's one buy button: its text, its picture by index (left as it is when the
+    // list has no such picture) and whether it can be pressed.
+    static void ShowBuyButton(ItemSelectionUi& ui, const std::string& text, size_t sprite,
+                              bool interactable) {
+        if (ui.itemSelectBuyBtnText) ui.itemSelectBuyBtnText->SetText(text);
+        Image* image = ButtonImage(ui.itemSelectBuyBtn.get());
+        if (image && sprite < ui.itemSelectBuyBtnSprites.size())
+            image->sprite = ui.itemSelectBuyBtnSprites[sprite];
+        if (ui.itemSelectBuyBtn) ui.itemSelectBuyBtn->SetInteractable(interactable);
     }
 };
 

@@ -23,19 +23,13 @@ std::vector<DayReward> DailyRewardManager::DeclaredCalendar() {
     return calendar;
 }
 
-namespace {
-GameData* SavedRecord() {
-    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
-}
-} // namespace
-
 void DailyRewardManager::OnStart() {
     InitializeRewardSystem();
     CheckRewardAvailability();
 }
 
 void DailyRewardManager::OnUpdate() {
-    if (GameData* data = SavedRecord(); data && data->is_rewardClaimed) UpdateNextRewardTime();
+    if (GameData* data = GameDataManager::Record(); data && data->is_rewardClaimed) UpdateNextRewardTime();
 }
 
 void DailyRewardManager::Tint(const DayReward& day, const glm::vec4& color) {
@@ -52,7 +46,7 @@ void DailyRewardManager::ResetRewardUiColor() {
 
 void DailyRewardManager::InitializeRewardSystem() {
     ResetRewardUiColor();
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (!data) return;
     lastLoginDate = data->dailyRewardLastLogin;
     currentDate = RewardDate::Format(RewardDate::Today());
@@ -74,14 +68,6 @@ void DailyRewardManager::InitializeRewardSystem() {
     UpdateUi();
 }
 
-// Due when nothing was claimed yet (or the date was broken), or the last claim lies a whole calendar day or
-// more before today. A date in the future (the clock turned back) waits until it has passed.
-bool DailyRewardManager::RewardDue() const {
-    if (lastLoginDate.empty()) return true;
-    const auto last = RewardDate::ParseDay(lastLoginDate);
-    return last && RewardDate::Today() - *last >= 1;
-}
-
 void DailyRewardManager::Offer(bool offered, const std::string& text) {
     DailyRewardUi& ui = uiManager->dailyRewardUi;
     if (ui.currentRewardText) ui.currentRewardText->SetText(text);
@@ -90,7 +76,8 @@ void DailyRewardManager::Offer(bool offered, const std::string& text) {
 }
 
 void DailyRewardManager::CheckRewardAvailability() {
-    if (!RewardDue()) return Offer(false, "Come back tomorrow for the next reward.");
+    // A broken date was cleared on start, so it is due like no claim at all.
+    if (!RewardDate::Due(lastLoginDate)) return Offer(false, "Come back tomorrow for the next reward.");
     if (currentDayIndex >= static_cast<int32_t>(days.size())) return Offer(false, "No more daily rewards.");
     currentRewardDay = days[currentDayIndex];
     Tint(currentRewardDay, availableColor);
@@ -99,7 +86,7 @@ void DailyRewardManager::CheckRewardAvailability() {
 }
 
 void DailyRewardManager::UpdateUi() {
-    const GameData* data = SavedRecord();
+    const GameData* data = GameDataManager::Record();
     if (!data) return;
     const auto count = static_cast<int32_t>(days.size());
     const int32_t claimed = data->dailyRewardCurrentDay;
@@ -109,7 +96,7 @@ void DailyRewardManager::UpdateUi() {
 }
 
 void DailyRewardManager::GrantReward() {
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (can_ClaimReward && data) {
         can_ClaimReward = false;
         if (uiManager->dailyRewardUi.rewardClaimBtn)
@@ -117,8 +104,7 @@ void DailyRewardManager::GrantReward() {
         ResetRewardUiColor();
         ++currentDayIndex;
         data->is_rewardClaimed = true;
-        data->coins += currentRewardDay.dayRewardQuantity;
-        GameDataManager::instance->DisplayScoreValue();
+        GameDataManager::instance->AddCoins(currentRewardDay.dayRewardQuantity);
         // The claim's own date, not the one the panel opened on: a claim just after midnight counts for the
         // new day, so that day cannot pay twice.
         currentDate = RewardDate::Format(RewardDate::Today());
@@ -131,7 +117,7 @@ void DailyRewardManager::GrantReward() {
 
 void DailyRewardManager::SetNextRewardTime() {
     nextRewardTime = (RewardDate::Today() + 1) * 86400;
-    if (GameData* data = SavedRecord()) data->nextRewardTime = RewardDate::Pack(nextRewardTime);
+    if (GameData* data = GameDataManager::Record()) data->nextRewardTime = RewardDate::Pack(nextRewardTime);
 }
 
 // Once the next reward time has passed the countdown is hidden rather than counting below zero.
@@ -147,7 +133,7 @@ void DailyRewardManager::UpdateNextRewardTime() {
 
 void DailyRewardManager::FastForwardOneDay() {
     lastLoginDate = RewardDate::Format(RewardDate::Today() - 1);
-    if (GameData* data = SavedRecord()) data->dailyRewardLastLogin = currentDate;
+    if (GameData* data = GameDataManager::Record()) data->dailyRewardLastLogin = currentDate;
     CheckRewardAvailability();
 }
 

@@ -54,7 +54,6 @@ protected:
 private:
     void ResetRewardUiColor();
     void SetNextRewardTime();
-    bool RewardDue() const;
     void Offer(bool offered, const std::string& text);
     static void Tint(const DayReward& day, const glm::vec4& color);
 };

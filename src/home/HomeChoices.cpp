@@ -7,32 +7,15 @@
 #include "core/LoadingManager.h"
 #include "home/ControlHelpers.h"
 #include "home/HomeSceneManager.h"
-#include "home/HomeSceneTopStatusBarManager.h"
 #include "home/ItemSelection.h"
 #include "home/RewardDate.h"
 #include "platform/engine/AppServices.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 
 namespace dp {
 
 namespace {
-void Play(const char* sound) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
-}
-
-GameData* SavedRecord() {
-    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
-}
-
-void LoadGameplay() {
-    if (LoadingManager::instance)
-        LoadingManager::instance->LoadScene("gameplay");
-    else
-        Log::Error("No scene loader to load 'gameplay'.");
-}
-
 // The reward may arrive when nothing of the home scene is left to thank: it only needs the store and the
 // bars.
 void AddAdCoins() {
@@ -42,19 +25,18 @@ void AddAdCoins() {
     Log::Info("old cash " + std::to_string(before) + " reward value " +
               std::to_string(HomeSceneManager::kGetCoinsReward) + " & new cash after double reward " +
               std::to_string(after));
-    for (auto* bar : Engine::Get().FindAll<HomeSceneTopStatusBarManager>(true))
-        bar->OnUpdateValues();
+    GameDataManager::onBalanceChanged.Invoke();
 }
 } // namespace
 
 void HomeSceneManager::SelectMode() {
-    if (GameData* data = SavedRecord()) data->selectedMode = ControlHelpers::SelectedName();
+    if (GameData* data = GameDataManager::Record()) data->selectedMode = ControlHelpers::SelectedName();
     ShowChallengeSelectionPanel();
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::SelectChallenge() {
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (data) {
         data->selectedChallenge = ControlHelpers::SelectedName();
         if (data->selectedMode == "story mode")
@@ -62,7 +44,7 @@ void HomeSceneManager::SelectChallenge() {
         else if (data->selectedMode == "open world mode")
             PlayGame();
     }
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::SelectLevel() {
@@ -70,33 +52,33 @@ void HomeSceneManager::SelectLevel() {
     if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), level)) level = 0;
     currentLevelNo = level;
     Log::Info("currentLevelNo_" + std::to_string(currentLevelNo));
-    if (GameData* data = SavedRecord()) data->currentLevelIndex = currentLevelNo;
-    LoadGameplay();
-    Play("click");
+    if (GameData* data = GameDataManager::Record()) data->currentLevelIndex = currentLevelNo;
+    LoadingManager::Load("gameplay");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::PlayGame() {
     SetPanel(uiManager->mainMenuUi.backBtnTopBar, false);
-    LoadGameplay();
+    LoadingManager::Load("gameplay");
 }
 
 void HomeSceneManager::Select_BuyItem() {
     if (ItemSelection::instance) ItemSelection::instance->Select_BuyItem();
-    Play("gunShot");
+    AudioManager::Play("gunShot");
 }
 
 void HomeSceneManager::SelectItemIndex() {
     if (ItemSelection::instance) ItemSelection::instance->SelectItemIndex();
-    Play("gunReload");
+    AudioManager::Play("gunReload");
 }
 
 // Nothing is sold for real money: the shop's buttons only answer with a click.
 void HomeSceneManager::SelectIAPCatalog() {
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::IAPPurchase() {
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::MoreGamesURL() {
@@ -122,16 +104,13 @@ void HomeSceneManager::OnQuitPanelQuerie(bool quit) {
         ShowMainMenuPanel();
         if (auto* ads = GoogleMobileAdsController::instance.get()) ads->HideMrecBanner();
     }
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::CheckForDailyRewardPanel() {
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (!data) return;
-    const std::string& last = data->dailyRewardLastLogin;
-    const auto day = RewardDate::ParseDay(last);
-    if (last.empty() || (day && RewardDate::Today() - *day >= 1))
-        SetPanel(uiManager->mainMenuUi.dailyRewardPanel, true);
+    if (RewardDate::Due(data->dailyRewardLastLogin)) SetPanel(uiManager->mainMenuUi.dailyRewardPanel, true);
 }
 
 } // namespace dp

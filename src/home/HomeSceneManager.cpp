@@ -14,10 +14,6 @@ namespace dp {
 namespace {
 using M = MainMenuSceneUi;
 
-void Play(const char* sound) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
-}
-
 GoogleMobileAdsController* Ads() {
     return GoogleMobileAdsController::instance.get();
 }
@@ -86,7 +82,7 @@ void HomeSceneManager::ShowMainMenuPanel() {
                   &M::quitPanel, &M::dailyRewardPanel},
                  "Main Menu");
     SetCameras(1, 0);
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::ShowModeSelectionPanel() {
@@ -94,7 +90,7 @@ void HomeSceneManager::ShowModeSelectionPanel() {
                  {&M::mainMenuPanel, &M::itemSelectionPanel, &M::challengeSelectionPanel,
                   &M::levelSelectionPanel, &M::settingsPanel, &M::comingSoonPanel},
                  "Mode Selection");
-    Play("click");
+    AudioManager::Play("click");
     if (auto* ads = Ads()) ads->ShowAppOpen();
 }
 
@@ -103,19 +99,19 @@ void HomeSceneManager::ShowChallengeSelectionPanel() {
                  {&M::mainMenuPanel, &M::itemSelectionPanel, &M::modeSelectionPanel, &M::levelSelectionPanel,
                   &M::settingsPanel, &M::comingSoonPanel},
                  "Challenge Selection");
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::ShowLevelSelectionPanel() {
-    const std::string mode =
-        GameDataManager::instance ? GameDataManager::instance->gameData.selectedMode : "";
+    const GameData* data = GameDataManager::Record();
+    const std::string mode = data ? data->selectedMode : "";
     unlockedLevelNo = Prefs::GetInt(mode + "_unlockedLevelNo", 0);
     SwitchPanels({&M::levelSelectionPanel},
                  {&M::mainMenuPanel, &M::itemSelectionPanel, &M::modeSelectionPanel,
                   &M::challengeSelectionPanel, &M::settingsPanel, &M::comingSoonPanel},
                  "Level Selection");
     UnlockPlayedLevels();
-    Play("click");
+    AudioManager::Play("click");
     if (auto* ads = Ads()) ads->ShowInterstitial();
 }
 
@@ -127,7 +123,7 @@ void HomeSceneManager::ShowItemSelectionPanel() {
     ItemSelection* carousel = ItemSelection::instance.get();
     if (carousel) carousel->currentItemIndex = Prefs::GetInt(carousel->stringWRTSelectionFor, 0);
     SetCameras(0, 1);
-    Play("gunReload");
+    AudioManager::Play("gunReload");
     if (carousel) carousel->ShowItem();
 }
 
@@ -137,7 +133,7 @@ void HomeSceneManager::ShowIAPSelectionPanel() {
                   &M::challengeSelectionPanel, &M::levelSelectionPanel, &M::settingsPanel,
                   &M::comingSoonPanel},
                  "Shop");
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::ShowSettingsPanel() {
@@ -146,7 +142,7 @@ void HomeSceneManager::ShowSettingsPanel() {
                   &M::challengeSelectionPanel, &M::levelSelectionPanel, &M::comingSoonPanel,
                   &M::iapSelectionPanel},
                  "Settings");
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::ShowQuitPanel() {
@@ -155,13 +151,13 @@ void HomeSceneManager::ShowQuitPanel() {
                   &M::challengeSelectionPanel, &M::levelSelectionPanel, &M::settingsPanel,
                   &M::comingSoonPanel},
                  "Quit?");
-    Play("click");
+    AudioManager::Play("click");
     if (auto* ads = Ads()) ads->ShowMrecBanner();
 }
 
 void HomeSceneManager::ShowDailyRewardPanel() {
     SwitchPanels({&M::dailyRewardPanel}, {&M::mainMenuPanel}, "Daily Rewards");
-    Play("click");
+    AudioManager::Play("click");
 }
 
 void HomeSceneManager::ShowCommingSoonPanel() {

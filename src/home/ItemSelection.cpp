@@ -12,10 +12,6 @@
 namespace dp {
 
 namespace {
-GameData* SavedRecord() {
-    return GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
-}
-
 bool Owned(const GameData* data, const std::string& name) {
     return data && std::find(data->unlockedWeapons.begin(), data->unlockedWeapons.end(), name) !=
                        data->unlockedWeapons.end();
@@ -42,7 +38,7 @@ void ItemData::Describe(Fields& f) {
 void ItemSelection::OnCreate() {
     instance = Ref<ItemSelection>(this);
     currentItems = vehicle;
-    if (GameData* data = SavedRecord()) currentItemIndex = data->selectedItemIndex;
+    if (GameData* data = GameDataManager::Record()) currentItemIndex = data->selectedItemIndex;
 }
 
 void ItemSelection::OnEnable() {
@@ -78,14 +74,14 @@ void ItemSelection::NextItem() {
     const auto n = static_cast<int32_t>(currentItems.size());
     if (n > 0) currentItemIndex = ((currentItemIndex + 1) % n + n) % n;
     ShowItem();
-    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
+    AudioManager::Play("click");
 }
 
 void ItemSelection::PreviousItem() {
     const auto n = static_cast<int32_t>(currentItems.size());
     if (n > 0) currentItemIndex = ((currentItemIndex - 1) % n + n) % n;
     ShowItem();
-    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
+    AudioManager::Play("click");
 }
 
 void ItemSelection::SelectItemIndex() {
@@ -98,7 +94,7 @@ void ItemSelection::SelectItemIndex() {
 }
 
 void ItemSelection::UpdateUi() {
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     for (ItemData& item : currentItems)
         if (Owned(data, item.itemName)) item.is_itemUnlocked = true;
     ItemData* item = CurrentItem();
@@ -113,34 +109,26 @@ void ItemSelection::UpdateUi() {
     if (ui.itemSpecs_damageSlider) ui.itemSpecs_damageSlider->SetValue(item->damage);
 }
 
-namespace {
-void ShowButton(ItemSelectionUi& ui, const std::string& text, size_t sprite, bool interactable) {
-    if (ui.itemSelectBuyBtnText) ui.itemSelectBuyBtnText->SetText(text);
-    Image* image = ControlHelpers::ButtonImage(ui.itemSelectBuyBtn.get());
-    if (image && sprite < ui.itemSelectBuyBtnSprites.size())
-        image->sprite = ui.itemSelectBuyBtnSprites[sprite];
-    if (ui.itemSelectBuyBtn) ui.itemSelectBuyBtn->SetInteractable(interactable);
-}
-} // namespace
-
 void ItemSelection::ShowLocked(const ItemData& item) {
     can_select = false;
-    const GameData* data = SavedRecord();
-    ShowButton(uiManager->itemSelectionUi, "Unlock in- " + std::to_string(item.itemPrice) + " Coins", 2,
-               data && data->coins >= item.itemPrice);
+    const GameData* data = GameDataManager::Record();
+    ControlHelpers::ShowBuyButton(uiManager->itemSelectionUi,
+                                  "Unlock in- " + std::to_string(item.itemPrice) + " Coins", 2,
+                                  data && data->coins >= item.itemPrice);
 }
 
 void ItemSelection::ShowSelectable() {
     can_select = true;
+    ItemSelectionUi& ui = uiManager->itemSelectionUi;
     if (currentItemIndex == Prefs::GetInt(stringWRTSelectionFor, 0))
-        ShowButton(uiManager->itemSelectionUi, "Play", 1, true);
+        ControlHelpers::ShowBuyButton(ui, "Play", 1, true);
     else
-        ShowButton(uiManager->itemSelectionUi, "Select", 0, true);
+        ControlHelpers::ShowBuyButton(ui, "Select", 0, true);
 }
 
 void ItemSelection::Select_BuyItem() {
     ItemData* item = CurrentItem();
-    GameData* data = SavedRecord();
+    GameData* data = GameDataManager::Record();
     if (!item || !data) return;
     const bool listed = Owned(data, item->itemName);
     Log::Info(std::string("can_select ") + (can_select ? "True" : "False"));
@@ -160,12 +148,10 @@ void ItemSelection::Select_BuyItem() {
 
 // A purchase keeps the player on the panel and does not make the item the record's selection.
 void ItemSelection::Buy(ItemData& item, bool listed) {
-    GameData& data = GameDataManager::instance->gameData;
     Prefs::SetInt(item.itemName, 1);
     Prefs::SetInt(stringWRTSelectionFor, currentItemIndex);
     item.is_itemUnlocked = true;
-    data.coins -= item.itemPrice;
-    GameDataManager::instance->DisplayScoreValue();
+    GameDataManager::instance->AddCoins(-item.itemPrice);
     if (listed)
         Log::Info("The string exists in the list.");
     else

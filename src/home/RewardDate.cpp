@@ -41,6 +41,12 @@ std::optional<int64_t> RewardDate::ParseDay(const std::string& text) {
     return DeviceClock::ToSeconds(*t) / 86400;
 }
 
+bool RewardDate::Due(const std::string& lastClaim) {
+    if (lastClaim.empty()) return true;
+    const auto last = ParseDay(lastClaim);
+    return last && Today() - *last >= 1;
+}
+
 int64_t RewardDate::UtcOffsetSeconds() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

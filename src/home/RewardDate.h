@@ -17,6 +17,10 @@ public:
     static std::string Format(int64_t day);
     // Exactly eight digits naming a real date; nullopt otherwise.
     static std::optional<int64_t> ParseDay(const std::string& text);
+    // A reward is due when nothing was claimed yet, or the last claim's day stamp lies a whole calendar day
+    // or more before today. A broken stamp is not due, and a future one (the clock turned back) waits until
+    // it has passed.
+    static bool Due(const std::string& lastClaim);
 
     // Local seconds since 1970 to the packed form and back, with the device's current UTC offset.
     static int64_t Pack(int64_t localSeconds);

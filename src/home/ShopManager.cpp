@@ -27,10 +27,7 @@ void ShopManager::OnStart() {
     currentItems = weaponsItem;
     currentItemIndex = Prefs::GetInt("SelectedPlayerIndex", 0);
     currentScrollRect = weaponSelectionItems;
-    for (auto& button : indexSelectionBtn)
-        if (button)
-            if (auto* image = button->GetComponent<Image>()) image->color = defaultColor;
-    ShowItem();
+    ShowItem(); // tints every index button too
 }
 
 // The ease starts with start and target at 0, so the list is first driven to its left end.
@@ -78,15 +75,6 @@ void ShopManager::ShowItem() {
     UpdateUi();
 }
 
-void ShopManager::ShowButton(const std::string& text, size_t sprite, bool interactable) {
-    ItemSelectionUi& ui = uiManager->itemSelectionUi;
-    if (ui.itemSelectBuyBtnText) ui.itemSelectBuyBtnText->SetText(text);
-    Image* image = ControlHelpers::ButtonImage(ui.itemSelectBuyBtn.get());
-    if (image && sprite < ui.itemSelectBuyBtnSprites.size())
-        image->sprite = ui.itemSelectBuyBtnSprites[sprite];
-    if (ui.itemSelectBuyBtn) ui.itemSelectBuyBtn->SetInteractable(interactable);
-}
-
 void ShopManager::UpdateUi() {
     for (ShopItemList& item : currentItems)
         if (Prefs::GetInt(item.itemName, 0) == 1) item.is_itemUnlocked = true;
@@ -98,11 +86,12 @@ void ShopManager::UpdateUi() {
     if (ui.itemSpecs_damageSlider) ui.itemSpecs_damageSlider->SetValue(item->damage);
     if (!item->is_itemUnlocked && item->itemPrice != 0) {
         can_select = false;
-        const GameData* data = GameDataManager::instance ? &GameDataManager::instance->gameData : nullptr;
-        ShowButton(std::to_string(item->itemPrice) + " \n buy", 2, data && data->coins >= item->itemPrice);
+        const GameData* data = GameDataManager::Record();
+        ControlHelpers::ShowBuyButton(ui, std::to_string(item->itemPrice) + " \n buy", 2,
+                                      data && data->coins >= item->itemPrice);
     } else {
         can_select = true;
-        ShowButton("Select", 0, true);
+        ControlHelpers::ShowBuyButton(ui, "Select", 0, true);
     }
 }
 

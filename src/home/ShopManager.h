@@ -67,7 +67,6 @@ protected:
 private:
     void HideModels();
     void TintIndexButtons();
-    void ShowButton(const std::string& text, size_t sprite, bool interactable);
 };
 
 } // namespace dp

@@ -40,19 +40,13 @@ void Swipe_AutoRotateManager::Press() {
     startMousePosition = previousMousePosition = glm::vec3(Input::PointerPosition(), 0.0f);
     isDragging = true;
     if (canChangeCam) SetCameras(0, 1);
-    if (canUseEvents && !is_eventTiggered) {
-        onActionTrigger.Invoke();
-        is_eventTiggered = true;
-    }
+    if (canUseEvents) ActionEnterEvent();
 }
 
 void Swipe_AutoRotateManager::Release() {
     isDragging = false;
     if (canChangeCam) SetCameras(1, 0);
-    if (canUseEvents && is_eventTiggered) {
-        onActionExit.Invoke();
-        is_eventTiggered = false;
-    }
+    if (canUseEvents) ActionExitEvent();
 }
 
 void Swipe_AutoRotateManager::SetCameras(int32_t normal, int32_t zoomed) {

@@ -10,6 +10,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
+#include "platform/graphics/Renderers.h"
 #include "platform/packages/VirtualCamera.h"
 #include "ui_effects/TextEffect.h"
 
@@ -80,6 +81,10 @@ void GameplaySceneManager::TickCountdown() {
     }
 }
 
+void GameplaySceneManager::Dress(const Ref<ClothingRenderer>& renderer, const Material& material) {
+    if (renderer) renderer->SetMaterial(material);
+}
+
 void GameplaySceneManager::SetSessionTime(float seconds) {
     maxTime = seconds;
     currentTime = seconds;
@@ -122,7 +127,7 @@ void GameplaySceneManager::TypeInto(const Ref<Label>& label, const std::string& 
 }
 
 void GameplaySceneManager::ShowInstructionBanner(const std::string& text) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("popUpMessagae");
+    AudioManager::Play("popUpMessagae");
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     SetPanel(ui.instructionBanner, true);
     TypeInto(ui.instructionBannerText, text, &GameplaySceneManager::HideInstructionBanner);
@@ -135,7 +140,7 @@ void GameplaySceneManager::HideInstructionBanner() {
 }
 
 void GameplaySceneManager::ShowInstructionPanel(const std::string& text) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("popUpMessagae");
+    AudioManager::Play("popUpMessagae");
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     SetPanel(ui.instructionPanel, true);
     TypeInto(ui.instructionsPanelText, text, &GameplaySceneManager::HideInstructions);

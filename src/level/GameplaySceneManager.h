@@ -9,6 +9,7 @@
 
 namespace dp {
 
+class ClothingRenderer;
 class LevelManager;
 class VirtualCamera;
 
@@ -47,6 +48,8 @@ public:
     Material currentMaleTopMaterial;
     Material currentMaleBottomMaterial;
 
+    // Puts one of this run's picks on a figure's clothing; a figure without that renderer is left as it is.
+    static void Dress(const Ref<ClothingRenderer>& renderer, const Material& material);
     void SetSessionTime(float seconds);
     void UpdateTime(const std::string& text);
     void ShowRevivePanel();

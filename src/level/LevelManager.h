@@ -102,6 +102,8 @@ public:
     // The level index that follows `index` in the current mode: after the last level play wraps round to
     // the mode's first, so the next run always finds a level.
     int32_t FollowingLevelIndex(int32_t index) const;
+    // The scene's countdown runs out no more; nothing to stop outside the gameplay scene.
+    static void StopCountdown();
 
     static void Describe(TypeInfo<LevelManager>& t);
 
@@ -125,8 +127,8 @@ private:
     void OpenPassPanel();
     void RecordPass();
     void OpenFailPanel();
-    void StopCountdown();
     bool TimeTrail() const;
+    // Marks the level ended and stops its countdown; false, with a warning naming `outcome`, the second time.
     bool EndOnce(const char* outcome);
     bool levelEnded = false;       // passed or failed: its panel is open or on its way
     bool doubleRewardPaid = false; // at most once a level

@@ -18,17 +18,6 @@ GoogleMobileAdsController* Ads() {
     return GoogleMobileAdsController::instance.get();
 }
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("click");
-}
-
-void Load(const std::string& scene) {
-    if (LoadingManager::instance)
-        LoadingManager::instance->LoadScene(scene);
-    else
-        Log::Error("No scene loader to load '" + scene + "'.");
-}
-
 void ShowMrec() {
     if (auto* ads = Ads()) ads->ShowMrecBanner();
 }
@@ -78,15 +67,17 @@ void LevelManager::OfferRewarded(void (LevelManager::*reward)()) {
 // panel. It ends once: a second finish (two hooks, a drop after a fail) would pay or unlock again, or put a
 // second panel over the first.
 bool LevelManager::EndOnce(const char* outcome) {
-    if (!levelEnded) return true;
-    Log::Warning(std::string("The level has ended already: ") + outcome + " is ignored");
-    return false;
+    if (levelEnded) {
+        Log::Warning(std::string("The level has ended already: ") + outcome + " is ignored");
+        return false;
+    }
+    StopCountdown();
+    levelEnded = true;
+    return true;
 }
 
 void LevelManager::SetLevelComplete() {
     if (!EndOnce("a second completion")) return;
-    StopCountdown();
-    levelEnded = true;
     currentLevel.onLevelComplete.Invoke();
     StartRoutine(LevelEndRoutine(LevelEnd::Pass, 2.0f));
     if (auto* ads = Ads()) ads->ShowInterstitial();
@@ -94,8 +85,6 @@ void LevelManager::SetLevelComplete() {
 
 void LevelManager::ShowFailPanel() {
     if (!EndOnce("a fail")) return;
-    StopCountdown();
-    levelEnded = true;
     StartRoutine(LevelEndRoutine(LevelEnd::Fail, 1.0f));
     if (auto* ads = Ads()) ads->ShowInterstitial();
 }
@@ -148,7 +137,7 @@ void LevelManager::ShowPausePanel() {
     SetPanel(ui.revivePanel, false);
     pausePanel_contentBx->SetActive(true);
     Time::timeScale = 0;
-    Click();
+    AudioManager::Play("click");
     AudioListener::SetPause(true);
     ShowMrec();
 }
@@ -164,7 +153,7 @@ void LevelManager::ResumeGame() {
     StartRoutine(AfterInterlude([this] {
         SetPanel(uiManager->gameplaySceneUi.pausePanel, false);
         Time::timeScale = 1;
-        Click();
+        AudioManager::Play("click");
         AudioListener::SetPause(false);
     }));
 }
@@ -172,8 +161,8 @@ void LevelManager::ResumeGame() {
 void LevelManager::GoToHomeScene() {
     StartRoutine(AfterInterlude([this] {
         Prefs::SetInt("ShowModeSelectionPanel", 1);
-        Load("home");
-        Click();
+        LoadingManager::Load("home");
+        AudioManager::Play("click");
         Time::timeScale = 1;
         AudioListener::SetPause(false);
     }));
@@ -181,8 +170,8 @@ void LevelManager::GoToHomeScene() {
 
 void LevelManager::RestartGame() {
     StartRoutine(AfterInterlude([this] {
-        Load("gameplay");
-        Click();
+        LoadingManager::Load("gameplay");
+        AudioManager::Play("click");
         Time::timeScale = 1;
         AudioListener::SetPause(false);
     }));
@@ -197,7 +186,7 @@ void LevelManager::NextLevel() {
                 Log::Info("_incrementedLevelIndex" + std::to_string(data.currentLevelIndex));
             }
             SetPanel(uiManager->gameplaySceneUi.passPanel, false);
-            Load("gameplay");
+            LoadingManager::Load("gameplay");
             Time::timeScale = 1;
             AudioListener::SetPause(false);
         },

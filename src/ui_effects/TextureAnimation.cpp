@@ -1,13 +1,12 @@
 #include "ui_effects/TextureAnimation.h"
 #include "platform/engine/Time.h"
-#include "platform/graphics/Renderers.h"
 
 namespace dp {
 
 void TextureAnimation::OnLateUpdate() {
     uvOffset += Animationspeed * Time::deltaTime;
-    if (auto* renderer = GetComponent<MeshRenderer>(); renderer && renderer->enabled())
-        renderer->material.mainTextureOffset = uvOffset;
+    if (!renderer) renderer = Ref<MeshRenderer>(GetComponent<MeshRenderer>());
+    if (renderer && renderer->enabled()) renderer->material.mainTextureOffset = uvOffset;
 }
 
 void TextureAnimation::Describe(TypeInfo<TextureAnimation>& t) {

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
+#include "platform/graphics/Renderers.h"
 
 namespace dp {
 
@@ -15,6 +16,9 @@ public:
 
 protected:
     void OnLateUpdate() override;
+
+private:
+    Ref<MeshRenderer> renderer; // looked up again once it is gone
 };
 
 } // namespace dp

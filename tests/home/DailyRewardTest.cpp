@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 #include "home/DailyRewardManager.h"
 #include "home/HomeHarness.h"
@@ -113,6 +114,15 @@ TEST(DailyRewards, OnePerCalendarDayInOrderUntilTheSeventh) {
     EXPECT_EQ(c.Current(), "No more daily rewards.");
     EXPECT_FALSE(c.Claimable());
     EXPECT_EQ(c.Record().dailyRewardCurrentDay, 7);
+}
+
+// A reward on a balance near the top stops at the largest balance instead of wrapping round to a debt.
+TEST(DailyRewards, AClaimOnAFullBalanceStopsAtTheLargest) {
+    Calendar c("2026-03-10T09:00:00");
+    c.Record().coins = std::numeric_limits<int32_t>::max() - 5;
+    c.Claim();
+    EXPECT_EQ(c.Record().coins, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(c.Record().dailyRewardCurrentDay, 1);
 }
 
 TEST(DailyRewards, TurningTheClockBackOrABrokenDateNeverPaysTwiceInADay) {
