@@ -54,7 +54,8 @@ def label(text, size=36, color=WHITE, bold=False, align=1):
 
 
 def obj(name, *components, children=(), active=None, layer=UI, **extra):
-    o = {"name": name, "layer": layer, "components": list(components)}
+    # Components given by keyword join the positional ones (a layout rectangle first) rather than replace them.
+    o = {"name": name, "layer": layer, "components": list(components) + list(extra.pop("components", []))}
     if active is not None:
         o["active"] = active
     if children:

@@ -108,8 +108,15 @@ TEST(HomeLayout, NothingCoversAnythingOnEveryPanelAtEveryScreenWithAndWithoutThe
                 h.Do(std::string("call Managers HomeSceneManager ") + show);
                 h.Do("run 1");
                 EXPECT_EQ(h.Ask(std::string("print active Canvas/") + panel), "true") << view << ", " << show;
-                ExpectPanelApart(screen.size, *Engine::Get().FindPath(std::string("Canvas/") + panel),
-                                 view + ", " + panel);
+                GameObject& shown = *Engine::Get().FindPath(std::string("Canvas/") + panel);
+                ExpectPanelApart(screen.size, shown, view + ", " + panel);
+                if (std::string(panel) == "ItemSelectionPanel") { // and its other tab
+                    h.Do("click Canvas/ItemSelectionPanel/p_weapon");
+                    h.Do("run 1");
+                    EXPECT_EQ(h.Ask("print active Canvas/ItemSelectionPanel/WeaponsView"), "true") << view;
+                    ExpectPanelApart(screen.size, shown, view + ", ItemSelectionPanel weapons");
+                    h.Do("click Canvas/ItemSelectionPanel/character");
+                }
                 if (std::string(panel) != "MainMenuPanel")
                     h.Do(std::string("activate Canvas/") + panel + " false");
             }
