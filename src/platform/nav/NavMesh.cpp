@@ -2,8 +2,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <utility>
 #include <memory>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -242,29 +243,148 @@ unsigned char* MakeData(const Soup& soup, int& size, std::string& error) {
     return navData;
 }
 
-// Makes the Detour data the live mesh, which owns it from here; freed when it cannot be used.
+// Makes the Detour data the live mesh, which owns it from here; freed when it cannot be used, and then the
+// mesh in use stays.
 bool Install(unsigned char* navData, int navDataSize, std::string& error) {
-    NavData& d = Data();
-    d.Reset();
-    d.mesh = dtAllocNavMesh();
-    if (!d.mesh || dtStatusFailed(d.mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
+    NavData fresh;
+    fresh.mesh = dtAllocNavMesh();
+    if (!fresh.mesh || dtStatusFailed(fresh.mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
         dtFree(navData); // a tile that could not be added stays the caller's
-        d.Reset();
         return error = "the navigation mesh could not be set up", false;
     }
-    d.query = dtAllocNavMeshQuery();
-    if (!d.query || dtStatusFailed(d.query->init(d.mesh, 2048))) {
-        d.Reset();
+    fresh.query = dtAllocNavMeshQuery();
+    if (!fresh.query || dtStatusFailed(fresh.query->init(fresh.mesh, 2048)))
         return error = "the path query could not be set up", false;
-    }
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(d.mesh)->getTile(0);
-    d.polygons = tile && tile->header ? static_cast<size_t>(tile->header->polyCount) : 0;
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(fresh.mesh)->getTile(0);
+    fresh.polygons = tile && tile->header ? static_cast<size_t>(tile->header->polyCount) : 0;
+    NavData& d = Data();
+    d.Reset();
+    std::swap(d.mesh, fresh.mesh);
+    std::swap(d.query, fresh.query);
+    d.polygons = fresh.polygons;
     return true;
 }
 
 // ---------------------------------------------------------------- bakes
 
 constexpr char kBakeMagic[8] = {'D', 'P', 'N', 'A', 'V', 'M', '0', '1'};
+// The bake's own header: the magic, the ground's key and the length of the tile after it.
+constexpr size_t kBakeHeader = sizeof kBakeMagic + sizeof(uint64_t) + sizeof(uint32_t);
+// Hundreds of times the city's tile; a header announcing more is not read at all.
+constexpr uint32_t kMaxBakeBytes = 64u << 20;
+// Metres from the origin: no place of a level lies further out, and Detour's distances stay finite within it.
+constexpr float kMaxCoordinate = 1e6f;
+
+bool Placeable(float v) {
+    return std::isfinite(v) && std::abs(v) <= kMaxCoordinate;
+}
+
+// Detour trusts a tile completely: every count in its header sizes a part of the data after it, and every
+// index in those parts is followed without a check. So a tile is taken only when its parts fill the data
+// exactly and every index, range and number in them is one Detour can follow; otherwise `why` says what does
+// not fit. Bakes hold one tile with a bounding-volume tree and no off-mesh links; anything else was not
+// written by a bake.
+bool CheckTile(const unsigned char* data, size_t size, std::string& why) {
+    auto bad = [&](const std::string& what) { return why = what, false; };
+    if (size < sizeof(dtMeshHeader)) return bad("the tile is shorter than its header");
+    const auto& h = *reinterpret_cast<const dtMeshHeader*>(data);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
+        return bad("the tile is not in the navigation library's format");
+    const std::pair<const char*, int> counts[] = {{"polygon", h.polyCount},
+                                                  {"vertex", h.vertCount},
+                                                  {"link", h.maxLinkCount},
+                                                  {"detail mesh", h.detailMeshCount},
+                                                  {"detail vertex", h.detailVertCount},
+                                                  {"detail triangle", h.detailTriCount},
+                                                  {"tree node", h.bvNodeCount},
+                                                  {"off-mesh link", h.offMeshConCount}};
+    for (const auto& [name, n] : counts)
+        if (n < 0) return bad(std::string("its ") + name + " count is " + std::to_string(n));
+    const auto align4 = [](int64_t n) { return (n + 3) & ~int64_t(3); };
+    int64_t end = align4(sizeof(dtMeshHeader));
+    const auto part = [&](size_t item, int count) {
+        const int64_t at = end;
+        end += align4(int64_t(item) * count);
+        return data + at;
+    };
+    const auto* verts = reinterpret_cast<const float*>(part(sizeof(float) * 3, h.vertCount));
+    const auto* polys = reinterpret_cast<const dtPoly*>(part(sizeof(dtPoly), h.polyCount));
+    part(sizeof(dtLink), h.maxLinkCount); // written by Detour as it links the polygons
+    const auto* details =
+        reinterpret_cast<const dtPolyDetail*>(part(sizeof(dtPolyDetail), h.detailMeshCount));
+    const auto* detailVerts = reinterpret_cast<const float*>(part(sizeof(float) * 3, h.detailVertCount));
+    const auto* detailTris = part(4, h.detailTriCount);
+    const auto* nodes = reinterpret_cast<const dtBVNode*>(part(sizeof(dtBVNode), h.bvNodeCount));
+    part(sizeof(dtOffMeshConnection), h.offMeshConCount);
+    if (end != static_cast<int64_t>(size))
+        return bad("its counts call for " + std::to_string(end) + " bytes of tile, and it has " +
+                   std::to_string(size));
+
+    // Polygon references keep 16 bits for the polygon, and vertices are indexed by 16 bits.
+    if (h.polyCount < 1 || h.polyCount > 0xffff)
+        return bad("it has " + std::to_string(h.polyCount) + " polygons");
+    if (h.vertCount < 3 || h.vertCount > 0xffff)
+        return bad("it has " + std::to_string(h.vertCount) + " vertices");
+    // At most every edge linked, and each portal twice over.
+    if (h.maxLinkCount < 1 || h.maxLinkCount > h.polyCount * DT_VERTS_PER_POLYGON * 3)
+        return bad("it has room for " + std::to_string(h.maxLinkCount) + " links");
+    if (h.detailMeshCount != h.polyCount) return bad("its polygons and detail meshes differ in number");
+    if (h.bvNodeCount > 2 * h.polyCount) return bad("its tree has more nodes than its polygons need");
+    if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return bad("it has off-mesh links");
+    for (float v : {h.walkableHeight, h.walkableRadius, h.walkableClimb})
+        if (!std::isfinite(v) || v < 0) return bad("its walker's size is not a size");
+    for (int k = 0; k < 3; ++k) {
+        if (!Placeable(h.bmin[k]) || !Placeable(h.bmax[k]) || h.bmin[k] > h.bmax[k])
+            return bad("its bounds are not a box");
+        // Query boxes are quantised into 16 bits within the bounds.
+        if (h.bvNodeCount > 0 && !(std::isfinite(h.bvQuantFactor) && h.bvQuantFactor > 0 &&
+                                   (h.bmax[k] - h.bmin[k]) * h.bvQuantFactor < 65534.0f))
+            return bad("its tree's scale does not fit its bounds");
+    }
+    for (int i = 0; i < 3 * h.vertCount; ++i)
+        if (!Placeable(verts[i])) return bad("vertex " + std::to_string(i / 3) + " is not a place");
+    for (int i = 0; i < 3 * h.detailVertCount; ++i)
+        if (!Placeable(detailVerts[i]))
+            return bad("detail vertex " + std::to_string(i / 3) + " is not a place");
+
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly& p = polys[i];
+        const std::string which = "polygon " + std::to_string(i);
+        if (p.getType() != DT_POLYTYPE_GROUND || p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON)
+            return bad(which + " is not a ground polygon");
+        for (int j = 0; j < p.vertCount; ++j) {
+            if (p.verts[j] >= h.vertCount) return bad(which + " names a vertex it does not have");
+            const unsigned short n = p.neis[j];
+            // 0 is a wall; a neighbour in the tile is its index + 1; an edge to another tile its side of
+            // eight.
+            if ((n & DT_EXT_LINK) ? (n & ~DT_EXT_LINK) >= 8 : n > h.polyCount)
+                return bad(which + " names a neighbour it does not have");
+        }
+        // Heights come from the detail triangles, and the nearest point from their edges on the polygon's
+        // border: Detour needs at least one of each.
+        const dtPolyDetail& d = details[i];
+        if (int64_t(d.vertBase) + d.vertCount > h.detailVertCount ||
+            int64_t(d.triBase) + d.triCount > h.detailTriCount || d.triCount == 0)
+            return bad(which + "'s detail lies outside the detail data");
+        bool border = false;
+        for (int t = 0; t < d.triCount; ++t) {
+            const unsigned char* tri = detailTris + (int64_t(d.triBase) + t) * 4;
+            for (int k = 0; k < 3; ++k)
+                if (tri[k] >= p.vertCount + d.vertCount || tri[k] == tri[(k + 1) % 3])
+                    return bad(which + " has a detail triangle that is not a triangle of it");
+            for (int k = 0; k < 3; ++k)
+                border = border || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY);
+        }
+        if (!border) return bad(which + "'s detail has no edge on its border");
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        // A leaf names a polygon; any other node how far to skip past its subtree.
+        const int64_t index = nodes[i].i;
+        if (index >= 0 ? index >= h.polyCount : i - index > h.bvNodeCount)
+            return bad("tree node " + std::to_string(i) + " points outside the tile");
+    }
+    return true;
+}
 
 // What the mesh is cut from, to the millimetre (so the last bit of a float's rounding does not count), with
 // the cutting settings.
@@ -367,24 +487,42 @@ bool NavMesh::LoadBaked(const std::string& file, std::string* why) {
         if (why) *why = reason;
         return false;
     };
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) return fail("there is no bake at " + file);
+    // Reading a folder throws from inside the stream, and a device or pipe never ends.
+    if (!fs::is_regular_file(status)) return fail(file + " is not a file");
+    const uintmax_t fileSize = fs::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("there is no bake at " + file);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    constexpr size_t kHeader = sizeof kBakeMagic + sizeof(uint64_t) + sizeof(uint32_t);
+    if (ec || !in) return fail(file + " cannot be read");
+    char head[kBakeHeader];
+    if (fileSize < kBakeHeader || !in.read(head, kBakeHeader) ||
+        std::memcmp(head, kBakeMagic, sizeof kBakeMagic) != 0)
+        return fail(file + " is not a navigation bake");
     uint64_t key = 0;
     uint32_t length = 0;
-    if (bytes.size() < kHeader || std::memcmp(bytes.data(), kBakeMagic, sizeof kBakeMagic) != 0)
-        return fail(file + " is not a navigation bake");
-    std::memcpy(&key, bytes.data() + sizeof kBakeMagic, sizeof key);
-    std::memcpy(&length, bytes.data() + sizeof kBakeMagic + sizeof key, sizeof length);
-    if (bytes.size() != kHeader + length || length == 0) return fail(file + " is cut short or overlong");
+    std::memcpy(&key, head + sizeof kBakeMagic, sizeof key);
+    std::memcpy(&length, head + sizeof kBakeMagic + sizeof key, sizeof length);
+    if (length > kMaxBakeBytes)
+        return fail(file + " announces " + std::to_string(length) +
+                    " bytes of tile, more than any bake holds");
+    if (length == 0 || fileSize != kBakeHeader + length) return fail(file + " is cut short or overlong");
     if (key != GroundKey(GatherNow())) return fail(file + " was baked from other ground than is loaded");
     auto* data = static_cast<unsigned char*>(dtAlloc(length, DT_ALLOC_PERM));
     if (!data) return fail("no memory for " + file);
-    std::memcpy(data, bytes.data() + kHeader, length);
     std::string err;
-    if (!Install(data, static_cast<int>(length), err)) return fail(file + ": " + err);
-    return true;
+    if (!in.read(reinterpret_cast<char*>(data), length)) {
+        err = file + " is cut short or overlong"; // it shrank since its size was taken
+    } else if (!CheckTile(data, length, err)) {
+        err = file + " holds a broken tile: " + err;
+    } else if (!Install(data, static_cast<int>(length), err)) {
+        return fail(file + ": " + err); // freed by Install
+    } else {
+        return true;
+    }
+    dtFree(data);
+    return fail(err);
 }
 
 std::string NavMesh::BakeFile(const std::string& sceneName) {
@@ -392,7 +530,13 @@ std::string NavMesh::BakeFile(const std::string& sceneName) {
 }
 
 bool NavMesh::Prepare(const std::string& sceneName) {
-    if (LoadBaked(BakeFile(sceneName))) return true;
+    const std::string file = BakeFile(sceneName);
+    std::string why;
+    if (LoadBaked(file, &why)) return true;
+    // A scene without a bake is built quietly; one whose bake is there and not taken says why once.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+        Log::Warning("The navigation bake is not used: " + why + "; the mesh is built from the scene");
     std::string error;
     if (!Build(&error)) Log::Error("The navigation mesh could not be built: " + error);
     return false;

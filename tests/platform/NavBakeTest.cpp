@@ -1,0 +1,223 @@
+// Navigation bakes that do not fit: every count and index of the tile is checked before Detour sees it, and a
+// level whose bake is not used builds its mesh from the scene and says so once.
+#include <DetourNavMesh.h>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include "core/Harness.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SaveFile.h"
+#include "platform/nav/NavMesh.h"
+#include "world/WorldFixture.h"
+
+namespace dp::worldtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kBakeHeader = 8 + 8 + 4; // magic, ground key, tile length
+
+// The tile of a bake, opened up: its header and the parts after it, where Detour lays them out.
+struct Tile {
+    std::string bytes;
+    dtMeshHeader& header() { return *reinterpret_cast<dtMeshHeader*>(bytes.data()); }
+    template <class T>
+    T* At(size_t offset) {
+        return reinterpret_cast<T*>(bytes.data() + offset);
+    }
+    static size_t Align(size_t n) { return (n + 3) & ~size_t(3); }
+    size_t Verts() { return Align(sizeof(dtMeshHeader)); }
+    size_t Polys() { return Verts() + Align(12 * header().vertCount); }
+    size_t Details() {
+        return Polys() + Align(sizeof(dtPoly) * header().polyCount) +
+               Align(sizeof(dtLink) * header().maxLinkCount);
+    }
+    size_t Nodes() {
+        return Details() + Align(sizeof(dtPolyDetail) * header().detailMeshCount) +
+               Align(12 * header().detailVertCount) + Align(4 * header().detailTriCount);
+    }
+    dtPoly& Poly(int i) { return At<dtPoly>(Polys())[i]; }
+    dtBVNode& Node(int i) { return At<dtBVNode>(Nodes())[i]; }
+    int FirstNode(const std::function<bool(const dtBVNode&)>& which) {
+        for (int i = 0; i < header().bvNodeCount; ++i)
+            if (which(Node(i))) return i;
+        return -1;
+    }
+};
+
+// The ground of the navigation tests: a square with a building in the middle, baked into a content folder of
+// its own as the scene "ground".
+class NavBake : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Engine::Get().SetContentRoot(content.path);
+        fs::create_directory(content.path + "/navmesh");
+        Ground(20)->AddComponent<NavMeshArea>();
+        Box("Building", {0, 5, 0}, {10, 10, 10});
+        Frames(1);
+        file = NavMesh::BakeFile("ground");
+        std::string error;
+        ASSERT_TRUE(NavMesh::Bake(file, &error)) << error;
+        const std::string bytes = ReadFile(file).value_or("");
+        ASSERT_GT(bytes.size(), kBakeHeader + sizeof(dtMeshHeader));
+        head = bytes.substr(0, kBakeHeader);
+        tile.bytes = bytes.substr(kBakeHeader);
+        ASSERT_TRUE(NavMesh::LoadBaked(file, &error)) << error;
+        ASSERT_TRUE(NavMesh::CalculatePath({-15, 0, 0}, {15, 0, 0}, kAllAreas, path));
+    }
+    void TearDown() override {
+        NavMesh::Clear();
+        WorldTest::TearDown();
+    }
+
+    // A bake of `t` under the ground's own key, its length as the header says.
+    std::string Bake(const Tile& t, uint32_t length) const {
+        std::string bytes = head;
+        std::memcpy(bytes.data() + 16, &length, sizeof length);
+        return bytes + t.bytes;
+    }
+    std::string Bake(const Tile& t) const { return Bake(t, static_cast<uint32_t>(t.bytes.size())); }
+
+    // The mesh in use still answers as the good bake did.
+    void ExpectTheMeshInUse(const std::string& what) {
+        NavMeshPath again;
+        EXPECT_TRUE(NavMesh::CalculatePath({-15, 0, 0}, {15, 0, 0}, kAllAreas, again)) << what;
+        EXPECT_EQ(again.corners, path.corners) << what;
+    }
+
+    test::TempFolder content;
+    std::string file, head;
+    Tile tile;
+    NavMeshPath path;
+};
+
+TEST_F(NavBake, ATileWhoseCountsOrIndicesDoNotFitIsRefusedAndTheMeshInUseStays) {
+    struct Case {
+        const char* what;
+        std::function<void(Tile&)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"the tile cut short", [](Tile& t) { t.bytes.resize(t.bytes.size() - 64); }, "bytes of tile"},
+        {"a million links", [](Tile& t) { t.header().maxLinkCount = 1000000; }, "bytes of tile"},
+        {"a million tree nodes", [](Tile& t) { t.header().bvNodeCount = 1000000; }, "bytes of tile"},
+        {"a negative count", [](Tile& t) { t.header().detailVertCount = -1; }, "detail vertex count is -1"},
+        {"another format", [](Tile& t) { t.header().version += 1; }, "format"},
+        {"a vertex at infinity",
+         [](Tile& t) { t.At<float>(t.Verts())[4] = std::numeric_limits<float>::infinity(); }, "not a place"},
+        {"a polygon naming a vertex past the last",
+         [](Tile& t) { t.Poly(0).verts[1] = static_cast<unsigned short>(t.header().vertCount); },
+         "names a vertex"},
+        {"a polygon naming a neighbour past the last",
+         [](Tile& t) { t.Poly(0).neis[0] = static_cast<unsigned short>(t.header().polyCount + 1); },
+         "neighbour"},
+        {"a polygon of nine corners", [](Tile& t) { t.Poly(0).vertCount = 9; }, "not a ground polygon"},
+        {"detail triangles past the last",
+         [](Tile& t) { t.At<dtPolyDetail>(t.Details())[0].triBase = t.header().detailTriCount; },
+         "detail lies outside"},
+        {"a tree leaf past the last polygon",
+         [](Tile& t) {
+             t.Node(t.FirstNode([](const dtBVNode& n) { return n.i >= 0; })).i = t.header().polyCount;
+         },
+         "tree node"},
+        {"a tree skip past the end",
+         [](Tile& t) {
+             t.Node(t.FirstNode([](const dtBVNode& n) { return n.i < 0; })).i = -(t.header().bvNodeCount + 1);
+         },
+         "tree node"},
+        {"a tree skip of the most negative index",
+         [](Tile& t) {
+             t.Node(t.FirstNode([](const dtBVNode& n) { return n.i < 0; })).i =
+                 std::numeric_limits<int>::min();
+         },
+         "tree node"},
+    };
+    const std::string bad = content.path + "/bad.navmesh";
+    WriteFileAtomic(bad, Bake(tile));
+    std::string why;
+    ASSERT_TRUE(NavMesh::LoadBaked(bad, &why)) << "the tile as baked is taken: " << why;
+    for (const Case& c : cases) {
+        Tile spoilt = tile;
+        c.spoil(spoilt);
+        WriteFileAtomic(bad, Bake(spoilt));
+        why.clear();
+        EXPECT_FALSE(NavMesh::LoadBaked(bad, &why)) << c.what;
+        EXPECT_NE(why.find(bad + " holds a broken tile: "), std::string::npos) << c.what << ": " << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+        ExpectTheMeshInUse(c.what);
+    }
+}
+
+TEST_F(NavBake, OnlyARegularFileIsReadAndNeverMoreThanItsHeaderAnnounces) {
+    const std::string bad = content.path + "/bad.navmesh";
+    fs::create_directory(bad);
+    std::string why;
+    EXPECT_FALSE(NavMesh::LoadBaked(bad, &why));
+    EXPECT_EQ(why, bad + " is not a file");
+    fs::remove(bad);
+
+    // Sparse files of 2 GB: one announcing all of it, one announcing its real tile and trailing the rest.
+    // Neither is read past its header.
+    struct Case {
+        const char* what;
+        uint32_t length;
+        const char* reason;
+    } cases[] = {
+        {"announcing 2 GB", 2u << 30, "announces 2147483648 bytes of tile, more than any bake holds"},
+        {"trailing 2 GB", static_cast<uint32_t>(tile.bytes.size()), "is cut short or overlong"}};
+    for (const Case& c : cases) {
+        WriteFileAtomic(bad, Bake(tile, c.length));
+        fs::resize_file(bad, kBakeHeader + (2ull << 30));
+        EXPECT_FALSE(NavMesh::LoadBaked(bad, &why)) << c.what;
+        EXPECT_EQ(why, bad + " " + c.reason) << c.what;
+        ExpectTheMeshInUse(c.what);
+    }
+}
+
+TEST_F(NavBake, ALevelWhoseBakeIsNotUsedSaysSoOnceAndBuildsFromTheScene) {
+    const std::string good = Bake(tile);
+    Tile cut = tile;
+    cut.bytes.resize(cut.bytes.size() / 2);
+    struct Case {
+        const char* what;
+        std::function<void()> make; // puts the case at the bake's place
+        bool used;
+        const char* warning; // after the file's name; empty: no warning
+    } cases[] = {
+        {"no bake", [&] { fs::remove_all(file); }, false, ""},
+        {"the bake", [&] { WriteFileAtomic(file, good); }, true, ""},
+        {"a bake cut short", [&] { WriteFileAtomic(file, Bake(cut)); }, false, " holds a broken tile: "},
+        {"a folder", [&] { fs::remove_all(file), fs::create_directory(file); }, false, " is not a file"},
+        {"a bake of other ground",
+         [&] {
+             fs::remove_all(file), WriteFileAtomic(file, good);
+             Engine::Get().FindPath("Building")->transform.localPosition.x = 3;
+         },
+         false, " was baked from other ground than is loaded"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        Frames(1);
+        NavMesh::Clear();
+        LogCapture log;
+        EXPECT_EQ(NavMesh::Prepare("ground"), c.used) << c.what;
+        ASSERT_TRUE(NavMesh::IsBuilt()) << c.what;
+        NavMeshPath built;
+        EXPECT_TRUE(NavMesh::CalculatePath({-15, 0, 0}, {15, 0, 0}, kAllAreas, built)) << c.what;
+        const auto lines = log.Lines();
+        if (*c.warning == 0) {
+            EXPECT_TRUE(lines.empty()) << c.what << ": " << (lines.empty() ? "" : lines[0].text);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0].level, LogLevel::Warning) << c.what;
+        EXPECT_TRUE(lines[0].text.starts_with("The navigation bake is not used: " + file + c.warning))
+            << lines[0].text;
+        EXPECT_TRUE(lines[0].text.ends_with("; the mesh is built from the scene")) << lines[0].text;
+    }
+}
+
+} // namespace
+} // namespace dp::worldtest
