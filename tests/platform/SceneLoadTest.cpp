@@ -306,6 +306,43 @@ TEST_F(SceneLoadTest, MalformedFilesGiveOneErrorNamingFileObjectAndFieldAndLeave
     EXPECT_EQ(TakeCalls(), (Lines{"menu.create", "menu.enable"})); // nothing from the bad files ever woke
 }
 
+// A number past a float's range would load as infinity: a transform refuses it as a field does.
+TEST_F(SceneLoadTest, TransformNumbersAFloatCannotHoldAreRefusedAsFieldNumbersAre) {
+    struct Case {
+        const char* scene;
+        const char* object; // the car's entry after its name
+        const char* error;  // after "SCENE.json: object 'World/Car'"
+    } cases[] = {
+        {"huge_position", R"("position": [1e39, 0, 0])",
+         R"(: "position" must be an array of 3 numbers a float holds, not 1e+39)"},
+        {"huge_rotation", R"("rotation": [0, -1e39, 0])",
+         R"(: "rotation" must be an array of 3 numbers a float holds, not -1e+39)"},
+        {"huge_scale", R"("scale": [1, 1, 1e300])",
+         R"(: "scale" must be an array of 3 numbers a float holds, not 1e+300)"},
+        {"huge_field", R"("components": [{"type": "SlProbe", "speed": 1e39}])",
+         ", component SlProbe, field 'speed' must be a number, not 1e+39"},
+    };
+    for (const Case& c : cases)
+        Generate(c.scene, std::string(R"({"objects": [{"name": "World", "children": [{"name": "Car", )") +
+                              c.object + "}]}]}");
+    Generate("largest",
+             R"({"objects": [{"name": "Car", "position": [3.4e38, -3.4e38, 0], "scale": [1e-45, 1, 1]}]})");
+    Load("menu");
+    const int probes = SlProbe::live;
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::string error;
+        EXPECT_FALSE(Engine::Get().LoadSceneNow(c.scene, &error)) << c.scene;
+        EXPECT_EQ(error, generated + "/scenes/" + c.scene + ".json: object 'World/Car'" + c.error);
+        EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Error, error}})) << c.scene;
+        EXPECT_EQ(SlProbe::live, probes) << c.scene;
+        EXPECT_EQ(Engine::Get().ActiveScene()->name, "menu") << c.scene;
+    }
+    Load("largest"); // the ends of the float range still load
+    const glm::vec3 at = Engine::Get().FindPath("Car")->transform.localPosition;
+    EXPECT_EQ(at, glm::vec3(3.4e38f, -3.4e38f, 0));
+}
+
 TEST_F(SceneLoadTest, FilesNestedTooDeepAreRefusedWithAClearError) {
     Generate("deep", Chain(100000));
     Generate("deep_value", Chain(0, R"({"name": "Car", "components": [{"type": "SlProbe", "title": )" +

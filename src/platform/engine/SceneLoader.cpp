@@ -173,6 +173,13 @@ private:
                 error = ctxOf(key) + ": \"" + key + "\" must be an array of 3 numbers";
                 return false;
             }
+            // As a field's numbers are: one a float cannot hold would load as infinity.
+            for (const Json& n : *j)
+                if (!FitsFloat(n)) {
+                    error = ctxOf(key) + ": \"" + key +
+                            "\" must be an array of 3 numbers a float holds, not " + DescribeJson(n);
+                    return false;
+                }
             out = glm::vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
             return true;
         };
