@@ -73,6 +73,13 @@ bool RunnerArgs::Real(size_t i, float& value, float lo, float hi) const {
     return true;
 }
 
+bool RunnerArgs::Point(size_t i, glm::vec2& point) const {
+    glm::vec2 p;
+    if (!Real(i, p.x) || !Real(i + 1, p.y)) return false;
+    point = p;
+    return true;
+}
+
 bool RunnerArgs::Integer(size_t i, int64_t& value, int64_t lo, int64_t hi) const {
     const std::string& s = words.at(i);
     int64_t v = 0;

@@ -38,6 +38,8 @@ public:
     // True when word i is a finite number within [lo, hi].
     bool Real(size_t i, double& value, double lo = -HUGE_VAL, double hi = HUGE_VAL) const;
     bool Real(size_t i, float& value, float lo = -HUGE_VALF, float hi = HUGE_VALF) const;
+    // Words i and i + 1 as a point in screen pixels: two numbers a float holds.
+    bool Point(size_t i, glm::vec2& point) const;
     bool Integer(size_t i, int64_t& value, int64_t lo = std::numeric_limits<int64_t>::min(),
                  int64_t hi = std::numeric_limits<int64_t>::max()) const;
     // Word i among the alternatives the usage shows at its place (`on|off`): their index, or -1 with the

@@ -11,11 +11,13 @@ namespace {
 
 // Pressed at the first point, moved evenly to the second over SECONDS of real time, then released there.
 bool Drag(RunnerArgs& a) {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0;
-    if (!a.Real(0, x1) || !a.Real(1, y1) || !a.Real(2, x2) || !a.Real(3, y2))
+    glm::vec2 from, to;
+    double seconds = 0;
+    // The pointer moves by steps of the way between the points: that too has to be a finite distance.
+    if (!a.Point(0, from) || !a.Point(2, to) || !std::isfinite(to.x - from.x) ||
+        !std::isfinite(to.y - from.y))
         return a.Fail("drag wants two points in screen pixels");
     if (!a.Real(4, seconds, 0, 3600)) return a.NotA(4, "a number of seconds");
-    const glm::vec2 from(x1, y1), to(x2, y2);
     const int64_t frames = std::llround(seconds * 60.0);
     Session& s = a.session;
     Input::QueuePointer(from, true);

@@ -7,14 +7,15 @@ namespace dp {
 
 namespace {
 
-constexpr int64_t kMaxPixels = 16384;
+// As large as a phone's screen gets, with room to spare: the frame's buffers grow with the square of it.
+constexpr int64_t kMaxPixels = 8192;
 
 bool Screen(RunnerArgs& a) {
     if (a.Count() != 2 && a.Count() != 6)
         return a.Fail("screen takes a size W H, and optionally a safe area SAFE_X SAFE_Y SAFE_W SAFE_H");
     int64_t w = 0, h = 0;
     if (!a.Integer(0, w, 1, kMaxPixels) || !a.Integer(1, h, 1, kMaxPixels))
-        return a.Fail("screen wants a width and a height of 1 to 16384 pixels");
+        return a.Fail("screen wants a width and a height of 1 to " + std::to_string(kMaxPixels) + " pixels");
     std::optional<PixelRect> safe;
     if (a.Count() == 6) {
         int64_t v[4] = {};

@@ -32,7 +32,7 @@ TEST(RunnerAds, BadLinesNameWhatIsWrong) {
              Case{"screen 1920 1080 0 0",
                   "screen takes a size W H, and optionally a safe area SAFE_X SAFE_Y SAFE_W "
                   "SAFE_H"},
-             Case{"screen 0 1080", "screen wants a width and a height of 1 to 16384 pixels"},
+             Case{"screen 0 1080", "screen wants a width and a height of 1 to 8192 pixels"},
              Case{"screen 2340 1080 80 0 2300 1080",
                   "the safe area must be a non-empty part of the 2340x1080 screen"},
          })

@@ -13,11 +13,17 @@ TEST(RunnerHome, BadDragAndScreenLinesSayWhatIsWrong) {
     } cases[] = {
         {"drag 1 2 3 4\n", "scenario:1: usage: drag X1 Y1 X2 Y2 SECONDS"},
         {"drag 1 2 x 4 1\n", "scenario:1: drag wants two points in screen pixels"},
+        // Finite as written, but not as the pixels of a point or the way between two.
+        {"drag 1e300 700 1300 700 0.25\n", "scenario:1: drag wants two points in screen pixels"},
+        {"drag 1200 700 1300 -1e39 0.25\n", "scenario:1: drag wants two points in screen pixels"},
+        {"drag -3e38 700 3e38 700 0.25\n", "scenario:1: drag wants two points in screen pixels"},
         {"drag 1 2 3 4 -1\n", "scenario:1: '-1' is not a number of seconds"},
         {"drag 1 2 3 4 nan\n", "scenario:1: 'nan' is not a number of seconds"},
         {"screen 2340\n", "scenario:1: usage: screen W H [SAFE_X SAFE_Y SAFE_W SAFE_H]"},
-        {"screen 0 1080\n", "scenario:1: screen wants a width and a height of 1 to 16384 pixels"},
-        {"screen 1280.5 720\n", "scenario:1: screen wants a width and a height of 1 to 16384 pixels"},
+        {"screen 0 1080\n", "scenario:1: screen wants a width and a height of 1 to 8192 pixels"},
+        {"screen 8193 1080\n", "scenario:1: screen wants a width and a height of 1 to 8192 pixels"},
+        {"screen 16384 16384\n", "scenario:1: screen wants a width and a height of 1 to 8192 pixels"},
+        {"screen 1280.5 720\n", "scenario:1: screen wants a width and a height of 1 to 8192 pixels"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
