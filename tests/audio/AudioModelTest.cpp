@@ -155,5 +155,37 @@ TEST_F(AudioModel, AReplayRestartsTheOneVoiceAndThePauseHoldsEveryPlayer) {
     EXPECT_FALSE(theme->isPlaying());
 }
 
+// A headless run can go on for hours: the null backend keeps only the latest events, and counts every start.
+TEST_F(AudioModel, TheNullBackendKeepsTheLatestEventsAndCountsEveryStart) {
+    AudioSource* click = Player("click", "sfx/click");
+    AudioSource* theme = Player("theme", "music/menu_city", true);
+    constexpr int kClicks = 3 * NullAudioBackend::kEventWindow;
+    for (int i = 0; i < kClicks; ++i) {
+        click->Play();
+        if (i % 100 == 0) Frames(1);
+    }
+    theme->Play();
+    AudioListener::SetPause(true);
+    theme->Stop();
+    using Kind = NullAudioBackend::Event::Kind;
+    const auto& events = Backend().events;
+    ASSERT_EQ(events.size(), NullAudioBackend::kEventWindow);
+    EXPECT_EQ(Backend().PlayCount("sfx/click"), kClicks) << "every start counts, not only those still kept";
+    EXPECT_EQ(Backend().PlayCount("music/menu_city"), 1);
+    ASSERT_GE(events.size(), 4u);
+    const auto last = events.end() - 4;
+    EXPECT_EQ(last[0].kind, Kind::Play);
+    EXPECT_EQ(last[0].clip, "sfx/click");
+    EXPECT_EQ(last[1].kind, Kind::Play);
+    EXPECT_EQ(last[1].clip, "music/menu_city");
+    EXPECT_EQ(last[2].kind, Kind::Pause);
+    EXPECT_EQ(last[3].kind, Kind::Stop);
+    EXPECT_EQ(last[3].clip, "music/menu_city");
+
+    ResetAudio();
+    EXPECT_TRUE(Backend().events.empty());
+    EXPECT_EQ(Backend().PlayCount("sfx/click"), 0);
+}
+
 } // namespace
 } // namespace dp::test

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,12 +58,19 @@ public:
     void SetPaused(bool value) override;
     void Reset() override;
 
-    // How many times a clip was started since the last reset.
+    // How many times a clip was started since the last reset (however long ago).
     int PlayCount(const std::string& clip) const;
 
+    // A headless run plays for as long as it is left to: only the latest events are kept.
+    static constexpr size_t kEventWindow = 4096;
+
     std::map<uint64_t, Voice> voices; // sounding now
-    std::vector<Event> events;        // everything asked since the last reset, in order
+    std::deque<Event> events;         // the latest kEventWindow asked since the last reset, oldest first
     bool paused = false;
+
+private:
+    void Note(Event event);
+    std::map<std::string, int> plays; // starts by clip since the last reset
 };
 
 } // namespace dp
