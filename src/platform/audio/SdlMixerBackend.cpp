@@ -51,31 +51,37 @@ SdlMixerBackend::SdlMixerBackend() {
 SdlMixerBackend::~SdlMixerBackend() {
     if (!open) return;
     Mix_HaltChannel(-1);
-    for (auto& [k, c] : chunks)
-        Mix_FreeChunk(c);
+    for (auto& [path, chunk] : clips)
+        Mix_FreeChunk(chunk);
+    for (auto& [key, copy] : pitched)
+        Mix_FreeChunk(copy.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+Mix_Chunk* SdlMixerBackend::Clip(const std::string& path) {
+    if (auto it = clips.find(path); it != clips.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) Log::Error("Sound " + path + " could not be loaded: " + Mix_GetError());
+    return clips[path] = chunk;
+}
+
 Mix_Chunk* SdlMixerBackend::Chunk(const AudioClipInfo& clip, float pitch) {
     pitch = std::clamp(std::round(pitch * 100.0f) / 100.0f, 0.1f, 4.0f);
-    const std::string key = clip.path + "@" + std::to_string(pitch);
-    if (auto it = chunks.find(key); it != chunks.end()) return it->second;
-    Mix_Chunk* base = nullptr;
-    const std::string baseKey = clip.path + "@" + std::to_string(1.0f);
-    if (auto it = chunks.find(baseKey); it != chunks.end())
-        base = it->second;
-    else {
-        base = Mix_LoadWAV(clip.path.c_str());
-        if (!base) Log::Error("Sound " + clip.path + " could not be loaded: " + Mix_GetError());
-        chunks[baseKey] = base;
-    }
+    Mix_Chunk* base = Clip(clip.path);
     if (!base || pitch == 1.0f) return base;
+    const std::string key = clip.path + "@" + std::to_string(pitch);
+    if (auto it = pitched.find(key); it != pitched.end()) {
+        it->second.lastUse = ++uses;
+        return it->second.chunk;
+    }
     // Resample the device-format (16-bit stereo) samples: a higher pitch plays faster and shorter.
     const auto* in = reinterpret_cast<const int16_t*>(base->abuf);
     const size_t inFrames = base->alen / 4;
     const size_t outFrames = static_cast<size_t>(inFrames / pitch);
+    if (inFrames == 0 || outFrames == 0) return base;
     auto* out = static_cast<int16_t*>(SDL_malloc(outFrames * 4));
+    if (!out) return base;
     for (size_t i = 0; i < outFrames; ++i) {
         const double src = i * static_cast<double>(pitch);
         const size_t a = std::min(static_cast<size_t>(src), inFrames - 1), b = std::min(a + 1, inFrames - 1);
@@ -84,8 +90,37 @@ Mix_Chunk* SdlMixerBackend::Chunk(const AudioClipInfo& clip, float pitch) {
             out[i * 2 + ch] = static_cast<int16_t>(in[a * 2 + ch] * (1 - t) + in[b * 2 + ch] * t);
     }
     Mix_Chunk* shifted = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(outFrames * 4));
-    if (shifted) shifted->allocated = 1; // SDL_mixer frees the samples with the chunk
-    return chunks[key] = shifted;
+    if (!shifted) {
+        SDL_free(out);
+        return base;
+    }
+    shifted->allocated = 1; // SDL_mixer frees the samples with the chunk
+    pitched[key] = PitchedCopy{shifted, ++uses};
+    pitchedBytes += shifted->alen;
+    DropUnusedCopies(shifted);
+    return shifted;
+}
+
+bool SdlMixerBackend::OnAChannel(const Mix_Chunk* chunk) const {
+    // A paused channel still holds its chunk; freeing the chunk would halt it.
+    for (int channel = 0, n = Mix_AllocateChannels(-1); channel < n; ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+    return false;
+}
+
+void SdlMixerBackend::DropUnusedCopies(const Mix_Chunk* keep) {
+    while (pitchedBytes > kMaxPitchedBytes) {
+        auto oldest = pitched.end();
+        for (auto it = pitched.begin(); it != pitched.end(); ++it)
+            if (it->second.chunk != keep &&
+                (oldest == pitched.end() || it->second.lastUse < oldest->second.lastUse) &&
+                !OnAChannel(it->second.chunk))
+                oldest = it;
+        if (oldest == pitched.end()) return; // every other copy sounds
+        pitchedBytes -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        pitched.erase(oldest);
+    }
 }
 
 void SdlMixerBackend::Play(uint64_t voice, const AudioClipInfo& clip, const VoiceSettings& s) {
@@ -118,6 +153,11 @@ void SdlMixerBackend::SetPaused(bool paused) {
         Mix_Pause(-1);
     else
         Mix_Resume(-1);
+}
+
+bool SdlMixerBackend::IsSounding(uint64_t voice) const {
+    auto it = channels.find(voice);
+    return open && it != channels.end() && Mix_Playing(it->second);
 }
 
 void SdlMixerBackend::Reset() {
