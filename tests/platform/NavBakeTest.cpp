@@ -105,6 +105,7 @@ TEST_F(NavBake, ATileWhoseCountsOrIndicesDoNotFitIsRefusedAndTheMeshInUseStays) 
         {"a million tree nodes", [](Tile& t) { t.header().bvNodeCount = 1000000; }, "bytes of tile"},
         {"a negative count", [](Tile& t) { t.header().detailVertCount = -1; }, "detail vertex count is -1"},
         {"another format", [](Tile& t) { t.header().version += 1; }, "format"},
+        {"a sliver of a tile", [](Tile& t) { t.header().bmax[0] = t.header().bmin[0] + 1e-7f; }, "narrower"},
         {"a vertex at infinity",
          [](Tile& t) { t.At<float>(t.Verts())[4] = std::numeric_limits<float>::infinity(); }, "not a place"},
         {"a polygon naming a vertex past the last",

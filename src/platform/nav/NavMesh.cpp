@@ -336,6 +336,9 @@ bool CheckTile(const unsigned char* data, size_t size, std::string& why) {
     for (int k = 0; k < 3; ++k) {
         if (!Placeable(h.bmin[k]) || !Placeable(h.bmax[k]) || h.bmin[k] > h.bmax[k])
             return bad("its bounds are not a box");
+        // Queries walk the grid of tiles as wide as this one over their box: a sliver of a tile makes that
+        // grid endless. A bake's ground reaches a metre past its walkable edge on every side.
+        if (k != 1 && h.bmax[k] - h.bmin[k] < 1.0f) return bad("its bounds are narrower than any ground");
         // Query boxes are quantised into 16 bits within the bounds.
         if (h.bvNodeCount > 0 && !(std::isfinite(h.bvQuantFactor) && h.bvQuantFactor > 0 &&
                                    (h.bmax[k] - h.bmin[k]) * h.bvQuantFactor < 65534.0f))
