@@ -3,9 +3,11 @@
 #include <DetourNavMesh.h>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include "app/Program.h"
 #include "core/Harness.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SaveFile.h"
@@ -217,6 +219,83 @@ TEST_F(NavBake, ALevelWhoseBakeIsNotUsedSaysSoOnceAndBuildsFromTheScene) {
         EXPECT_TRUE(lines[0].text.starts_with("The navigation bake is not used: " + file + c.warning))
             << lines[0].text;
         EXPECT_TRUE(lines[0].text.ends_with("; the mesh is built from the scene")) << lines[0].text;
+    }
+}
+
+// The program over a copy of the game's content whose gameplay bake is broken in each of the ways that once
+// crashed every level start: the level starts, says once why the bake is not used, and routes as the bake
+// does.
+TEST(NavBakeProgram, ALevelStartsOverABrokenBakeAndRoutesAsTheBakeWould) {
+    const std::string scenario =
+        "ads fill all off\nrun 2.1\nclick Canvas/PrivacyPanel/Window/AcceptButton\nrun 6.5\n"
+        "click Canvas/MainMenuPanel/PlayButton\n"
+        "click \"Canvas/ModeSelectionPanel/story mode\"\n"
+        "click \"Canvas/ChallengeSelectionPanel/free ride\"\n"
+        "click Canvas/LevelSelectionPanel/Levels/0\nrun 6\nprint scene\nrun 1\n"
+        "print field MinimapRoutes LineRenderer positions\n"
+        // Restarted: the level starts again over the same bake.
+        "load gameplay\nrun 6\nprint scene\nrun 1\n"
+        "print field MinimapRoutes LineRenderer positions\n";
+    const std::string bake = ReadFile(std::string(DP_CONTENT_DIR) + "/navmesh/gameplay.navmesh").value_or("");
+    ASSERT_GT(bake.size(), kBakeHeader + sizeof(dtMeshHeader));
+    auto withCount = [&](size_t offset, int32_t value) {
+        std::string b = bake;
+        std::memcpy(b.data() + kBakeHeader + offset, &value, sizeof value);
+        return b;
+    };
+    std::string cut = bake.substr(0, bake.size() - 5000);
+    const uint32_t cutLength = static_cast<uint32_t>(cut.size() - kBakeHeader);
+    std::memcpy(cut.data() + 16, &cutLength, sizeof cutLength);
+    struct Case {
+        const char* what;
+        std::string bytes; // empty: a folder in the bake's place
+        const char* reason;
+    } cases[] = {
+        {"the bake", bake, ""},
+        {"a million links", withCount(offsetof(dtMeshHeader, maxLinkCount), 1000000),
+         " holds a broken tile: "},
+        {"a million tree nodes", withCount(offsetof(dtMeshHeader, bvNodeCount), 1000000),
+         " holds a broken tile: "},
+        {"its tile cut short", cut, " holds a broken tile: "},
+        {"a folder", "", " is not a file"},
+    };
+    std::string route;
+    for (const Case& c : cases) {
+        test::TempFolder dir;
+        const std::string content = dir.path + "/content";
+        fs::create_directory(content);
+        for (const auto& entry : fs::directory_iterator(DP_CONTENT_DIR))
+            if (entry.path().filename() != "navmesh")
+                fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+        const std::string file = content + "/navmesh/gameplay.navmesh";
+        fs::create_directories(c.bytes.empty() ? file : content + "/navmesh");
+        if (!c.bytes.empty()) std::ofstream(file, std::ios::binary) << c.bytes;
+
+        const test::ProgramRun run =
+            test::RunProgram("--headless --seed 7 --content " + content + " --data-dir " + dir.path +
+                                 "/data --scenario " + test::WriteScenario(dir.path, scenario),
+                             dir.path);
+        EXPECT_EQ(run.status, 0) << c.what << "\n" << run.err;
+        std::vector<std::string> warnings, answers;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("warning: The navigation bake")) warnings.push_back(line);
+            if (line.starts_with("= ")) answers.push_back(line);
+        }
+        ASSERT_EQ(answers.size(), 4u) << c.what << "\n" << run.out;
+        EXPECT_EQ(answers[0], "= gameplay") << c.what;
+        EXPECT_EQ(answers[2], "= gameplay") << c.what;
+        if (route.empty()) route = answers[1];
+        EXPECT_GT(route.size(), 20u) << "a route of corners: " << route;
+        EXPECT_EQ(answers[1], route) << c.what;
+        EXPECT_EQ(answers[3], route) << c.what;
+        if (*c.reason == 0) {
+            EXPECT_TRUE(warnings.empty()) << c.what << ": " << warnings[0];
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 2u) << c.what << ": one a level start\n" << run.out;
+        for (const std::string& w : warnings)
+            EXPECT_TRUE(w.starts_with("warning: The navigation bake is not used: " + file + c.reason)) << w;
     }
 }
 
