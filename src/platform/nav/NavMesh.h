@@ -55,11 +55,12 @@ public:
     static bool Build(std::string* error = nullptr);
     // Builds from what is loaded now and writes the bake to `file`.
     static bool Bake(const std::string& file, std::string* error = nullptr);
-    // Takes the mesh from a bake. False (and the mesh as it was) when the file is missing or unreadable, or
-    // was baked from other ground than is loaded now; `why` says which.
+    // Takes the mesh from a bake. False (and the mesh as it was) when the file is missing, not a file or
+    // unreadable, was baked from other ground than is loaded now, or holds a tile whose counts, sizes or
+    // indices do not fit its data; `why` says which, naming the file. Reads no more than the bake announces.
     static bool LoadBaked(const std::string& file, std::string* why = nullptr);
-    // What a scene's activation does: the scene's bake when it fits, else a fresh build. True when the bake
-    // was used.
+    // What a scene's activation does: the scene's bake when it fits, else a fresh build (with one warning
+    // naming the file when a bake is there and not used). True when the bake was used.
     static bool Prepare(const std::string& sceneName);
     static std::string BakeFile(const std::string& sceneName);
     static void Clear();
