@@ -257,6 +257,14 @@ def locked_out(g):
     passed(g)
 
 
+def lena_to_the_park(g):
+    park(g, [(-20, -36.7)], (-1, 0))
+    door(g)
+    park(g, [(-36.7, -36.7), (-40, -33), (-40, 30), (-36, 36.7), (-20, 36.7)], (-1, 0))
+    door(g)
+    passed(g)
+
+
 def possessed(g):
     man = "LevelManagers/StoryMode/Level5/Possessed"
     start(g, "story mode", 4)
@@ -275,11 +283,29 @@ def possessed(g):
     g.check("print field %s EnemyManager enemyState" % man)
     g.check("print active %s/GoodManHips" % man)
     g.check("print route")
-    park(g, [(-20, -36.7)], (-1, 0))
-    door(g)
-    park(g, [(-36.7, -36.7), (-40, -33), (-40, 30), (-36, 36.7), (-20, 36.7)], (-1, 0))
-    door(g)
-    passed(g)
+    lena_to_the_park(g)
+
+
+def possessed_early(g):
+    man = "LevelManagers/StoryMode/Level5/Possessed"
+    start(g, "story mode", 4)
+    g.check("print text %sDialoguePanel/Name" % PANELS)
+    get_in(g)
+    drive(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -36.7), (-15, -36.7), (-30, -36.7)], (1, 0),
+          until=lambda g: g.ask("print field %s EnemyManager enemyState" % man) == "1")
+    g.do("drive 0 0")
+    g.do("frames 30")
+    g.check("print field %s EnemyManager enemyState" % man)
+    # The exorcism waits for the dispatcher to finish.
+    g.check("print field LevelManagers/StoryMode/Level5/Exorcism DialogueManager isDialogueActive")
+    talk(g, 5)
+    g.do("frames 1")
+    talk(g, 6)
+    g.do("run 2.5")
+    g.check("print field %s EnemyManager enemyState" % man)
+    g.check("print route")
+    g.check("print active City/ParkingSpots/SpotSouthAvenue")
+    lena_to_the_park(g)
 
 
 def open_world(g):
@@ -311,6 +337,8 @@ RIDES = {
                         "and Mr. Kim driven from the Tower to the Apartments."),
     "ride_possessed": (possessed, "Story level 5, driven: the possessed man is hit (sad), talked free (good), and",
                        "Lena driven from South Avenue to the Park."),
+    "ride_possessed_early": (possessed_early, "Story level 5, driven straight to the possessed man while the dispatcher is still talking:",
+                             "the exorcism waits for her last line, then plays, and Lena's bay appears; the level passes."),
     "ride_open_world": (open_world, "Open world, driven: a fare from Mid Avenue to the Hotel pays into totalCash, and",
                         "the level starts again with the next ride from the Library."),
 }
