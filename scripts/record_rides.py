@@ -189,6 +189,22 @@ def first_fare(g):
     passed(g)
 
 
+def first_fare_early(g):
+    start(g, "story mode", 0)
+    g.check("print text %sDialoguePanel/Name" % PANELS)
+    get_in(g)
+    park(g, [(10, -3.0)], (1, 0))
+    # The dialogue covers the door: done with, the door at once; the intro falls due during the boarding.
+    g.do("click %sDialoguePanel/SkipButton" % PANELS)
+    door(g)
+    g.check("print active LevelManagers/StoryMode/Level1/Intro/Shot")
+    g.do("run 5.2")
+    g.check("print active LevelManagers/StoryMode/Level1/Intro/Shot")
+    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    door(g)
+    passed(g)
+
+
 def the_regular(g):
     start(g, "story mode", 1)
     talk(g, 4)
@@ -330,6 +346,8 @@ def open_world(g):
 RIDES = {
     "ride_first_fare": (first_fare, "Story level 1, driven: the hero walks to the taxi (its door relay shows GET IN),",
                         "drives into the bay on Mid Avenue, picks Rosa up and drops her at the Hotel: the level passes."),
+    "ride_first_fare_early": (first_fare_early, "Story level 1, parked in Rosa's bay while the dispatcher is still talking: the door",
+                              "once she is done, and the intro fly-over that falls due meanwhile waits for Rosa to board."),
     "ride_the_regular": (the_regular, "Story level 2, driven: Professor Okafor from East Street to the Library."),
     "ride_courier_run": (courier_run, "Story level 3, driven: three parcels on wave objectives, then Mr. Vance from",
                          "the Park to the Offices."),

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
 #include "platform/packages/Cutscene.h"
+#include "platform/packages/VirtualCamera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Controls.h"
@@ -118,6 +119,38 @@ TEST(Cutscenes, WalkingIntoATriggerCutsceneTwicePlaysItOnce) {
     cm->StartCutscene();
     EXPECT_TRUE(b.h.Logged("error: CutsceneManager on Beat has no cutscene to play"));
     EXPECT_FALSE(cm->is_startTriggered);
+}
+
+// A cutscene due while another has the screen (a passenger getting in) follows it rather than cutting in.
+TEST(Cutscenes, OneDueWhileAnotherHasTheScreenStartsWhenThatOneEnds) {
+    Beats b;
+    GameObject* ride = GameObject::Create("Ride");
+    auto* boarding = ride->AddComponent<Cutscene>();
+    boarding->playOnEnable = false;
+    boarding->duration = 2;
+    GameObject* shot = GameObject::Create("Shot");
+    shot->transform.SetParent(&ride->transform);
+    shot->SetActive(false);
+    shot->AddComponent<VirtualCamera>()->priority = 30;
+    CutsceneTrack track;
+    track.target = Ref<GameObject>(shot);
+    track.end = 2;
+    boarding->tracks.push_back(track);
+    boarding->Play();
+    const double t0 = Time::time;
+
+    std::vector<double> at;
+    CutsceneManager* intro = b.MakeCutscene(CutscenePlayMethod::onStart, 0.5, 1, at);
+    intro->gameObject()->SetActive(true);
+    b.h.Do("run 1");
+    EXPECT_TRUE(b.h.Logged("info: CutsceneManager on Beat waits for the cutscene on screen to end"));
+    EXPECT_LT(at[0], 0);
+    EXPECT_FALSE(intro->is_startTriggered);
+    b.h.Do("run 1.2");
+    EXPECT_NEAR(at[0] - t0, 2, 0.05) << "right after the boarding";
+    b.h.Do("run 2");
+    EXPECT_NEAR(at[1] - at[0], 1, 0.02) << "its own length from its own start";
+    EXPECT_EQ(b.h.CountLogged("info: Cutscene started"), 1);
 }
 
 TEST(Dialogue, NextWalksTheLinesWithTheirSpeakersAndTheEndHookFollows) {
