@@ -189,6 +189,22 @@ def first_fare(g):
     passed(g)
 
 
+def first_fare_early(g):
+    start(g, "story mode", 0)
+    g.check("print text %sDialoguePanel/Name" % PANELS)
+    get_in(g)
+    park(g, [(10, -3.0)], (1, 0))
+    # The dialogue covers the door: done with, the door at once; the intro falls due during the boarding.
+    g.do("click %sDialoguePanel/SkipButton" % PANELS)
+    door(g)
+    g.check("print active LevelManagers/StoryMode/Level1/Intro/Shot")
+    g.do("run 5.2")
+    g.check("print active LevelManagers/StoryMode/Level1/Intro/Shot")
+    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    door(g)
+    passed(g)
+
+
 def the_regular(g):
     start(g, "story mode", 1)
     talk(g, 4)
@@ -257,6 +273,14 @@ def locked_out(g):
     passed(g)
 
 
+def lena_to_the_park(g):
+    park(g, [(-20, -36.7)], (-1, 0))
+    door(g)
+    park(g, [(-36.7, -36.7), (-40, -33), (-40, 30), (-36, 36.7), (-20, 36.7)], (-1, 0))
+    door(g)
+    passed(g)
+
+
 def possessed(g):
     man = "LevelManagers/StoryMode/Level5/Possessed"
     start(g, "story mode", 4)
@@ -275,11 +299,29 @@ def possessed(g):
     g.check("print field %s EnemyManager enemyState" % man)
     g.check("print active %s/GoodManHips" % man)
     g.check("print route")
-    park(g, [(-20, -36.7)], (-1, 0))
-    door(g)
-    park(g, [(-36.7, -36.7), (-40, -33), (-40, 30), (-36, 36.7), (-20, 36.7)], (-1, 0))
-    door(g)
-    passed(g)
+    lena_to_the_park(g)
+
+
+def possessed_early(g):
+    man = "LevelManagers/StoryMode/Level5/Possessed"
+    start(g, "story mode", 4)
+    g.check("print text %sDialoguePanel/Name" % PANELS)
+    get_in(g)
+    drive(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -36.7), (-15, -36.7), (-30, -36.7)], (1, 0),
+          until=lambda g: g.ask("print field %s EnemyManager enemyState" % man) == "1")
+    g.do("drive 0 0")
+    g.do("frames 30")
+    g.check("print field %s EnemyManager enemyState" % man)
+    # The exorcism waits for the dispatcher to finish.
+    g.check("print field LevelManagers/StoryMode/Level5/Exorcism DialogueManager isDialogueActive")
+    talk(g, 5)
+    g.do("frames 1")
+    talk(g, 6)
+    g.do("run 2.5")
+    g.check("print field %s EnemyManager enemyState" % man)
+    g.check("print route")
+    g.check("print active City/ParkingSpots/SpotSouthAvenue")
+    lena_to_the_park(g)
 
 
 def open_world(g):
@@ -304,6 +346,8 @@ def open_world(g):
 RIDES = {
     "ride_first_fare": (first_fare, "Story level 1, driven: the hero walks to the taxi (its door relay shows GET IN),",
                         "drives into the bay on Mid Avenue, picks Rosa up and drops her at the Hotel: the level passes."),
+    "ride_first_fare_early": (first_fare_early, "Story level 1, parked in Rosa's bay while the dispatcher is still talking: the door",
+                              "once she is done, and the intro fly-over that falls due meanwhile waits for Rosa to board."),
     "ride_the_regular": (the_regular, "Story level 2, driven: Professor Okafor from East Street to the Library."),
     "ride_courier_run": (courier_run, "Story level 3, driven: three parcels on wave objectives, then Mr. Vance from",
                          "the Park to the Offices."),
@@ -311,6 +355,8 @@ RIDES = {
                         "and Mr. Kim driven from the Tower to the Apartments."),
     "ride_possessed": (possessed, "Story level 5, driven: the possessed man is hit (sad), talked free (good), and",
                        "Lena driven from South Avenue to the Park."),
+    "ride_possessed_early": (possessed_early, "Story level 5, driven straight to the possessed man while the dispatcher is still talking:",
+                             "the exorcism waits for her last line, then plays, and Lena's bay appears; the level passes."),
     "ride_open_world": (open_world, "Open world, driven: a fare from Mid Avenue to the Hotel pays into totalCash, and",
                         "the level starts again with the next ride from the Library."),
 }

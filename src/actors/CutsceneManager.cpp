@@ -28,6 +28,13 @@ void CutsceneManager::StartCutscene() {
         Log::Error("CutsceneManager on " + gameObject()->Path() + " has no cutscene to play");
         return;
     }
+    if (Cutscene::OwnsCamera()) {
+        if (waitingForScreen) return;
+        waitingForScreen = true;
+        Log::Info("CutsceneManager on " + gameObject()->Path() + " waits for the cutscene on screen to end");
+        StartRoutine(StartWhenScreenIsFree());
+        return;
+    }
     cutsceneDuration = cutscene->Duration();
     Log::Info("cutscene_duration:" + FloatText(cutsceneDuration));
     cutscene->Play();
@@ -35,6 +42,13 @@ void CutsceneManager::StartCutscene() {
     is_startTriggered = true;
     Log::Info("Cutscene started");
     Invoke("EndCutscene", cutsceneDuration);
+}
+
+Routine CutsceneManager::StartWhenScreenIsFree() {
+    auto free = WaitUntil([] { return !Cutscene::OwnsCamera(); });
+    co_await free;
+    waitingForScreen = false;
+    StartCutscene();
 }
 
 void CutsceneManager::EndCutscene() {

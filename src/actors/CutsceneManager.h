@@ -11,7 +11,8 @@ class Cutscene;
 enum class CutscenePlayMethod : int32_t { onStart = 0, onTrigger = 1 };
 
 // Starts one cutscene of the sequencer when the scene starts or when the player walks into its volume, and
-// announces its start, its end and a moment after its end through hooks the scene wires.
+// announces its start, its end and a moment after its end through hooks the scene wires. One due while
+// another cutscene has the screen (a passenger getting in) follows it instead of cutting into it.
 class CutsceneManager : public Component {
 public:
     Ref<Cutscene> cutscene;
@@ -31,6 +32,10 @@ public:
 protected:
     void OnStart() override;
     void OnTriggerEnter(Collider& other) override;
+
+private:
+    Routine StartWhenScreenIsFree();
+    bool waitingForScreen = false;
 };
 
 } // namespace dp

@@ -1,4 +1,5 @@
 #include "actors/DialogueManager.h"
+#include <algorithm>
 #include "core/UI.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Controls.h"
@@ -40,42 +41,97 @@ void DialogueManager::OnCreate() {
     speakerImage = ui.speakerImage;
     nextButton = ui.nextButton;
     skipButton = ui.skipButton;
-    if (nextButton) nextListener = nextButton->onClick.AddListener([this] { ShowNextDialogue(); });
-    if (skipButton) skipListener = skipButton->onClick.AddListener([this] { SkipDialogue(); });
+    // The buttons are shared by every dialogue of the scene: they act on the one on the panel.
+    if (nextButton)
+        nextListener = nextButton->onClick.AddListener([this] {
+            if (showing.get() == this) ShowNextDialogue();
+        });
+    if (skipButton)
+        skipListener = skipButton->onClick.AddListener([this] {
+            if (showing.get() == this && isDialogueActive) SkipDialogue();
+        });
 }
 
 void DialogueManager::OnDestroy() {
     // The buttons may outlive this manager.
     if (nextButton) nextButton->onClick.RemoveListener(nextListener);
     if (skipButton) skipButton->onClick.RemoveListener(skipListener);
+    LeaveQueue();
 }
 
 void DialogueManager::OnEnable() {
-    if (!Begin()) return;
-    if (uiManager) SetPanel(uiManager->gameplaySceneUi.dialoguePanel, true);
-    ShowNextDialogue();
+    Request();
+}
+
+void DialogueManager::OnDisable() {
+    LeaveQueue();
+    // Switched off before its turn came: the panel goes to the next in line.
+    if (showing.get() == this && !isDialogueActive) {
+        showing = {};
+        PassPanelOn();
+    }
 }
 
 void DialogueManager::StartDialogue() {
-    if (Begin()) ShowNextDialogue();
+    Request();
 }
 
-// A conversation with nothing to say would leave an empty panel up: refused, and the game goes on.
-bool DialogueManager::Begin() {
+void DialogueManager::Request() {
     bool anyLine = false;
     for (const DialogueData& d : dialogues)
         anyLine = anyLine || !d.persons.empty();
+    // A conversation with nothing to say would leave an empty panel up: refused, and the game goes on.
     if (!anyLine) {
         Log::Error("DialogueManager on " + gameObject()->Path() +
                    " has no lines to show; the dialogue does not start");
-        return false;
+        return;
     }
+    const DialogueManager* other = showing.get();
+    if (!other || other == this) {
+        Begin();
+        return;
+    }
+    if (IsWaiting()) return;
+    waiting.emplace_back(this);
+    Log::Info("DialogueManager on " + gameObject()->Path() + " waits for the dialogue on " +
+              other->gameObject()->Path() + " to end");
+}
+
+// Started by StartDialogue as well as by enabling: a dialogue in progress is always on show.
+void DialogueManager::Begin() {
+    showing = Ref<DialogueManager>(this);
     isDialogueActive = true;
     currentDialogueIndex = 0;
     currentPersonIndex = 0;
     // An earlier dialogue hid them when it ended.
     ShowButtons(true);
-    return true;
+    if (uiManager) SetPanel(uiManager->gameplaySceneUi.dialoguePanel, true);
+    ShowNextDialogue();
+}
+
+bool DialogueManager::IsWaiting() const {
+    return std::any_of(waiting.begin(), waiting.end(),
+                       [this](const Ref<DialogueManager>& d) { return d.get() == this; });
+}
+
+void DialogueManager::LeaveQueue() {
+    std::erase_if(waiting, [this](const Ref<DialogueManager>& d) { return !d || d.get() == this; });
+}
+
+void DialogueManager::PassPanelOn() {
+    while (!waiting.empty()) {
+        const Ref<DialogueManager> next = waiting.front();
+        waiting.erase(waiting.begin());
+        if (!next || !next->isActiveAndEnabled()) continue;
+        showing = next;
+        next->StartRoutine(next->BeginNextFrame());
+        return;
+    }
+}
+
+Routine DialogueManager::BeginNextFrame() {
+    co_await NextFrame();
+    if (showing.get() == this && !isDialogueActive) Begin();
 }
 
 void DialogueManager::ShowNextDialogue() {
@@ -120,16 +176,23 @@ Routine DialogueManager::TypeLine(std::string line) {
 void DialogueManager::SkipDialogue() {
     if (typingCoroutine) StopRoutine(typingCoroutine);
     typingCoroutine = {};
+    LeaveQueue();
     EndDialogue();
 }
 
 void DialogueManager::EndDialogue() {
     isDialogueActive = false;
-    if (dialogueText) dialogueText->text.clear();
-    if (speakerNameText) speakerNameText->text.clear();
-    if (speakerImage) speakerImage->sprite.clear();
-    ShowButtons(false);
-    if (uiManager) SetPanel(uiManager->gameplaySceneUi.dialoguePanel, false);
+    // A dialogue that never had the panel leaves it to the one that has.
+    const DialogueManager* owner = showing.get();
+    if (!owner || owner == this) {
+        if (dialogueText) dialogueText->text.clear();
+        if (speakerNameText) speakerNameText->text.clear();
+        if (speakerImage) speakerImage->sprite.clear();
+        ShowButtons(false);
+        if (uiManager) SetPanel(uiManager->gameplaySceneUi.dialoguePanel, false);
+        showing = {};
+        PassPanelOn();
+    }
     After(kEndHookSeconds, [this] { onDialogueEnd.Invoke(); });
 }
 

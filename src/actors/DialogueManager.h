@@ -29,7 +29,8 @@ struct DialogueData {
 };
 
 // Plays a conversation in the dialogue panel: the speaker's name and portrait and the line typed out, with
-// next and skip. Enabling its object starts it; a hook follows 1.95 s after it ends.
+// next and skip. Enabling its object starts it; a hook follows 1.95 s after it ends. The panel holds one
+// conversation at a time: one that starts while another is on it waits, and begins once that one has ended.
 class DialogueManager : public Component {
 public:
     // Line k of every conversation is spoken by entry k.
@@ -50,20 +51,33 @@ public:
     void StartDialogue();
     void ShowNextDialogue();
     void SkipDialogue();
+    // The dialogue on the panel (or about to take it), if any.
+    static DialogueManager* Showing() { return showing.get(); }
+    bool IsWaiting() const;
     static void Describe(TypeInfo<DialogueManager>& t);
 
 protected:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
-    bool Begin();
+    // Starts now, or queues behind the dialogue on the panel.
+    void Request();
+    void Begin();
     void DisplayLine(int32_t person, const std::string& line);
     void EndDialogue();
     void ShowButtons(bool shown);
+    void LeaveQueue();
+    // The panel is free: the first dialogue still waiting takes it, a frame later, so that the press that
+    // ended the last one does not reach it as well.
+    static void PassPanelOn();
     Routine TypeLine(std::string line);
+    Routine BeginNextFrame();
     int nextListener = 0, skipListener = 0;
+    static inline Ref<DialogueManager> showing;
+    static inline std::vector<Ref<DialogueManager>> waiting;
 };
 
 } // namespace dp

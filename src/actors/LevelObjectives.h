@@ -70,8 +70,14 @@ struct LevelObjectives {
 
     std::vector<ObjectiveInfo> LevelsObjects; // set k (from 1) is "FreeModeSet" = k
 
-    // Read once and shared; null with `error` naming the file and what is wrong.
+    // content/objectives/NAME.json, read once and shared; null with `error` naming the file and what is
+    // wrong.
     static std::shared_ptr<const LevelObjectives> Load(const std::string& name, std::string& error);
+    // One asset file, read and checked: a value no enumeration holds, or more entries in a list than any
+    // level needs (kMaxEntries), is an error naming the file and where in it.
+    static std::shared_ptr<const LevelObjectives> Read(const std::string& file, std::string& error);
+    static constexpr size_t kMaxBytes = 1 << 20;
+    static constexpr size_t kMaxEntries = 256; // sets, objectives of a set, waves and story texts of one
     void Describe(Fields& f);
 };
 

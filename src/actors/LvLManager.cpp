@@ -152,6 +152,8 @@ void LvLManager::ObjectiveComplete(GameObject*) {
     if (!CurrentObjective()) return;
     if (ActiveObjectiveId < static_cast<int32_t>(ActiveObjectives.size()) - 1) {
         WaveNum = 0;
+        // The next objective's waves count their own kills.
+        _KillCounter = 0;
         ++ActiveObjectiveId;
         isDestinationComplete = true;
         Invoke("ShowObjectives", kShowNextSeconds);
@@ -161,9 +163,12 @@ void LvLManager::ObjectiveComplete(GameObject*) {
     Invoke("LvlCompleted", kCompletedSeconds);
 }
 
+// Counted against the kill amount of the wave in force, as the asset gives it (the threshold record only
+// carries the progress share).
 void LvLManager::OnEnemyKilled() {
     ++_KillCounter;
-    if (_KillCounter == SpawnData.KillAmount) WaveComplete();
+    const LevelObjectives::_objective* o = CurrentObjective();
+    if (o && WaveNum < WaveCount() && _KillCounter == o->Wave[WaveNum].SpawnData.KillAmount) WaveComplete();
 }
 
 void LvLManager::WaveComplete() {

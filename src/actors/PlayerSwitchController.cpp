@@ -1,9 +1,11 @@
 #include "actors/PlayerSwitchController.h"
 #include <algorithm>
+#include "actors/VehiclePlayerManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/packages/CarCamera.h"
 #include "platform/packages/CarController.h"
+#include "platform/packages/Cutscene.h"
 #include "platform/packages/Minimap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -117,7 +119,9 @@ void PlayerSwitchController::OnStart() {
 
 void PlayerSwitchController::OnUpdate() {
     ShowGetInButton();
-    if (!Input::GetKeyDown("e")) return;
+    const bool held = IsSwitchHeld();
+    if (held != switchHeld) HoldSwitchButtons(held);
+    if (held || !Input::GetKeyDown("e")) return;
     GameplaySceneUi* ui = uiManager ? &uiManager->gameplaySceneUi : nullptr;
     const bool driving = currentPlayerState == PlayerState::Vehicle;
     if (KeyMayUse(ui ? (driving ? ui->getOutCarBtn : ui->getInCarBtn).get() : nullptr)) SwitchController();
@@ -141,6 +145,25 @@ bool PlayerSwitchController::IsCarInReach() const {
     return glm::length(outside) <= getInReach;
 }
 
+bool PlayerSwitchController::IsSwitchHeld() const {
+    if (Cutscene::OwnsCamera()) return true;
+    const GameObject* car = vehiclePlayerProperties.player.get();
+    const auto* ride = car ? car->GetComponent<VehiclePlayerManager>() : nullptr;
+    return ride && ride->IsRideCutscenePlaying();
+}
+
+void PlayerSwitchController::HoldSwitchButtons(bool held) {
+    switchHeld = held;
+    if (!uiManager) return;
+    for (Button* b :
+         {uiManager->gameplaySceneUi.getInCarBtn.get(), uiManager->gameplaySceneUi.getOutCarBtn.get()})
+        if (b) b->SetInteractable(!held);
+}
+
+void PlayerSwitchController::TellCarDriverAboard(GameObject* car, bool aboard) {
+    if (auto* ride = car ? car->GetComponent<VehiclePlayerManager>() : nullptr) ride->SetDriverAboard(aboard);
+}
+
 // Follows the hero's reach while he is on foot, so it is there again after every get-out.
 void PlayerSwitchController::ShowGetInButton() {
     if (!uiManager || !uiManager->gameplaySceneUi.getInCarBtn) return;
@@ -162,6 +185,9 @@ void PlayerSwitchController::GetOut_Car() {
 
 void PlayerSwitchController::SetRcc_Player(GameObject* _ref) {
     Log::Info("SetRcc_Player up");
+    // The car left behind has nobody at its wheel any more.
+    if (vehiclePlayerProperties.player.get() != _ref)
+        TellCarDriverAboard(vehiclePlayerProperties.player.get(), false);
     vehiclePlayerProperties.player = Ref<GameObject>(_ref);
     carController = Ref<CarController>(_ref ? _ref->GetComponent<CarController>() : nullptr);
 }
@@ -203,6 +229,7 @@ void PlayerSwitchController::SwitchToVehicle() {
     SetMapPresence(car, true);
     ShowOnMinimap(minimapRenderer_Rcc, car);
     if (minimapRoutes) minimapRoutes->SetStartingPoint(car);
+    TellCarDriverAboard(car, true);
 }
 
 void PlayerSwitchController::SwitchToCharacter() {
@@ -235,6 +262,7 @@ void PlayerSwitchController::SwitchToCharacter() {
     SetMapPresence(hero, true);
     ShowOnMinimap(MinimapRenderer_Invector, hero);
     if (minimapRoutes) minimapRoutes->SetStartingPoint(hero);
+    TellCarDriverAboard(car, false);
 }
 
 bool PlayerSwitchController::FindExitSpot(const GameObject& car, const GameObject& hero,

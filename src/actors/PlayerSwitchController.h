@@ -55,6 +55,9 @@ public:
     void SetCarInReach(bool inReach) { carInReach = inReach; }
     // The hero, on foot, can get in from where he is: the GET IN button shows and E works.
     bool IsCarInReach() const;
+    // No switching now: a cutscene has the screen, or the car's ride cutscene is playing (the passenger is
+    // getting in or out). GET IN and GET OUT cannot be pressed and E does nothing.
+    bool IsSwitchHeld() const;
     static void Describe(TypeInfo<PlayerSwitchController>& t);
 
 protected:
@@ -69,7 +72,11 @@ private:
     // else behind, with nothing in between. False when all three are blocked.
     bool FindExitSpot(const GameObject& car, const GameObject& hero, glm::vec3& spot) const;
     void CarryArrow(GameObject* body);
+    // Tells the car whether its driver is aboard: its door is offered, and its ride started, only then.
+    void TellCarDriverAboard(GameObject* car, bool aboard);
+    void HoldSwitchButtons(bool held);
     bool carInReach = false;
+    bool switchHeld = false;
 };
 
 } // namespace dp

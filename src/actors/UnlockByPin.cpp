@@ -3,10 +3,27 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/graphics/Camera.h"
+#include "platform/packages/OnFootCharacter.h"
+#include "platform/packages/VirtualCamera.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/ui/Widgets.h"
 
 namespace dp {
+namespace {
+
+// Where nothing of the interface catches the press, or only the hero's look area (which is the view of the
+// world itself), a touch is for the world. Panels, windows, buttons and the stick keep theirs.
+bool ReachesWorld(glm::vec2 point) {
+    const std::vector<PointerHit> hits = EventSystem::RaycastAll(point);
+    if (hits.empty()) return true;
+    const GameObject* top = hits.front().gameObject;
+    const auto* overlay = top->GetComponentInParent<CharacterControlOverlay>();
+    return overlay && overlay->lookArea && overlay->lookArea->gameObject() == top;
+}
+
+} // namespace
 
 std::optional<int32_t> UnlockByPin::EntryNumber(const std::string& entry) {
     int32_t value = 0;
@@ -14,11 +31,20 @@ std::optional<int32_t> UnlockByPin::EntryNumber(const std::string& entry) {
     return value;
 }
 
+bool UnlockByPin::IsKey(const std::string& name) {
+    return name == "x" || (name.size() == 1 && name[0] >= '0' && name[0] <= '9');
+}
+
+bool UnlockByPin::KeypadShown() const {
+    return !keypadView || keypadView->IsLive();
+}
+
 void UnlockByPin::OnUpdate() {
     if (!unlockByPin && !unlockBySignleTap) return;
     const std::optional<std::string> touched = TouchedName();
     if (!touched) return;
-    if (unlockByPin) PressKey(*touched);
+    // The street, the car or a passer-by under the finger is no key.
+    if (unlockByPin && IsKey(*touched) && KeypadShown()) PressKey(*touched);
     if (unlockBySignleTap) {
         Log::Info("_gameObjectName: " + *touched);
         if (*touched == "open") onPinMatched.Invoke();
@@ -28,6 +54,7 @@ void UnlockByPin::OnUpdate() {
 std::optional<std::string> UnlockByPin::TouchedName() const {
     const std::vector<Touch>& touches = Input::Touches();
     if (touches.empty() || touches[0].phase != TouchPhase::Began || !cam) return std::nullopt;
+    if (!ReachesWorld(touches[0].position)) return std::nullopt;
     RaycastHit hit;
     if (!Physics::RaycastFromCamera(*cam, touches[0].position, hit)) return std::nullopt;
     return hit.gameObject()->name;
@@ -61,6 +88,7 @@ void UnlockByPin::Describe(TypeInfo<UnlockByPin>& t) {
     t.Field("onPinMatched", &UnlockByPin::onPinMatched);
     t.Field("unlockByPin", &UnlockByPin::unlockByPin);
     t.Field("unlockBySignleTap", &UnlockByPin::unlockBySignleTap);
+    t.Field("keypadView", &UnlockByPin::keypadView);
     t.Method("PressKey", &UnlockByPin::PressKey);
 }
 

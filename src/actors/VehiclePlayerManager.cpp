@@ -52,7 +52,7 @@ void VehiclePlayerManager::OnTriggerEnter(Collider& other) {
 void VehiclePlayerManager::OnTriggerExit(Collider& other) {
     if (!other.gameObject()->CompareTag("ParkingSpot") || !is_inParkingSlot) return;
     is_inParkingSlot = false;
-    ShowDoorButton(false);
+    OfferDoor();
 }
 
 void VehiclePlayerManager::ParkIn(GameObject& spot) {
@@ -62,15 +62,25 @@ void VehiclePlayerManager::ParkIn(GameObject& spot) {
     const glm::vec3 at = spot.transform.position();
     transform().SetPosition({at.x, transform().position().y, at.z});
     transform().localRotation = spot.transform.localRotation;
-    ShowDoorButton(true);
+    OfferDoor();
     if (gameManager) gameManager->can_startLevelTimer = false;
     tempTrigger = Ref<GameObject>(&spot);
 }
 
-void VehiclePlayerManager::ShowDoorButton(bool shown) {
+void VehiclePlayerManager::OfferDoor() {
     if (!gameManager || !gameManager->uiManager) return;
+    const bool shown = is_inParkingSlot && is_driverAboard && !IsRideCutscenePlaying();
     if (Button* door = gameManager->uiManager->gameplaySceneUi.doorOpenBtn.get())
         door->gameObject()->SetActive(shown);
+}
+
+void VehiclePlayerManager::SetDriverAboard(bool aboard) {
+    is_driverAboard = aboard;
+    OfferDoor();
+}
+
+bool VehiclePlayerManager::IsRideCutscenePlaying() const {
+    return IsInvoking("StopCutscene");
 }
 
 void VehiclePlayerManager::StopVehicle() {
@@ -94,6 +104,13 @@ void VehiclePlayerManager::inParkingSlot(bool _condition) {
 }
 
 void VehiclePlayerManager::PlayPassengerPickDropCutscene() {
+    // The door is for a driver in a bay, once a stop: a press that reaches here otherwise changes nothing.
+    if (!is_driverAboard || IsRideCutscenePlaying()) {
+        Log::Warning("VehiclePlayerManager on " + gameObject()->Path() + ": " +
+                     (is_driverAboard ? "the passenger is already on the way" : "nobody is driving the car") +
+                     "; the door stays shut");
+        return;
+    }
     const bool drop = rideStatus == RideStatus::booked;
     GameObject* holder = (drop ? passengerDroppingCutscene : passengerPickUpCutscene).get();
     Cutscene* cutscene = CutsceneOf(holder);
@@ -107,7 +124,6 @@ void VehiclePlayerManager::PlayPassengerPickDropCutscene() {
     }
     if (gameManager && gameManager->uiManager)
         SetPanel(gameManager->uiManager->gameplaySceneUi.busyLoadingPanel, true);
-    ShowDoorButton(false);
     if (levelManager) levelManager->RemoveDestinations();
     // A parking spot serves one stop only.
     if (tempTrigger) Destroy(tempTrigger.get());
@@ -116,11 +132,14 @@ void VehiclePlayerManager::PlayPassengerPickDropCutscene() {
     holder->SetActive(true);
     if (drop) LevelManager::StopCountdown();
     Invoke("StopCutscene", cutscene->Duration());
+    OfferDoor();
 }
 
 void VehiclePlayerManager::StopCutscene() {
     is_inParkingSlot = false;
-    if (carController) carController->StartEngine();
+    OfferDoor();
+    // The car goes on only with its driver aboard; left empty, it stays parked with its engine off.
+    if (carController && is_driverAboard) carController->StartEngine();
     if (currentCutscene) currentCutscene->SetActive(false);
     if (rideStatus == RideStatus::booked) {
         GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
@@ -163,6 +182,7 @@ void VehiclePlayerManager::Describe(TypeInfo<VehiclePlayerManager>& t) {
     t.Field("normalPos", &VehiclePlayerManager::normalPos);
     t.Field("femaleBottomSkinnedMeshRenderer", &VehiclePlayerManager::femaleBottomSkinnedMeshRenderer);
     t.Field("femaleTopSkinnedMeshRenderer", &VehiclePlayerManager::femaleTopSkinnedMeshRenderer);
+    t.Field("is_driverAboard", &VehiclePlayerManager::is_driverAboard);
 
     t.Method("PlayPassengerPickDropCutscene", &VehiclePlayerManager::PlayPassengerPickDropCutscene);
     t.Method("StopVehicle", &VehiclePlayerManager::StopVehicle);

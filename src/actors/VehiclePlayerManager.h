@@ -34,6 +34,9 @@ public:
     glm::vec3 normalPos{0.0f};
     Ref<ClothingRenderer> femaleBottomSkinnedMeshRenderer;
     Ref<ClothingRenderer> femaleTopSkinnedMeshRenderer;
+    // Someone is at the wheel: the switch controller says so on every switch. The door is offered, and a
+    // ride's cutscene hands the car back with its engine running, only to a driver.
+    bool is_driverAboard = false;
 
     void PlayPassengerPickDropCutscene();
     void StopVehicle();
@@ -41,6 +44,9 @@ public:
     void RemoveDragForce();
     void inParkingSlot(bool _condition);
     void StopCutscene();
+    void SetDriverAboard(bool aboard);
+    // The passenger is getting in or out: from the door press until the cutscene's length has passed.
+    bool IsRideCutscenePlaying() const;
 
     // The cutscene a holder plays: the one on its first child. Null when there is none.
     static Cutscene* CutsceneOf(const GameObject* holder);
@@ -56,7 +62,8 @@ protected:
 
 private:
     void ParkIn(GameObject& spot);
-    void ShowDoorButton(bool shown);
+    // The door button shows while a driver has the car standing in a bay and no ride cutscene plays.
+    void OfferDoor();
     void FinishRide();
 };
 

@@ -39,7 +39,9 @@ void GameplaySceneManager::OnCreate() {
 }
 
 void GameplaySceneManager::OnStart() {
-    SetPanel(uiManager->gameplaySceneUi.invectorPanel, true);
+    // The hero's controls are for the hero on foot: a level that starts at the wheel shows the car's alone.
+    if (!currentPlayer || currentPlayer->activeInHierarchy())
+        SetPanel(uiManager->gameplaySceneUi.invectorPanel, true);
     if (AudioManager::instance) {
         AudioManager& audio = *AudioManager::instance;
         audio.PlayLoadingSound(false);

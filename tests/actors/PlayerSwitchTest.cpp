@@ -8,8 +8,11 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/packages/CarCamera.h"
 #include "platform/packages/CarController.h"
+#include "platform/packages/Cutscene.h"
 #include "platform/packages/Minimap.h"
 #include "platform/packages/OnFootCharacter.h"
+#include "platform/packages/VehicleSettings.h"
+#include "platform/packages/VirtualCamera.h"
 #include "platform/physics/Collider.h"
 
 namespace dp::test {
@@ -381,6 +384,106 @@ TEST(PlayerSwitch, StartingInTheCarMakesItLiveAtItsEntryPosition) {
     EXPECT_TRUE(sw->is_carPosSetted);
     EXPECT_LT(glm::distance(car->transform.position(), glm::vec3(0, 0.6f, -40)), 0.3f);
     EXPECT_EQ(sw->carCamera.get(), Engine::Get().FindPath("CarCamera")->GetComponent<CarCamera>());
+    // Only the car's controls are up: the scene's start shows the hero's only while he is the one on foot.
+    EXPECT_TRUE(Engine::Get().FindPath("ControlsCanvas/CarControls")->activeSelf());
+    EXPECT_FALSE(Engine::Get().FindPath("ControlsCanvas/CharacterControls")->activeSelf());
+}
+
+// The car's overlay is switched on in the middle of a frame by GET IN and drawn before its next update: the
+// chosen mode's controls are the only ones up from that moment, whatever the scene file left showing.
+TEST(PlayerSwitch, GettingInShowsOnlyTheChosenModesCarControlsAtOnce) {
+    FreshVehicleAsset fresh;
+    Gameplay g;
+    using Mode = VehicleSettings::MobileController;
+    const std::string controls = "ControlsCanvas/CarControls/";
+    struct Case {
+        Mode mode;
+        bool pedals, arrows, wheel, stick;
+    };
+    VehicleSettings::Instance().useMobileController = true;
+    for (const Case& c :
+         {Case{Mode::TouchScreen, true, true, false, false}, Case{Mode::Gyro, true, false, false, false},
+          Case{Mode::SteeringWheel, true, false, true, false},
+          Case{Mode::Joystick, false, false, false, true}}) {
+        VehicleSettings::Instance().mobileController = c.mode;
+        for (const char* group : {"Pedals", "SteerButtons", "WheelGroup", "JoystickGroup"})
+            g.At(controls + group)->SetActive(true);
+        g.StepUpToTheCar();
+        ASSERT_TRUE(g.Active(kGetIn));
+        g.h.Do("click " + std::string(kGetIn));
+        for (int frame = 0; frame < 2; ++frame) {
+            const std::string when = frame ? "a frame later" : "as the button is pressed";
+            EXPECT_EQ(g.Active(controls + "Pedals"), c.pedals) << int(c.mode) << " " << when;
+            EXPECT_EQ(g.Active(controls + "SteerButtons"), c.arrows) << int(c.mode) << " " << when;
+            EXPECT_EQ(g.Active(controls + "WheelGroup"), c.wheel) << int(c.mode) << " " << when;
+            EXPECT_EQ(g.Active(controls + "JoystickGroup"), c.stick) << int(c.mode) << " " << when;
+            g.h.Do("frames 1");
+        }
+        g.h.Do("click ControlsCanvas/CarControls/GetOutCarButton");
+        g.h.Do("frames 1");
+    }
+}
+
+// While a cutscene has the screen the bodies take no input: the car is let go and braked, the hero stands,
+// GET IN and GET OUT cannot be pressed and E does nothing; the pause is still there.
+TEST(PlayerSwitch, ACutsceneOnScreenHoldsTheBodiesAndTheSwitchButNotThePause) {
+    Gameplay g;
+    GameObject* shot = GameObject::Create("Shot");
+    shot->SetActive(false);
+    shot->AddComponent<VirtualCamera>()->priority = 40;
+    GameObject* holder = GameObject::Create("FlyOver");
+    auto* cut = holder->AddComponent<Cutscene>();
+    cut->playOnEnable = false;
+    cut->duration = 3;
+    CutsceneTrack track;
+    track.target = Ref<GameObject>(shot);
+    track.start = 0;
+    track.end = 3;
+    cut->tracks.push_back(track);
+    auto* hero = g.Hero()->GetComponent<OnFootCharacter>();
+
+    g.h.Do("walk 0 1");
+    cut->Play();
+    EXPECT_TRUE(Cutscene::OwnsCamera());
+    EXPECT_EQ(hero->MoveInput(), glm::vec2(0.0f)) << "held";
+    g.h.Do("walk 0 0");
+    g.StepUpToTheCar();
+    EXPECT_TRUE(g.Switch().IsSwitchHeld());
+    EXPECT_TRUE(g.Active(kGetIn)) << "shown, as the hero is at the door";
+    EXPECT_EQ(g.h.Ask("click " + std::string(kGetIn)), "not interactable");
+    g.h.Do("key e");
+    g.h.Do("frames 2");
+    g.ExpectLive(false);
+    g.h.Do("run 3");
+    EXPECT_FALSE(Cutscene::OwnsCamera());
+    EXPECT_FALSE(g.Switch().IsSwitchHeld());
+    g.h.Do("click " + std::string(kGetIn));
+    g.ExpectLive(true);
+
+    // At speed when the next one starts: the car is let go and braked to a stop within a few metres, E
+    // and GET OUT wait, and the pause can still be opened and closed.
+    g.h.Do("drive 1 0");
+    g.h.Do("run 2");
+    const glm::vec3 from = g.Car()->transform.position();
+    ASSERT_GT(g.Controller()->Speed(), 5.0f);
+    cut->Play();
+    g.h.Do("frames 1");
+    EXPECT_EQ(g.Controller()->ThrottleInput(), 0.0f);
+    EXPECT_EQ(g.h.Ask("click ControlsCanvas/CarControls/GetOutCarButton"), "not interactable");
+    g.h.Do("key e");
+    g.h.Do("frames 2");
+    g.ExpectLive(true);
+    g.h.Do("click Canvas/GameplayPanels/GameplayPanel/PauseButton");
+    EXPECT_EQ(g.h.Ask("print active Canvas/GameplayPanels/PausePanel"), "true");
+    EXPECT_EQ(g.h.Ask("print timescale"), "0");
+    g.h.Do("click Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton");
+    g.h.Do("run 2.5");
+    EXPECT_LT(std::abs(g.Controller()->Speed()), 0.3f) << "stopped";
+    EXPECT_LT(glm::distance(g.Car()->transform.position(), from), 15.0f);
+    g.h.Do("run 0.6");
+    EXPECT_FALSE(Cutscene::OwnsCamera());
+    g.h.Do("run 1");
+    EXPECT_GT(g.Controller()->Speed(), 1.0f) << "the held throttle drives again";
 }
 
 TEST(PlayerManager, HoldsTheSavedListItselfAndNothingWhileItIsEmpty) {

@@ -137,6 +137,60 @@ TEST(Rides, AStoryRidePicksUpAndDropsOffAndPassesTheLevel) {
     EXPECT_EQ(l.h.Ask("print field GameDataManager GameDataManager gameData.tutorialPassed"), "1");
 }
 
+// The door is for a driver standing in the bay; the passenger's cutscene keeps the driver in, and hands the
+// car back running only to a driver: a taxi left empty stays parked, and W does not move it.
+TEST(Rides, TheDoorIsForTheDriverAndAnEmptyTaxiNeverStartsItself) {
+    Level l;
+    const std::string getOut = "ControlsCanvas/CarControls/GetOutCarButton";
+    const std::string getIn = "ControlsCanvas/CharacterControls/GetInCarButton";
+    ASSERT_TRUE(l.DriveIntoBay());
+    l.Engine().SetExternalInput(0, 0);
+    l.h.Do("run 2.1");
+    ASSERT_TRUE(l.Shown(kPanels + "DoorButton"));
+
+    // Out in the bay: no door on foot, even wired.
+    l.h.Do("click " + getOut);
+    EXPECT_FALSE(l.Taxi().is_driverAboard);
+    EXPECT_FALSE(l.Shown(kPanels + "DoorButton"));
+    l.Taxi().PlayPassengerPickDropCutscene();
+    EXPECT_TRUE(
+        l.h.Logged("warning: VehiclePlayerManager on Car: nobody is driving the car; the door stays shut"));
+    EXPECT_EQ(l.Taxi().rideStatus, RideStatus::pending);
+    EXPECT_FALSE(l.Shown("Car/PickUpCutscene"));
+    l.h.Do("frames 2");
+    ASSERT_TRUE(l.Shown(getIn));
+    l.h.Do("click " + getIn);
+    EXPECT_TRUE(l.Shown(kPanels + "DoorButton")) << "back at the wheel, still in the bay";
+
+    // The passenger gets in: E and GET OUT wait for the cutscene.
+    l.h.Do("click " + kPanels + "DoorButton");
+    EXPECT_TRUE(l.Taxi().IsRideCutscenePlaying());
+    l.h.Do("frames 2");
+    EXPECT_EQ(l.h.Ask("click " + getOut), "not interactable");
+    l.h.Do("key e");
+    l.h.Do("frames 2");
+    EXPECT_TRUE(l.Taxi().is_driverAboard) << "E is refused";
+    EXPECT_EQ(l.h.Ask("print field Players PlayerSwitchController currentPlayerState"), "1");
+
+    // Taken out by the scene's own wiring meanwhile: the cutscene ends with the car parked and its engine
+    // off.
+    l.h.Do("call Players PlayerSwitchController GetOut_Car");
+    EXPECT_FALSE(l.Taxi().is_driverAboard);
+    l.h.Do("run 4.1");
+    EXPECT_FALSE(l.Taxi().IsRideCutscenePlaying());
+    EXPECT_EQ(l.Taxi().rideStatus, RideStatus::booked);
+    EXPECT_FALSE(l.Engine().IsEngineRunning()) << "nobody is in it";
+    EXPECT_FALSE(l.Shown(kPanels + "DoorButton"));
+    const glm::vec3 parked = l.Car()->transform.position();
+    l.h.Do("keydown w");
+    l.h.Do("run 1.5");
+    l.h.Do("keyup w");
+    EXPECT_LT(glm::distance(l.Car()->transform.position(), parked), 0.05f) << "W walks the hero, not the car";
+    l.h.Do("call Players PlayerSwitchController GetIn_Car");
+    EXPECT_TRUE(l.Engine().IsEngineRunning()) << "the driver starts it";
+    EXPECT_EQ(l.h.Ask("print route"), "20 0 36.7") << "the ride goes on to the drop point";
+}
+
 TEST(Rides, AnOpenWorldDropPaysTheRewardAndStartsTheNextRide) {
     // The home scene stores "open world mode"; the older name counts as the open world too.
     for (const char* mode : {"open world mode", "open world"}) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
 #include "platform/packages/Cutscene.h"
+#include "platform/packages/VirtualCamera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Controls.h"
@@ -120,6 +121,38 @@ TEST(Cutscenes, WalkingIntoATriggerCutsceneTwicePlaysItOnce) {
     EXPECT_FALSE(cm->is_startTriggered);
 }
 
+// A cutscene due while another has the screen (a passenger getting in) follows it rather than cutting in.
+TEST(Cutscenes, OneDueWhileAnotherHasTheScreenStartsWhenThatOneEnds) {
+    Beats b;
+    GameObject* ride = GameObject::Create("Ride");
+    auto* boarding = ride->AddComponent<Cutscene>();
+    boarding->playOnEnable = false;
+    boarding->duration = 2;
+    GameObject* shot = GameObject::Create("Shot");
+    shot->transform.SetParent(&ride->transform);
+    shot->SetActive(false);
+    shot->AddComponent<VirtualCamera>()->priority = 30;
+    CutsceneTrack track;
+    track.target = Ref<GameObject>(shot);
+    track.end = 2;
+    boarding->tracks.push_back(track);
+    boarding->Play();
+    const double t0 = Time::time;
+
+    std::vector<double> at;
+    CutsceneManager* intro = b.MakeCutscene(CutscenePlayMethod::onStart, 0.5, 1, at);
+    intro->gameObject()->SetActive(true);
+    b.h.Do("run 1");
+    EXPECT_TRUE(b.h.Logged("info: CutsceneManager on Beat waits for the cutscene on screen to end"));
+    EXPECT_LT(at[0], 0);
+    EXPECT_FALSE(intro->is_startTriggered);
+    b.h.Do("run 1.2");
+    EXPECT_NEAR(at[0] - t0, 2, 0.05) << "right after the boarding";
+    b.h.Do("run 2");
+    EXPECT_NEAR(at[1] - at[0], 1, 0.02) << "its own length from its own start";
+    EXPECT_EQ(b.h.CountLogged("info: Cutscene started"), 1);
+}
+
 TEST(Dialogue, NextWalksTheLinesWithTheirSpeakersAndTheEndHookFollows) {
     Beats b;
     DialogueManager* dm =
@@ -191,25 +224,58 @@ TEST(Dialogue, TypingRunsOnRealTimeAndSkipEndsAtOnceWithTheHookLater) {
     EXPECT_EQ(ended, 1);
 }
 
-TEST(Dialogue, SharedButtonsAdvanceOnlyTheActiveOneWhileSkipEndsBoth) {
+// Two dialogues share the panel and its buttons: the second to start waits for the first to end, the buttons
+// act on the one on the panel only, and each end hook runs once.
+TEST(Dialogue, OneAtATimeTheSecondWaitsForTheFirstAndTheButtonsActOnTheOneShown) {
     Beats b;
     DialogueManager* first = b.MakeDialogue({{"one", "two"}}, {"marge", "sam"});
-    DialogueManager* second = b.MakeDialogue({{"three", "four"}}, {"marge", "sam"});
+    DialogueManager* second = b.MakeDialogue({{"three", "four"}}, {"eddie", "lena"});
     int firstEnded = 0, secondEnded = 0;
     first->onDialogueEnd.AddListener([&] { ++firstEnded; });
     second->onDialogueEnd.AddListener([&] { ++secondEnded; });
-    second->gameObject()->SetActive(true);
-    second->SkipDialogue();
     first->gameObject()->SetActive(true);
+    second->gameObject()->SetActive(true);
+    EXPECT_TRUE(second->IsWaiting());
+    EXPECT_FALSE(second->isDialogueActive);
+    EXPECT_TRUE(b.h.Logged("info: DialogueManager on Talk waits for the dialogue on Talk to end"));
+    EXPECT_EQ(b.Text("Name"), "marge") << "the first keeps the panel";
+
     b.h.Do("click " + kDialogue + "/NextButton");
     EXPECT_EQ(first->currentPersonIndex, 2);
+    EXPECT_EQ(b.Text("Name"), "sam");
+    EXPECT_EQ(second->currentPersonIndex, 0) << "not advanced";
+    // The press that ends the first does not reach the second, which takes the panel a frame later.
+    b.h.Do("click " + kDialogue + "/NextButton");
+    EXPECT_FALSE(first->isDialogueActive);
     EXPECT_FALSE(second->isDialogueActive);
-    EXPECT_EQ(second->currentPersonIndex, 1) << "not advanced";
+    b.h.Do("frames 1");
+    ASSERT_TRUE(second->isDialogueActive);
+    EXPECT_TRUE(b.Shown(kDialogue));
+    EXPECT_TRUE(b.Shown(kDialogue + "/NextButton"));
+    EXPECT_EQ(b.Text("Name"), "eddie");
+    EXPECT_EQ(second->currentPersonIndex, 1);
+
     b.h.Do("click " + kDialogue + "/SkipButton");
-    b.h.Do("run 2");
-    EXPECT_EQ(firstEnded, 1);
-    EXPECT_EQ(secondEnded, 2) << "skip ends every listener's dialogue";
+    EXPECT_FALSE(second->isDialogueActive);
     EXPECT_FALSE(b.Shown(kDialogue));
+    b.h.Do("run 2.1");
+    EXPECT_EQ(firstEnded, 1);
+    EXPECT_EQ(secondEnded, 1) << "skip ends the dialogue on the panel, and only that one";
+
+    // StartDialogue with the panel hidden shows it: no dialogue runs where nobody can see it.
+    first->StartDialogue();
+    EXPECT_TRUE(first->isDialogueActive);
+    EXPECT_TRUE(b.Shown(kDialogue));
+    // One switched off while it waits drops out; the panel passes over it.
+    second->StartDialogue();
+    EXPECT_TRUE(second->IsWaiting());
+    second->gameObject()->SetActive(false);
+    EXPECT_FALSE(second->IsWaiting());
+    first->SkipDialogue();
+    b.h.Do("frames 2");
+    EXPECT_FALSE(second->isDialogueActive);
+    EXPECT_FALSE(b.Shown(kDialogue));
+    EXPECT_EQ(DialogueManager::Showing(), nullptr);
 }
 
 TEST(Dialogue, NothingToSayOrNoSpeakerIsAnErrorAndTheGameGoesOn) {

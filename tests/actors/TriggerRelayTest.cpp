@@ -3,6 +3,7 @@
 #include "actors/TriggerManager.h"
 #include "actors/UnlockByPin.h"
 #include "platform/graphics/Camera.h"
+#include "platform/packages/VirtualCamera.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Widgets.h"
 
@@ -155,6 +156,7 @@ TEST(Keypad, TouchingTheGateKeysThroughTheKeypadViewOpensTheGate) {
     Level l("story mode", 3);
     const std::string level = "LevelManagers/StoryMode/Level4/";
     auto* lock = l.At(level + "Lock")->GetComponent<UnlockByPin>();
+    l.h.Do("click " + kPanels + "DialoguePanel/SkipButton"); // the opening dialogue sits over the lower keys
     l.h.Do("move Players/Player -33.4 0.1 -13.6");
     l.h.Do("frames 3");
     ASSERT_TRUE(l.Shown(level + "KeypadView"));
@@ -188,6 +190,63 @@ TEST(Keypad, TouchingTheGateKeysThroughTheKeypadViewOpensTheGate) {
     l.h.Do("frames 3");
     EXPECT_FALSE(l.Shown(level + "KeypadView"));
     EXPECT_FALSE(l.Shown(kPanels + "KeypadPanel"));
+}
+
+// Touches before the keypad is shown hit the street, the car and the look area; with it shown, the panels in
+// front of it (the dialogue, the pause) keep theirs. Only key presses through the keypad's own view count.
+TEST(Keypad, OnlyTheKeysCountOnlyWhileTheKeypadIsShownAndNeverThroughAPanel) {
+    Level l("story mode", 3);
+    const std::string level = "LevelManagers/StoryMode/Level4/";
+    const std::string entry = "print text " + kPanels + "KeypadPanel/Entry";
+    auto* lock = l.At(level + "Lock")->GetComponent<UnlockByPin>();
+    auto tapAt = [&](glm::vec2 p) {
+        l.h.Do("touch " + std::to_string(p.x) + " " + std::to_string(p.y));
+        l.h.Do("frames 2");
+    };
+    auto keyAt = [&](const std::string& key) {
+        const glm::vec3 p =
+            Camera::main()->WorldToScreenPoint(l.At(level + "Keypad/" + key)->transform.position());
+        return glm::vec2(p.x, p.y);
+    };
+    // On the way: the look area, the stick, the open street and the sky above it.
+    for (glm::vec2 p : {glm::vec2(1500, 540), glm::vec2(260, 260), glm::vec2(700, 400), glm::vec2(960, 700)})
+        tapAt(p);
+    EXPECT_EQ(lock->enteredPin, "");
+
+    l.h.Do("move Players/Player -33.4 0.1 -13.6");
+    l.h.Do("frames 3");
+    ASSERT_TRUE(l.Shown(level + "KeypadView"));
+    const glm::vec2 zero = keyAt("0"), four = keyAt("4");
+    tapAt(zero);
+    EXPECT_EQ(lock->enteredPin, "") << "the key is under the dialogue panel";
+    tapAt({1700, 150});
+    EXPECT_EQ(lock->enteredPin, "") << "the plate and the wall are no keys";
+    l.h.Do("click " + kPanels + "DialoguePanel/SkipButton");
+    tapAt(zero);
+    EXPECT_EQ(lock->enteredPin, "0");
+
+    // Paused, the panel takes the touch.
+    l.h.Do("click " + kPanels + "GameplayPanel/PauseButton");
+    ASSERT_TRUE(l.Shown(kPanels + "PausePanel"));
+    tapAt(four);
+    EXPECT_EQ(lock->enteredPin, "0");
+    l.h.Do("click " + kPanels + "PausePanel/Window/Buttons/ResumeButton");
+    ASSERT_FALSE(l.Shown(kPanels + "PausePanel"));
+    tapAt(four);
+    EXPECT_EQ(l.h.Ask(entry), "04");
+
+    // Another view with the very same picture has the screen: the keypad is not the one shown.
+    GameObject* other = GameObject::Create("OtherView");
+    other->transform.SetPosition(l.At(level + "KeypadView")->transform.position());
+    const auto* keypadView = l.At(level + "KeypadView")->GetComponent<VirtualCamera>();
+    auto* view = other->AddComponent<VirtualCamera>();
+    view->fieldOfView = keypadView->fieldOfView;
+    view->lookAt = keypadView->lookAt;
+    view->priority = 60;
+    l.h.Do("frames 2");
+    ASSERT_FALSE(lock->keypadView->IsLive());
+    tapAt(four);
+    EXPECT_EQ(lock->enteredPin, "04");
 }
 
 TEST(Keypad, ASingleTapOnOpenMatchesAndNamesWhatWasTouched) {

@@ -40,6 +40,13 @@ void CarControlOverlay::ShowGroups(int mode, bool on) {
     show(joystickGroup, on && mode == int(Mode::Joystick));
 }
 
+// Shown mid-frame (getting in by a button), the overlay may be drawn before its next update: only the
+// chosen mode's controls are up from the start.
+void CarControlOverlay::OnEnable() {
+    const VehicleSettings& settings = VehicleSettings::Instance();
+    ShowGroups(static_cast<int>(settings.mobileController), settings.useMobileController);
+}
+
 void CarControlOverlay::OnUpdate() {
     const VehicleSettings& settings = VehicleSettings::Instance();
     const int mode = static_cast<int>(settings.mobileController);

@@ -39,6 +39,7 @@ public:
     static void Describe(TypeInfo<CarControlOverlay>& t);
 
 protected:
+    void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
 

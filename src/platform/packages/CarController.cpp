@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/packages/CarVehicle.h"
+#include "platform/packages/Cutscene.h"
 
 namespace dp {
 
@@ -188,6 +189,13 @@ void CarController::OnPhysicsStep() {
     if (!engineRunning) {
         throttle = steer = 0;
         handbrake = false;
+        return;
+    }
+    // While a cutscene has the screen the driver cannot see the road: the controls are let go and the car
+    // is brought to a stop where it is.
+    if (Cutscene::OwnsCamera()) {
+        throttle = steer = 0;
+        handbrake = true;
         return;
     }
     throttle = std::clamp(Input::GetAxis("Vertical") + mobile[0] + external[0], -1.0f, 1.0f);

@@ -3,8 +3,17 @@
 #include <glm/gtc/quaternion.hpp>
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/packages/VirtualCamera.h"
 
 namespace dp {
+namespace {
+
+std::vector<Cutscene*>& Enabled() {
+    static std::vector<Cutscene*> list;
+    return list;
+}
+
+} // namespace
 
 void CutsceneTrack::Describe(Fields& f) {
     f("kind", kind);
@@ -38,7 +47,26 @@ void Cutscene::Stop() {
 }
 
 void Cutscene::OnEnable() {
+    Enabled().push_back(this);
     if (playOnEnable) Play();
+}
+
+void Cutscene::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+bool Cutscene::OwnsCamera() {
+    const VirtualCamera* live = VirtualCamera::Live();
+    if (!live) return false;
+    const GameObject* shot = live->gameObject();
+    for (const Cutscene* c : Enabled()) {
+        if (!c->isPlaying) continue;
+        for (const Transform* t = &shot->transform; t; t = t->parent())
+            if (t == &c->transform()) return true;
+        for (const CutsceneTrack& t : c->tracks)
+            if (t.target.get() == shot) return true;
+    }
+    return false;
 }
 
 void Cutscene::OnUpdate() {

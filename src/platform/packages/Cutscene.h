@@ -41,10 +41,14 @@ public:
     void Stop();
     // Length in seconds.
     float Duration() const;
+    // A playing cutscene has the screen: the live virtual camera is one of its shots (one of its tracks'
+    // targets, or an object under the cutscene's own). The player's bodies take no input meanwhile.
+    static bool OwnsCamera();
     static void Describe(TypeInfo<Cutscene>& t);
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:

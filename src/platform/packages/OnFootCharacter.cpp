@@ -6,6 +6,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
+#include "platform/packages/Cutscene.h"
 #include "platform/packages/Fingers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -49,6 +50,8 @@ OnFootCharacter* OnFootCharacter::Live() {
 }
 
 glm::vec2 OnFootCharacter::MoveInput() const {
+    // While a cutscene has the screen the hero stands where he is.
+    if (Cutscene::OwnsCamera()) return glm::vec2(0.0f);
     const glm::vec2 keys(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
     return ClampLength(keys + overlayMove + externalMove);
 }
@@ -245,7 +248,9 @@ void CharacterControlOverlay::OnUpdate() {
     }
     if (joystickKnob && joystick) joystickKnob->anchoredPosition = move * joystick->sizeDelta * 0.5f;
     if (look && cameraRig) {
-        cameraRig->AddLook(look->position.x - lookLast.x, look->position.y - lookLast.y);
+        // The view the hero walks by stays put while a cutscene has the screen.
+        if (!Cutscene::OwnsCamera())
+            cameraRig->AddLook(look->position.x - lookLast.x, look->position.y - lookLast.y);
         lookLast = look->position;
     }
     if (OnFootCharacter* c = Character()) c->SetMoveInput(move);
