@@ -6,6 +6,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/packages/CarVehicle.h"
+#include "platform/packages/VehicleSettings.h"
+#include "platform/physics/Physics.h"
 
 namespace dp {
 
@@ -77,6 +79,7 @@ struct CarController::Vehicle : physics::Attachment {
     float still = 0;
     void PreStep(float dt) override {
         btRigidBody* chassis = ray->getRigidBody();
+        car.stepStartVelocity = physics::ToGlm(chassis->getLinearVelocity());
         if (car.engineRunning && !chassis->isActive()) chassis->activate(true);
         if (!chassis->isActive()) return;
         if (chassis->getActivationState() != DISABLE_DEACTIVATION) {
@@ -156,6 +159,52 @@ void CarController::KillEngine() {
     engineRunning = false;
 }
 
+void CarController::Tune(const CarSettings& car) {
+    if (auto* rb = GetComponent<Rigidbody>()) rb->mass = car.mass;
+    maxEngineForce = car.maxEngineForce;
+    maxSpeed = car.maxSpeed;
+    frictionSlip = car.frictionSlip;
+    maxSteerAngle = car.maxSteerAngle;
+    highSpeedSteerAngle = car.highSpeedSteerAngle;
+    steerSpeed = car.steerSpeed;
+    maxHealth = health = car.health;
+    damage = car.damage;
+    Rebuild();
+}
+
+void CarController::Rebuild() {
+    if (!vehicle || !vehicle->body) return;
+    physics::RemoveAttachment(*vehicle->body, vehicle.get());
+    physics::AddAttachment(*vehicle->body, vehicle.get());
+}
+
+namespace {
+constexpr float kStandardHit = 50.0f;
+} // namespace
+
+void CarController::OnContactEnter(Collision& contact) {
+    const auto* other = contact.gameObject ? contact.gameObject->GetComponent<CarController>() : nullptr;
+    glm::vec3 otherVelocity(0.0f);
+    if (other)
+        otherVelocity = other->stepStartVelocity;
+    else if (contact.rigidbody)
+        otherVelocity = contact.rigidbody->velocity;
+    // The normal points from the other side towards this car: a positive closing speed is a hit.
+    const float closing = glm::dot(otherVelocity - stepStartVelocity, contact.normal);
+    if (closing <= crashSpeed) return;
+    const float hardness = (other ? other->damage : sceneryDamage) / kStandardHit;
+    TakeDamage((closing - crashSpeed) * crashDamage * hardness);
+}
+
+void CarController::TakeDamage(float amount) {
+    if (!(amount > 0) || IsWrecked()) return;
+    health = std::max(0.0f, health - amount);
+    if (!IsWrecked()) return;
+    if (smoke) smoke->SetActive(true);
+    Log::Info(gameObject()->name + " is wrecked: it smokes and runs on " +
+              std::to_string(static_cast<int>(std::lround(wreckedPower * 100))) + "% of its power");
+}
+
 void CarController::SetExternalInput(float t, float s) {
     external[0] = std::clamp(t, -1.0f, 1.0f);
     external[1] = std::clamp(s, -1.0f, 1.0f);
@@ -202,18 +251,19 @@ void CarController::Control(float dt) {
     const float t = driven ? throttle : 0.0f;
     const float s = driven ? steer : 0.0f;
     const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
+    const float power = IsWrecked() ? wreckedPower : 1.0f;
 
     float engine = 0, brake = 0;
     if (t > 0.05f) {
         if (speed < -0.5f)
             brake = maxBrakeForce * t;
-        else if (speed < maxSpeed)
-            engine = maxEngineForce * t;
+        else if (speed < maxSpeed * power)
+            engine = maxEngineForce * power * t;
     } else if (t < -0.05f) {
         if (speed > 0.5f)
             brake = maxBrakeForce * -t;
-        else if (speed > -maxReverseSpeed)
-            engine = maxEngineForce * 0.6f * t;
+        else if (speed > -maxReverseSpeed * power)
+            engine = maxEngineForce * power * 0.6f * t;
     } else {
         brake = std::abs(speed) < 0.3f ? holdBrake : coastingBrake;
     }
@@ -257,6 +307,14 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("frictionSlip", &CarController::frictionSlip);
     t.Field("rollInfluence", &CarController::rollInfluence);
     t.Field("wheelModels", &CarController::wheelModels);
+    t.Field("maxHealth", &CarController::maxHealth);
+    t.Field("health", &CarController::health);
+    t.Field("damage", &CarController::damage);
+    t.Field("crashSpeed", &CarController::crashSpeed);
+    t.Field("crashDamage", &CarController::crashDamage);
+    t.Field("sceneryDamage", &CarController::sceneryDamage);
+    t.Field("wreckedPower", &CarController::wreckedPower);
+    t.Field("smoke", &CarController::smoke);
     t.Field("engineRunning", &CarController::engineRunning);
     t.Field("parkingBrake", &CarController::parkingBrake);
     t.Method("StartEngine", &CarController::StartEngine);
