@@ -22,6 +22,8 @@ namespace {
 // A parked car moving less than this for kSettleTime goes to sleep. Bullet's own test cannot judge it: the
 // springs' pushes after each move read as a steady speed on a car that stands still.
 constexpr float kRestingSpeed = 0.02f, kRestingSpin = 0.02f, kSettleTime = 1.0f;
+// The damage figure of a hit that costs crashDamage for each metre per second over the crash speed.
+constexpr float kStandardHit = 50.0f;
 
 // A raycast vehicle that rests with its chassis: while the body sleeps no wheel ray is cast and no spring
 // pushes it, so nothing piles up to throw it when it wakes.
@@ -159,52 +161,6 @@ void CarController::KillEngine() {
     engineRunning = false;
 }
 
-void CarController::Tune(const CarSettings& car) {
-    if (auto* rb = GetComponent<Rigidbody>()) rb->mass = car.mass;
-    maxEngineForce = car.maxEngineForce;
-    maxSpeed = car.maxSpeed;
-    frictionSlip = car.frictionSlip;
-    maxSteerAngle = car.maxSteerAngle;
-    highSpeedSteerAngle = car.highSpeedSteerAngle;
-    steerSpeed = car.steerSpeed;
-    maxHealth = health = car.health;
-    damage = car.damage;
-    Rebuild();
-}
-
-void CarController::Rebuild() {
-    if (!vehicle || !vehicle->body) return;
-    physics::RemoveAttachment(*vehicle->body, vehicle.get());
-    physics::AddAttachment(*vehicle->body, vehicle.get());
-}
-
-namespace {
-constexpr float kStandardHit = 50.0f;
-} // namespace
-
-void CarController::OnContactEnter(Collision& contact) {
-    const auto* other = contact.gameObject ? contact.gameObject->GetComponent<CarController>() : nullptr;
-    glm::vec3 otherVelocity(0.0f);
-    if (other)
-        otherVelocity = other->stepStartVelocity;
-    else if (contact.rigidbody)
-        otherVelocity = contact.rigidbody->velocity;
-    // The normal points from the other side towards this car: a positive closing speed is a hit.
-    const float closing = glm::dot(otherVelocity - stepStartVelocity, contact.normal);
-    if (closing <= crashSpeed) return;
-    const float hardness = (other ? other->damage : sceneryDamage) / kStandardHit;
-    TakeDamage((closing - crashSpeed) * crashDamage * hardness);
-}
-
-void CarController::TakeDamage(float amount) {
-    if (!(amount > 0) || IsWrecked()) return;
-    health = std::max(0.0f, health - amount);
-    if (!IsWrecked()) return;
-    if (smoke) smoke->SetActive(true);
-    Log::Info(gameObject()->name + " is wrecked: it smokes and runs on " +
-              std::to_string(static_cast<int>(std::lround(wreckedPower * 100))) + "% of its power");
-}
-
 void CarController::SetExternalInput(float t, float s) {
     external[0] = std::clamp(t, -1.0f, 1.0f);
     external[1] = std::clamp(s, -1.0f, 1.0f);
@@ -283,6 +239,48 @@ void CarController::Control(float dt) {
         ray->applyEngineForce(engine / wheels, i);
         ray->setBrake(!front && (handbrake && driven) ? std::max(brake, handbrakeForce) : brake, i);
     }
+}
+
+void CarController::Tune(const CarSettings& car) {
+    if (auto* rb = GetComponent<Rigidbody>()) rb->mass = car.mass;
+    maxEngineForce = car.maxEngineForce;
+    maxSpeed = car.maxSpeed;
+    frictionSlip = car.frictionSlip;
+    maxSteerAngle = car.maxSteerAngle;
+    highSpeedSteerAngle = car.highSpeedSteerAngle;
+    steerSpeed = car.steerSpeed;
+    maxHealth = health = car.health;
+    damage = car.damage;
+    Rebuild();
+}
+
+void CarController::Rebuild() {
+    if (!vehicle || !vehicle->body) return;
+    physics::RemoveAttachment(*vehicle->body, vehicle.get());
+    physics::AddAttachment(*vehicle->body, vehicle.get());
+}
+
+void CarController::OnContactEnter(Collision& contact) {
+    const auto* other = contact.gameObject ? contact.gameObject->GetComponent<CarController>() : nullptr;
+    glm::vec3 otherVelocity(0.0f);
+    if (other)
+        otherVelocity = other->stepStartVelocity;
+    else if (contact.rigidbody)
+        otherVelocity = contact.rigidbody->velocity;
+    // The normal points from the other side towards this car: a positive closing speed is a hit.
+    const float closing = glm::dot(otherVelocity - stepStartVelocity, contact.normal);
+    if (closing <= crashSpeed) return;
+    const float hardness = (other ? other->damage : sceneryDamage) / kStandardHit;
+    TakeDamage((closing - crashSpeed) * crashDamage * hardness);
+}
+
+void CarController::TakeDamage(float amount) {
+    if (!(amount > 0) || IsWrecked()) return;
+    health = std::max(0.0f, health - amount);
+    if (!IsWrecked()) return;
+    if (smoke) smoke->SetActive(true);
+    Log::Info(gameObject()->name + " is wrecked: it smokes and runs on " +
+              std::to_string(static_cast<int>(std::lround(wreckedPower * 100))) + "% of its power");
 }
 
 void CarController::Describe(TypeInfo<CarController>& t) {

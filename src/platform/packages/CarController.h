@@ -71,12 +71,6 @@ public:
     void SetExternalInput(float throttle, float steer);
     // Controls from the on-screen overlay, each frame.
     void SetMobileInput(float throttle, float steer, bool handbrake);
-    // Takes a listed car's handling, health and damage (its body's mass too) and builds its vehicle afresh.
-    void Tune(const CarSettings& car);
-    // Builds the raycast vehicle afresh from the fields, after its wheels or tuning were changed.
-    void Rebuild();
-    void TakeDamage(float amount);
-    bool IsWrecked() const { return health <= 0; }
 
     // Forward speed in metres per second (negative in reverse).
     float Speed() const;
@@ -88,6 +82,12 @@ public:
     // Parked and still, its body asleep: it costs no wheel rays until something wakes it.
     bool IsResting() const;
     uint64_t WheelRaysCast() const; // since its body was last built
+    // Takes a listed car's handling, health and damage (its body's mass too) and builds its vehicle afresh.
+    void Tune(const CarSettings& car);
+    // Builds the raycast vehicle afresh from the fields, after its wheels or tuning were changed.
+    void Rebuild();
+    void TakeDamage(float amount);
+    bool IsWrecked() const { return health <= 0; }
     // The car being driven: the first enabled car whose engine runs; null when none.
     static CarController* Live();
     static void Describe(TypeInfo<CarController>& t);
