@@ -110,5 +110,23 @@ TEST_F(CarFigures, AWreckedCarSmokesAndRunsOnPartOfItsPower) {
     EXPECT_NEAR(c.Speed(), cars[2].maxSpeed * c.wreckedPower, 0.5f);
 }
 
+TEST_F(CarFigures, AModelThatCannotBeMadeLeavesTheCarAsItWasWithAnError) {
+    std::string error;
+    std::vector<CarSettings> cars = CarSettings::LoadAll(error);
+    ASSERT_GT(cars.size(), 2u) << error;
+    CarSettings broken = cars[2];
+    broken.model = "world/NoSuchCar";
+    LogCapture log;
+    ListedCar listed(broken, {0, 0.6f, 0});
+    EXPECT_FALSE(listed.ok);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.Lines()[0].text.rfind("ChosenCar: the Sport Coupe's model: ", 0), 0u)
+        << log.Lines()[0].text;
+    EXPECT_TRUE(listed.car->transform.Find("TaxiSign")) << "the taxi's body stays";
+    EXPECT_NE(listed.controller->maxSpeed, broken.maxSpeed)
+        << "nor is it tuned as the car it does not look like";
+}
+
 } // namespace
 } // namespace dp::worldtest
