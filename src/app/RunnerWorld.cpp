@@ -1,6 +1,8 @@
-// Runner commands for the world: holding the car's and the character's controls, reading places and speeds.
+// Runner commands for the world: holding the car's and the character's controls, reading places, speeds and
+// the gameplay scene's car.
 #include "app/RunnerArgs.h"
 #include "app/RunnerTable.h"
+#include "level/ChosenCar.h"
 #include "platform/engine/Serialize.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/OnFootCharacter.h"
@@ -49,6 +51,18 @@ bool PrintVelocity(RunnerArgs& a) {
     return true;
 }
 
+bool PrintCar(RunnerArgs& a) {
+    ChosenCar* chosen = ChosenCar::instance.get();
+    const CarController* car = chosen ? chosen->GetComponent<CarController>() : nullptr;
+    if (!car) {
+        a.Answer("none");
+        return true;
+    }
+    a.Answer((chosen->carName.empty() ? "unknown" : chosen->carName) + " " + FloatText(car->health) + " " +
+             FloatText(car->maxHealth));
+    return true;
+}
+
 [[maybe_unused]] const bool registered = RunnerTable::Add({
     {"drive", "THROTTLE STEER", "hold the controls of the car being driven (each -1..1) until changed",
      Drive},
@@ -57,6 +71,10 @@ bool PrintVelocity(RunnerArgs& a) {
      Walk},
     {"print position", "PATH", "an object's world position, as `= X Y Z`", PrintPosition},
     {"print velocity", "PATH", "the velocity of an object's body, as `= X Y Z`", PrintVelocity},
+    {"print car", "",
+     "the gameplay scene's car as `= NAME HEALTH MAX_HEALTH`, NAME as the garage shows it (`= none` outside "
+     "gameplay)",
+     PrintCar},
 });
 
 } // namespace

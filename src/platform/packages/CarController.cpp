@@ -7,6 +7,8 @@
 #include "platform/engine/Time.h"
 #include "platform/packages/CarVehicle.h"
 #include "platform/packages/Cutscene.h"
+#include "platform/packages/VehicleSettings.h"
+#include "platform/physics/Physics.h"
 
 namespace dp {
 
@@ -21,6 +23,8 @@ namespace {
 // A parked car moving less than this for kSettleTime goes to sleep. Bullet's own test cannot judge it: the
 // springs' pushes after each move read as a steady speed on a car that stands still.
 constexpr float kRestingSpeed = 0.02f, kRestingSpin = 0.02f, kSettleTime = 1.0f;
+// The damage figure of a hit that costs crashDamage for each metre per second over the crash speed.
+constexpr float kStandardHit = 50.0f;
 
 // A raycast vehicle that rests with its chassis: while the body sleeps no wheel ray is cast and no spring
 // pushes it, so nothing piles up to throw it when it wakes.
@@ -78,6 +82,7 @@ struct CarController::Vehicle : physics::Attachment {
     float still = 0;
     void PreStep(float dt) override {
         btRigidBody* chassis = ray->getRigidBody();
+        car.stepStartVelocity = physics::ToGlm(chassis->getLinearVelocity());
         if (car.engineRunning && !chassis->isActive()) chassis->activate(true);
         if (!chassis->isActive()) return;
         if (chassis->getActivationState() != DISABLE_DEACTIVATION) {
@@ -210,18 +215,19 @@ void CarController::Control(float dt) {
     const float t = driven ? throttle : 0.0f;
     const float s = driven ? steer : 0.0f;
     const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
+    const float power = IsWrecked() ? wreckedPower : 1.0f;
 
     float engine = 0, brake = 0;
     if (t > 0.05f) {
         if (speed < -0.5f)
             brake = maxBrakeForce * t;
-        else if (speed < maxSpeed)
-            engine = maxEngineForce * t;
+        else if (speed < maxSpeed * power)
+            engine = maxEngineForce * power * t;
     } else if (t < -0.05f) {
         if (speed > 0.5f)
             brake = maxBrakeForce * -t;
-        else if (speed > -maxReverseSpeed)
-            engine = maxEngineForce * 0.6f * t;
+        else if (speed > -maxReverseSpeed * power)
+            engine = maxEngineForce * power * 0.6f * t;
     } else {
         brake = std::abs(speed) < 0.3f ? holdBrake : coastingBrake;
     }
@@ -241,6 +247,48 @@ void CarController::Control(float dt) {
         ray->applyEngineForce(engine / wheels, i);
         ray->setBrake(!front && (handbrake && driven) ? std::max(brake, handbrakeForce) : brake, i);
     }
+}
+
+void CarController::Tune(const CarSettings& car) {
+    if (auto* rb = GetComponent<Rigidbody>()) rb->mass = car.mass;
+    maxEngineForce = car.maxEngineForce;
+    maxSpeed = car.maxSpeed;
+    frictionSlip = car.frictionSlip;
+    maxSteerAngle = car.maxSteerAngle;
+    highSpeedSteerAngle = car.highSpeedSteerAngle;
+    steerSpeed = car.steerSpeed;
+    maxHealth = health = car.health;
+    damage = car.damage;
+    Rebuild();
+}
+
+void CarController::Rebuild() {
+    if (!vehicle || !vehicle->body) return;
+    physics::RemoveAttachment(*vehicle->body, vehicle.get());
+    physics::AddAttachment(*vehicle->body, vehicle.get());
+}
+
+void CarController::OnContactEnter(Collision& contact) {
+    const auto* other = contact.gameObject ? contact.gameObject->GetComponent<CarController>() : nullptr;
+    glm::vec3 otherVelocity(0.0f);
+    if (other)
+        otherVelocity = other->stepStartVelocity;
+    else if (contact.rigidbody)
+        otherVelocity = contact.rigidbody->velocity;
+    // The normal points from the other side towards this car: a positive closing speed is a hit.
+    const float closing = glm::dot(otherVelocity - stepStartVelocity, contact.normal);
+    if (closing <= crashSpeed) return;
+    const float hardness = (other ? other->damage : sceneryDamage) / kStandardHit;
+    TakeDamage((closing - crashSpeed) * crashDamage * hardness);
+}
+
+void CarController::TakeDamage(float amount) {
+    if (!(amount > 0) || IsWrecked()) return;
+    health = std::max(0.0f, health - amount);
+    if (!IsWrecked()) return;
+    if (smoke) smoke->SetActive(true);
+    Log::Info(gameObject()->name + " is wrecked: it smokes and runs on " +
+              std::to_string(static_cast<int>(std::lround(wreckedPower * 100))) + "% of its power");
 }
 
 void CarController::Describe(TypeInfo<CarController>& t) {
@@ -265,6 +313,14 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("frictionSlip", &CarController::frictionSlip);
     t.Field("rollInfluence", &CarController::rollInfluence);
     t.Field("wheelModels", &CarController::wheelModels);
+    t.Field("maxHealth", &CarController::maxHealth);
+    t.Field("health", &CarController::health);
+    t.Field("damage", &CarController::damage);
+    t.Field("crashSpeed", &CarController::crashSpeed);
+    t.Field("crashDamage", &CarController::crashDamage);
+    t.Field("sceneryDamage", &CarController::sceneryDamage);
+    t.Field("wreckedPower", &CarController::wreckedPower);
+    t.Field("smoke", &CarController::smoke);
     t.Field("engineRunning", &CarController::engineRunning);
     t.Field("parkingBrake", &CarController::parkingBrake);
     t.Method("StartEngine", &CarController::StartEngine);

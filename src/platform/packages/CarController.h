@@ -9,6 +9,7 @@
 namespace dp {
 
 class GameObject;
+struct CarSettings;
 
 // Drives a car over a raycast vehicle: four wheels on springs under the Rigidbody of its object, an engine,
 // brakes and steering. Keys (arrows, WASD, space for the handbrake), the mobile control overlay and the
@@ -16,7 +17,7 @@ class GameObject;
 // enabled. A killed engine gives no drive: the car rolls to a stop, or with the parking brake on stops within
 // a few metres. Standing still with no throttle the car holds itself on its brakes, so it neither creeps nor
 // shakes. Parked with its engine off and settled, its body sleeps and casts no wheel rays until it is
-// started, struck or moved.
+// started, struck or moved. Crashes cost it health; with none left it smokes and runs on part of its power.
 class CarController : public Component {
 public:
     // Engine and brakes.
@@ -47,6 +48,18 @@ public:
     float rollInfluence = 0.1f;         // lower keeps the car from rolling over in turns
     // The wheels' visible models, in the order of wheelPositions.
     std::vector<Ref<GameObject>> wheelModels;
+    // Crashes. A hit closing faster than crashSpeed (metres per second, along the contact) costs crashDamage
+    // health for each metre per second over it, times how hard the other side hits: another car's damage,
+    // or sceneryDamage for anything else, each against a standard hit of 50. With no health left the car
+    // smokes and keeps wreckedPower of its engine force and top speed.
+    float maxHealth = 100.0f;
+    float health = 100.0f;
+    float damage = 50.0f; // how hard this car hits another
+    float crashSpeed = 4.0f;
+    float crashDamage = 2.0f;
+    float sceneryDamage = 50.0f;
+    float wreckedPower = 0.4f;
+    Ref<GameObject> smoke; // shown once wrecked
     bool engineRunning = false;
     bool parkingBrake = false; // on when its driver got out; starting the engine lets it off
 
@@ -69,6 +82,12 @@ public:
     // Parked and still, its body asleep: it costs no wheel rays until something wakes it.
     bool IsResting() const;
     uint64_t WheelRaysCast() const; // since its body was last built
+    // Takes a listed car's handling, health and damage (its body's mass too) and builds its vehicle afresh.
+    void Tune(const CarSettings& car);
+    // Builds the raycast vehicle afresh from the fields, after its wheels or tuning were changed.
+    void Rebuild();
+    void TakeDamage(float amount);
+    bool IsWrecked() const { return health <= 0; }
     // The car being driven: the first enabled car whose engine runs; null when none.
     static CarController* Live();
     static void Describe(TypeInfo<CarController>& t);
@@ -82,6 +101,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void OnPhysicsStep() override;
+    void OnContactEnter(Collision& contact) override;
 
 private:
     struct Vehicle;
@@ -94,6 +114,7 @@ private:
     float mobile[2] = {0, 0};
     bool mobileHandbrake = false;
     float steerAngle = 0;
+    glm::vec3 stepStartVelocity{0.0f}; // before the step's contacts were solved: what a crash closes at
 };
 
 } // namespace dp
