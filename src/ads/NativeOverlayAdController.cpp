@@ -1,6 +1,7 @@
 #include "ads/NativeOverlayAdController.h"
 #include "ads/AdLines.h"
 #include "ads/AdSettings.h"
+#include "ads/GoogleMobileAdsConsentController.h"
 #include "platform/engine/Log.h"
 
 namespace dp {
@@ -11,6 +12,7 @@ void NativeOverlayAdController::OnStart() {
 }
 
 void NativeOverlayAdController::LoadAd() {
+    if (!GoogleMobileAdsConsentController::AllowsAds("Native Overlay ad")) return;
     DestroyAd();
     Log::Info("Loading native overlay ad.");
     sdk::NativeOverlayAd::Load(adUnitId, sdk::AdRequest{}, Option,
@@ -51,7 +53,7 @@ void NativeOverlayAdController::RenderAd() {
 }
 
 void NativeOverlayAdController::ShowAd() {
-    if (!_nativeOverlayAd) return;
+    if (!_nativeOverlayAd || !GoogleMobileAdsConsentController::AllowsAds("Native Overlay ad")) return;
     Log::Info("Showing Native Overlay ad.");
     _nativeOverlayAd->Show();
     is_adLoaded = false;

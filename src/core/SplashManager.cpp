@@ -38,6 +38,7 @@ void SplashManager::AcceptPrivacy() {
     Prefs::SetFloat("soundVolume", 0.4f);
     Prefs::SetFloat("musicVolume", 0.5f);
     Prefs::SetFloat("sensitivity", 2.5f);
+    if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->PrivacyAccepted();
     StartRoutine(NextSceneRoutine());
 }
 
