@@ -1,9 +1,9 @@
 #include "ads/GoogleMobileAdsController.h"
 #include "ads/AdSettings.h"
+#include "core/SplashManager.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Prefs.h"
 #include "platform/sdk/ConsentInformation.h"
 #include "platform/sdk/MobileAds.h"
 
@@ -44,7 +44,7 @@ void GoogleMobileAdsController::OnCreate() {
 
 // Nothing of advertising runs, not even a banner over the privacy panel, before the terms are accepted.
 void GoogleMobileAdsController::OnStart() {
-    if (Prefs::HasKey("privacyAccepted")) PrivacyAccepted();
+    if (SplashManager::IsPrivacyAccepted()) PrivacyAccepted();
 }
 
 void GoogleMobileAdsController::PrivacyAccepted() {

@@ -6,13 +6,20 @@
 
 namespace dp {
 
+namespace {
+// Nothing is loaded or shown before consent has been gathered.
+bool ConsentAllowsAds() {
+    return GoogleMobileAdsConsentController::AllowsAds("Native Overlay ad");
+}
+} // namespace
+
 void NativeOverlayAdController::OnStart() {
     adUnitId = use_testId ? "ca-app-pub-3940256099942544/2247696110" : AdSettings::Get().nativeAdUnitId;
     LoadAd();
 }
 
 void NativeOverlayAdController::LoadAd() {
-    if (!GoogleMobileAdsConsentController::AllowsAds("Native Overlay ad")) return;
+    if (!ConsentAllowsAds()) return;
     DestroyAd();
     Log::Info("Loading native overlay ad.");
     sdk::NativeOverlayAd::Load(adUnitId, sdk::AdRequest{}, Option,
@@ -53,7 +60,7 @@ void NativeOverlayAdController::RenderAd() {
 }
 
 void NativeOverlayAdController::ShowAd() {
-    if (!_nativeOverlayAd || !GoogleMobileAdsConsentController::AllowsAds("Native Overlay ad")) return;
+    if (!_nativeOverlayAd || !ConsentAllowsAds()) return;
     Log::Info("Showing Native Overlay ad.");
     _nativeOverlayAd->Show();
     is_adLoaded = false;
