@@ -48,28 +48,33 @@ TEST_F(AdOverlay, TheAppOpenAdvertisementCoversTheSplashUntilItsCloseButtonIsCli
 }
 
 TEST_F(AdOverlay, TheConsentDialogIsAnsweredByItsButtonsAndTakesEveryClick) {
+    // A later start where consent is required: the dialog comes at once and stays up while home loads under
+    // it.
+    Prefs::SetInt("privacyAccepted", 1);
     h->Do("consent region required");
-    h->Do("run 2.1");
+    h->Do("run 10");
+    ASSERT_EQ(h->Ask("print active Canvas/MainMenuPanel"), "true");
     ASSERT_EQ(sdk::SdkOverlay::Current().kind, sdk::OverlayView::Kind::ConsentForm);
     Shot("ad_consent");
-    // A click beside its buttons goes nowhere: not to the privacy panel's accept button under it either.
-    const Rect accept = Engine::Get()
-                            .FindPath("Canvas/PrivacyPanel/Window/AcceptButton")
-                            ->GetComponent<RectLayout>()
-                            ->ScreenRect();
-    const PixelRect below{accept.center().x - 2, accept.min.y + 8, 4, 4};
+    // A click beside its buttons goes nowhere: not to the home menu's settings button under it either.
+    const Rect settings = Engine::Get()
+                              .FindPath("Canvas/MainMenuPanel/SettingsButton")
+                              ->GetComponent<RectLayout>()
+                              ->ScreenRect();
+    const PixelRect below{settings.center().x - 2, settings.center().y - 2, 4, 4};
     for (const sdk::OverlayButton& b : sdk::SdkOverlay::Current().buttons)
         ASSERT_FALSE(b.rect.Contains(below.x + 2, below.y + 2));
     Click(below);
     h->Do("frames 3");
     EXPECT_EQ(sdk::ConsentService::Get().FormUp(), sdk::ConsentService::Form::Consent);
-    EXPECT_EQ(h->Ask("print pref privacyAccepted"), "absent");
+    EXPECT_EQ(h->Ask("print active Canvas/SettingsPanel"), "false");
     Click(Button(sdk::SdkOverlay::Current(), sdk::OverlayButton::Action::Accept).rect);
     h->Do("frames 3");
     EXPECT_EQ(sdk::ConsentService::Get().StoredAnswer(), "accepted");
 }
 
 TEST_F(AdOverlay, TheBannerIsDrawnTopRight) {
+    Prefs::SetInt("privacyAccepted", 1); // advertising starts at once on a later start
     h->Do("run 1");
     const std::vector<sdk::BannerLook> banners = sdk::SdkOverlay::Banners();
     ASSERT_EQ(banners.size(), 1u) << "the standard banner; the MREC is hidden";

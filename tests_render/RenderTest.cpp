@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "DrawnFixture.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
 #include "platform/render/Window.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Widgets.h"
@@ -52,6 +53,7 @@ TEST_F(Drawn, AMouseClickOnAcceptAcceptsTheTerms) {
 // A centred label that wraps centres each of its lines: the consent error's message takes two lines, and its
 // shorter second line has as much room left of it as right of it.
 TEST_F(Drawn, AWrappedCentredTextCentresEachLine) {
+    Prefs::SetInt("privacyAccepted", 1); // advertising, and so consent, starts at once on a later start
     h->Do("consent fail on");
     h->Do("run 1");
     ASSERT_EQ(h->Ask("print active Ads/AdsCanvas/ConsentErrorPopup"), "true");

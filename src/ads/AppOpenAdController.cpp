@@ -22,6 +22,7 @@ std::string AppOpenAdController::ProductionAdUnitId() const {
 }
 
 void AppOpenAdController::LoadAd() {
+    if (!ConsentAllowsAds()) return;
     DestroyAd();
     Log::Info(Texts().loading);
     sdk::AppOpenAd::Load(adUnitId, sdk::AdRequest{},
@@ -35,6 +36,7 @@ void AppOpenAdController::LoadAd() {
 }
 
 void AppOpenAdController::ShowAd() {
+    if (!ConsentAllowsAds()) return;
     if (!appOpenAd || !appOpenAd->CanShowAd() || DeviceClock::NowLocalSeconds() >= expireTime) {
         LoadAd();
         return;

@@ -1,5 +1,6 @@
 #include "ads/BannerAdController.h"
 #include "ads/AdLines.h"
+#include "ads/GoogleMobileAdsConsentController.h"
 #include "platform/engine/Log.h"
 
 namespace dp {
@@ -12,7 +13,12 @@ void BannerAdController::OnStart() {
     adUnitId = use_testId ? kTestBannerUnit : ProductionAdUnitId();
 }
 
+bool BannerAdController::ConsentAllowsAds() {
+    return GoogleMobileAdsConsentController::AllowsAds("Banner ad");
+}
+
 void BannerAdController::LoadAd() {
+    if (!ConsentAllowsAds()) return;
     if (!bannerView) CreateBannerView();
     Log::Info("Loading banner ad.");
     bannerView->LoadAd(sdk::AdRequest{});

@@ -30,6 +30,8 @@ protected:
     virtual std::string ProductionAdUnitId() const = 0;
     // After the loaded line and `is_adLoaded`.
     virtual void OnBannerLoaded() = 0;
+    // Nothing is loaded or shown before consent has been gathered; false (with one line) until then.
+    static bool ConsentAllowsAds();
     // "Showing banner view." and the view shown.
     void ShowView();
 

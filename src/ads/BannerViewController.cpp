@@ -10,7 +10,7 @@ std::string BannerViewController::ProductionAdUnitId() const {
 }
 
 void BannerViewController::ShowAd() {
-    if (bannerView) ShowView();
+    if (bannerView && ConsentAllowsAds()) ShowView();
 }
 
 void BannerViewController::OnBannerLoaded() {

@@ -8,6 +8,7 @@ std::string BannerViewMrecController::ProductionAdUnitId() const {
 }
 
 void BannerViewMrecController::ShowAd() {
+    if (!ConsentAllowsAds()) return;
     if (!bannerView) {
         LoadAd();
         return;

@@ -1,5 +1,6 @@
 #include "ads/FullScreenAdController.h"
 #include "ads/AdLines.h"
+#include "ads/GoogleMobileAdsConsentController.h"
 
 namespace dp {
 
@@ -9,6 +10,10 @@ void FullScreenAdController::CheckAdUnitId() {
 
 void FullScreenAdController::LogResponseInfo() {
     if (const sdk::FullScreenAd* ad = Held()) Log::Info(ResponseText(ad->GetResponseInfo()));
+}
+
+bool FullScreenAdController::ConsentAllowsAds() const {
+    return GoogleMobileAdsConsentController::AllowsAds(Texts().name);
 }
 
 bool FullScreenAdController::TakeLoadAnswer(const sdk::FullScreenAd* ad, const sdk::LoadAdError* error) {

@@ -38,6 +38,8 @@ protected:
     virtual void OnContentClosed() {}
     virtual void OnShowFailed() {}
 
+    // Nothing is loaded or shown before consent has been gathered; false (with one line) until then.
+    bool ConsentAllowsAds() const;
     // Logs a load's answer and sets `is_adLoaded`; true when it brought an advertisement.
     bool TakeLoadAnswer(const sdk::FullScreenAd* ad, const sdk::LoadAdError* error);
     void RegisterEventHandlers(sdk::FullScreenAd& ad);

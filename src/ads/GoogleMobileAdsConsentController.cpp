@@ -20,6 +20,17 @@ bool GoogleMobileAdsConsentController::CanRequestAds() const {
     return sdk::ConsentInformation::CanRequestAds();
 }
 
+bool GoogleMobileAdsConsentController::AllowsAds(const std::string& what) {
+    if (sdk::ConsentInformation::CanRequestAds()) return true;
+    Log::Info(what + " is not requested: consent has not been gathered.");
+    return false;
+}
+
+bool GoogleMobileAdsConsentController::PrivacyOptionsRequired() {
+    return sdk::ConsentInformation::GetPrivacyOptionsRequirementStatus() ==
+           sdk::PrivacyOptionsRequirementStatus::Required;
+}
+
 GoogleMobileAdsConsentController::Completion
 GoogleMobileAdsConsentController::WithErrorPopup(Completion onComplete) {
     return [onComplete,
@@ -64,9 +75,7 @@ void GoogleMobileAdsConsentController::ResetConsentInformation() {
 }
 
 void GoogleMobileAdsConsentController::UpdatePrivacyButton() {
-    if (_privacyButton)
-        _privacyButton->interactable = sdk::ConsentInformation::GetPrivacyOptionsRequirementStatus() ==
-                                       sdk::PrivacyOptionsRequirementStatus::Required;
+    if (_privacyButton) _privacyButton->interactable = PrivacyOptionsRequired();
 }
 
 void GoogleMobileAdsConsentController::UpdateErrorPopup(const std::optional<std::string>& message) {

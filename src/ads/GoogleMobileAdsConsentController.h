@@ -22,6 +22,11 @@ public:
     Ref<Label> _errorText;
 
     bool CanRequestAds() const;
+    // Whether an advertisement may be requested or shown now: only once consent has been gathered (or is
+    // stored from an earlier run). When not, writes one line naming `what` was left undone.
+    static bool AllowsAds(const std::string& what);
+    // Where consent applies the player can change it at any time through the privacy options form.
+    static bool PrivacyOptionsRequired();
     // `onComplete` (may be null) is called once, on a later frame; the error popup follows it.
     void GatherConsent(Completion onComplete);
     void ShowPrivacyOptionsForm(Completion onComplete);

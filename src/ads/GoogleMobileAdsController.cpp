@@ -1,5 +1,6 @@
 #include "ads/GoogleMobileAdsController.h"
 #include "ads/AdSettings.h"
+#include "core/SplashManager.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -41,8 +42,15 @@ void GoogleMobileAdsController::OnCreate() {
     KeepAcrossScenes(gameObject());
 }
 
+// Nothing of advertising runs, not even a banner over the privacy panel, before the terms are accepted.
 void GoogleMobileAdsController::OnStart() {
-    if (instance.get() == this) StartRoutine(ConnectivityRoutine());
+    if (SplashManager::IsPrivacyAccepted()) PrivacyAccepted();
+}
+
+void GoogleMobileAdsController::PrivacyAccepted() {
+    if (instance.get() != this || waitingForConnection) return;
+    waitingForConnection = true;
+    StartRoutine(ConnectivityRoutine());
 }
 
 Routine GoogleMobileAdsController::ConnectivityRoutine() {
@@ -148,6 +156,10 @@ void GoogleMobileAdsController::OpenAdInspector() {
     });
 }
 
+bool GoogleMobileAdsController::PrivacyOptionsRequired() const {
+    return _consentController && _consentController->PrivacyOptionsRequired();
+}
+
 void GoogleMobileAdsController::OpenPrivacyOptions() {
     if (!_consentController) return;
     _consentController->ShowPrivacyOptionsForm([](const std::optional<std::string>& error) {
@@ -173,6 +185,7 @@ void GoogleMobileAdsController::Describe(TypeInfo<GoogleMobileAdsController>& t)
     t.Method("ShowInterstitial", &GoogleMobileAdsController::ShowInterstitial);
     t.Method("OpenAdInspector", &GoogleMobileAdsController::OpenAdInspector);
     t.Method("OpenPrivacyOptions", &GoogleMobileAdsController::OpenPrivacyOptions);
+    t.Method("PrivacyAccepted", &GoogleMobileAdsController::PrivacyAccepted);
 }
 
 DP_COMPONENT(GoogleMobileAdsController);

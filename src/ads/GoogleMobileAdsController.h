@@ -18,9 +18,9 @@ struct InitializationStatus;
 
 namespace dp {
 
-// The one way into advertising, from the first scene for the whole run. Once the device has a connection
-// it gathers consent, initialises the SDK and has each format load; after that it forwards requests.
-// Callers test `instance` first and skip every advertising step without it.
+// The one way into advertising, from the first scene for the whole run. Once the privacy terms are accepted
+// and the device has a connection it gathers consent, initialises the SDK and has each format load; after
+// that it forwards requests. Callers test `instance` first and skip every advertising step without it.
 class GoogleMobileAdsController : public Component {
 public:
     static inline Ref<GoogleMobileAdsController> instance;
@@ -47,6 +47,11 @@ public:
     void ShowRewardedAd(std::function<void()> callback);
     void OpenAdInspector();
     void OpenPrivacyOptions();
+    // Where consent applies, the privacy options form stays within the player's reach.
+    bool PrivacyOptionsRequired() const;
+    // The player has accepted the privacy terms: the wait for a connection begins (once). Later starts,
+    // where they were accepted before, begin it at once.
+    void PrivacyAccepted();
     static void Describe(TypeInfo<GoogleMobileAdsController>& t);
 
     // A new run of the app in the same process (the runner and tests start one per session).
@@ -61,6 +66,7 @@ private:
     void StartAds();
     void InitializeSdk();
     void OnInitialized(const sdk::InitializationStatus* status);
+    bool waitingForConnection = false;
 };
 
 } // namespace dp

@@ -19,6 +19,7 @@ std::string InterstitialAdController::ProductionAdUnitId() const {
 }
 
 void InterstitialAdController::LoadAd() {
+    if (!ConsentAllowsAds()) return;
     DestroyAd();
     Log::Info(Texts().loading);
     sdk::InterstitialAd::Load(adUnitId, sdk::AdRequest{},
@@ -31,6 +32,7 @@ void InterstitialAdController::LoadAd() {
 }
 
 void InterstitialAdController::ShowAd() {
+    if (!ConsentAllowsAds()) return;
     if (!interstitialAd || !interstitialAd->CanShowAd()) {
         LoadAd();
         return;

@@ -1,9 +1,17 @@
 #include "ads/NativeOverlayAdController.h"
 #include "ads/AdLines.h"
 #include "ads/AdSettings.h"
+#include "ads/GoogleMobileAdsConsentController.h"
 #include "platform/engine/Log.h"
 
 namespace dp {
+
+namespace {
+// Nothing is loaded or shown before consent has been gathered.
+bool ConsentAllowsAds() {
+    return GoogleMobileAdsConsentController::AllowsAds("Native Overlay ad");
+}
+} // namespace
 
 void NativeOverlayAdController::OnStart() {
     adUnitId = use_testId ? "ca-app-pub-3940256099942544/2247696110" : AdSettings::Get().nativeAdUnitId;
@@ -11,6 +19,7 @@ void NativeOverlayAdController::OnStart() {
 }
 
 void NativeOverlayAdController::LoadAd() {
+    if (!ConsentAllowsAds()) return;
     DestroyAd();
     Log::Info("Loading native overlay ad.");
     sdk::NativeOverlayAd::Load(adUnitId, sdk::AdRequest{}, Option,
@@ -51,7 +60,7 @@ void NativeOverlayAdController::RenderAd() {
 }
 
 void NativeOverlayAdController::ShowAd() {
-    if (!_nativeOverlayAd) return;
+    if (!_nativeOverlayAd || !ConsentAllowsAds()) return;
     Log::Info("Showing Native Overlay ad.");
     _nativeOverlayAd->Show();
     is_adLoaded = false;

@@ -19,6 +19,7 @@ std::string RewardedAdController::ProductionAdUnitId() const {
 }
 
 void RewardedAdController::LoadAd() {
+    if (!ConsentAllowsAds()) return;
     DestroyAd();
     Log::Info(Texts().loading);
     sdk::RewardedAd::Load(adUnitId, sdk::AdRequest{},
@@ -31,6 +32,7 @@ void RewardedAdController::LoadAd() {
 }
 
 void RewardedAdController::ShowAd(std::function<void()> callback) {
+    if (!ConsentAllowsAds()) return;
     if (!rewardedAd || !rewardedAd->CanShowAd()) {
         LoadAd();
         Log::Error("Rewarded ad is not ready yet.");

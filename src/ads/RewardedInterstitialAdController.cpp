@@ -20,6 +20,7 @@ std::string RewardedInterstitialAdController::ProductionAdUnitId() const {
 }
 
 void RewardedInterstitialAdController::LoadAd() {
+    if (!ConsentAllowsAds()) return;
     DestroyAd();
     Log::Info(Texts().loading);
     sdk::RewardedInterstitialAd::Load(
@@ -33,6 +34,7 @@ void RewardedInterstitialAdController::LoadAd() {
 }
 
 void RewardedInterstitialAdController::ShowAd() {
+    if (!ConsentAllowsAds()) return;
     if (!rewardedInterstitialAd || !rewardedInterstitialAd->CanShowAd()) {
         LoadAd();
         Log::Error("Rewarded interstitial ad is not ready yet.");

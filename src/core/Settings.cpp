@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "ads/GoogleMobileAdsController.h"
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
 #include "platform/engine/AppServices.h"
@@ -40,6 +41,7 @@ void Settings::SetDefaultSettings() {
     if (IsOption(renderQualitySettingsIndex)) AppServices::Get().qualityLevel = renderQualitySettingsIndex;
     if (IsOption(rccControlTypeIndex)) ApplyControlMode(rccControlTypeIndex);
     if (data.vibration == 0 || data.vibration == 1) ShowVibration(data.vibration);
+    ShowPrivacyOptionsEntry();
 }
 
 void Settings::SetVolume() {
@@ -75,6 +77,16 @@ void Settings::SetOnOff() {
     ShowVibration(vibration);
 }
 
+void Settings::OpenPrivacyOptions() {
+    if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->OpenPrivacyOptions();
+}
+
+void Settings::ShowPrivacyOptionsEntry() {
+    if (!privacyOptionsButton) return;
+    GoogleMobileAdsController* ads = GoogleMobileAdsController::instance.get();
+    privacyOptionsButton->SetActive(ads && ads->PrivacyOptionsRequired());
+}
+
 void Settings::ApplyControlMode(int32_t option) {
     rccSettings->mobileController = controlModes[option];
 }
@@ -93,11 +105,13 @@ void Settings::Describe(TypeInfo<Settings>& t) {
     t.Field("toggleSwitchSprite", &Settings::toggleSwitchSprite);
     t.Field("renderQualitySettingsIndex", &Settings::renderQualitySettingsIndex);
     t.Field("rccControlTypeIndex", &Settings::rccControlTypeIndex);
+    t.Field("privacyOptionsButton", &Settings::privacyOptionsButton);
     t.Method("SetDefaultSettings", &Settings::SetDefaultSettings);
     t.Method("SetVolume", &Settings::SetVolume);
     t.Method("SetControlType", &Settings::SetControlType);
     t.Method("SetQualityType", &Settings::SetQualityType);
     t.Method("SetOnOff", &Settings::SetOnOff);
+    t.Method("OpenPrivacyOptions", &Settings::OpenPrivacyOptions);
 }
 
 DP_COMPONENT(Settings);

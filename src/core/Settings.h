@@ -7,8 +7,9 @@
 
 namespace dp {
 
-// The settings panel: volumes, the car's control method, render quality and vibration. Every change takes
-// effect at once and goes into the game record; each showing reloads the controls from the saved state.
+// The settings panel: volumes, the car's control method, render quality and vibration, and the advertising
+// privacy options where consent applies. Every change takes effect at once and goes into the game record;
+// each showing reloads the controls from the saved state.
 class Settings : public Component {
 public:
     VehicleSettings* rccSettings = nullptr; // the vehicle package's one settings asset, taken when created
@@ -20,12 +21,14 @@ public:
     std::vector<Ref<GameObject>> toggleSwitchSprite; // 0 shown while vibration is off, 1 while it is on
     int32_t renderQualitySettingsIndex = 0;
     int32_t rccControlTypeIndex = 0;
+    Ref<GameObject> privacyOptionsButton; // shown only where the player's advertising consent applies
 
     void SetDefaultSettings();
     void SetVolume();
     void SetControlType();
     void SetQualityType();
     void SetOnOff();
+    void OpenPrivacyOptions();
     static void Describe(TypeInfo<Settings>& t);
 
     // Control dropdown option to the vehicle package's mobile control mode: buttons, steering wheel, tilt.
@@ -40,6 +43,7 @@ protected:
 private:
     void ApplyControlMode(int32_t option);
     void ShowVibration(int32_t value);
+    void ShowPrivacyOptionsEntry();
 };
 
 } // namespace dp

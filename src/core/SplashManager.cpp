@@ -20,7 +20,7 @@ Routine SplashManager::SplashRoutine() {
     co_await WaitSeconds(comapanyScreenTime);
     ui.companyPanel->SetActive(false);
     ui.splashPanel->SetActive(true);
-    if (Prefs::HasKey("privacyAccepted")) {
+    if (IsPrivacyAccepted()) {
         StartRoutine(NextSceneRoutine());
     } else {
         ui.splashPanel->SetActive(false);
@@ -38,7 +38,12 @@ void SplashManager::AcceptPrivacy() {
     Prefs::SetFloat("soundVolume", 0.4f);
     Prefs::SetFloat("musicVolume", 0.5f);
     Prefs::SetFloat("sensitivity", 2.5f);
+    if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->PrivacyAccepted();
     StartRoutine(NextSceneRoutine());
+}
+
+bool SplashManager::IsPrivacyAccepted() {
+    return Prefs::HasKey("privacyAccepted");
 }
 
 void SplashManager::CloseApp() {

@@ -22,6 +22,8 @@ public:
     void OpenTermsOfUse();
     void OpenRateUs();
     void ShowLoadingPanel();
+    // Whether the player has accepted the privacy terms, on this start or an earlier one.
+    static bool IsPrivacyAccepted();
     static void Describe(TypeInfo<SplashManager>& t);
 
 protected:

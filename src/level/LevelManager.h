@@ -117,9 +117,9 @@ private:
     void StartCountdown();
     void PlaceMarker();
     enum class LevelEnd { Pass, Fail };
-    // The advertisement interlude, then `then`; with `reopensPassButtons` the pass panel's buttons come back
-    // after an interlude that hid them.
-    Routine AfterInterlude(std::function<void()> then, bool reopensPassButtons = false);
+    // The advertisement interlude, then `then`; with `restoresButtons` the buttons it hid come back after it,
+    // for a panel that stays up (an offer the player may leave without a reward).
+    Routine AfterInterlude(std::function<void()> then, bool restoresButtons = false);
     void OfferRewarded(void (LevelManager::*reward)());
     bool StartInterlude();
     void EndInterlude();

@@ -1,5 +1,6 @@
 // The half of the level manager that ends or interrupts a run: pass, fail, pause, revive, rewards, and the
 // ways out of the scene.
+#include <array>
 #include "ads/GoogleMobileAdsController.h"
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
@@ -46,11 +47,20 @@ void LevelManager::EndInterlude() {
     if (auto* ads = Ads()) ads->HideMrecBanner();
 }
 
-Routine LevelManager::AfterInterlude(std::function<void()> then, bool reopensPassButtons) {
+// An offer that ends without a reward (none ready, the advertisement failing or left early) must leave its
+// panel as it was: the time scale is 0 there and the buttons are the only way on.
+Routine LevelManager::AfterInterlude(std::function<void()> then, bool restoresButtons) {
+    const std::array<Ref<GameObject>, 3> boxes{pausePanel_contentBx, failPanel_contentBx,
+                                               completePanel_contentBx};
+    std::array<bool, 3> wasActive{};
+    for (size_t i = 0; i < boxes.size(); ++i)
+        wasActive[i] = boxes[i] && boxes[i]->activeSelf();
     if (StartInterlude()) {
         co_await WaitRealSeconds(panel_dummyLoadingTime);
         EndInterlude();
-        if (reopensPassButtons) completePanel_contentBx->SetActive(true);
+        if (restoresButtons)
+            for (size_t i = 0; i < boxes.size(); ++i)
+                if (wasActive[i] && boxes[i]) boxes[i]->SetActive(true);
     }
     then();
 }
@@ -194,7 +204,7 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::RevivePlayer_ShowAd() {
-    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::RevivePlayer_AdReward); }));
+    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::RevivePlayer_AdReward); }, true));
 }
 
 void LevelManager::RevivePlayer_AdReward() {
@@ -234,7 +244,7 @@ void LevelManager::DoubleReward_AdReward() {
 }
 
 void LevelManager::SkipLevel_ShowAd() {
-    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::SkipLevel_AdReward); }));
+    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::SkipLevel_AdReward); }, true));
 }
 
 void LevelManager::SkipLevel_AdReward() {

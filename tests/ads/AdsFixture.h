@@ -7,6 +7,7 @@
 #include "core/Harness.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SaveFile.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/ConsentService.h"
 #include "platform/sdk/MobileAds.h"
@@ -14,13 +15,38 @@
 
 namespace dp::test {
 
+// A start after the privacy terms were accepted on an earlier one: advertising starts with the first frame
+// (the splash then goes on to home once its company screen is over).
+inline void TermsAcceptedBefore() {
+    Prefs::SetInt("privacyAccepted", 1);
+}
+
+// Tells the coordinator at the first frame that the privacy terms are accepted, as the splash's accept button
+// does, without the splash going on.
+struct AcceptsTermsAtStart : Component {
+    void OnStart() override {
+        if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->PrivacyAccepted();
+    }
+};
+
+// A stored consent as an earlier run in a region where none is required leaves it; written before anything
+// asks the consent SDK, it is what this run finds.
+inline void StoreConsentOfAnEarlierRun(const std::string& folder) {
+    EXPECT_EQ(WriteFileAtomic(folder + "/consent.json",
+                              R"({"consentStatus": "NotRequired", "privacyOptionsRequirementStatus": )"
+                              R"("NotRequired", "answer": ""})"),
+              "");
+}
+
 struct AdsGame {
     TempFolder dir;
     Harness h;
-    // Without the privacy terms accepted the splash waits on its panel, so nothing but advertising moves.
+    // The terms are accepted with the first frame while the splash still waits on its panel, so nothing but
+    // advertising moves.
     explicit AdsGame(Session::Options o = {}) : h(dir.path, o) {
         EXPECT_TRUE(h.started) << h.startError;
         h.Do("ads fill all on");
+        GameObject::Create("AcceptsTerms")->AddComponent<AcceptsTermsAtStart>();
     }
     GoogleMobileAdsController& Ads() { return *GoogleMobileAdsController::instance; }
     sdk::AdNetwork& Network() { return sdk::AdNetwork::Get(); }

@@ -30,6 +30,7 @@ TEST(Banner, HideBannerBeforeAnyViewExistsDoesNothing) {
 
 TEST(Banner, AnMrecShownBeforeItExistsLoadsAndStaysHiddenUntilAskedAgain) {
     AdsGame g;
+    StoreConsentOfAnEarlierRun(g.dir.path); // nothing is requested without consent
     g.h.Do("online off");
     g.h.Do("frames 1");
     g.h.Do("online on"); // the coordinator's start-up waits for its next check
@@ -110,6 +111,7 @@ TEST(NativeOverlay, ALoadErrorOrAnEmptyAnswerIsAnErrorLine) {
           Case{true, "error: Unexpected error: Native Overlay ad load event fired with  null ad and null "
                      "error."}}) {
         AdsGame g;
+        g.Started();
         g.h.Do("ads fill native off");
         g.Network().SetEmptyAnswer(sdk::AdFormat::Native, c.empty);
         GameObject::Create("Native")->AddComponent<NativeOverlayAdController>()->use_testId = true;

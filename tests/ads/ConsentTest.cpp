@@ -88,9 +88,11 @@ TEST(Consent, AGatheringErrorIsLoggedAndOnlyStoredConsentStillStartsTheSdk) {
         TempFolder dir;
         if (c.stored) {
             Harness earlier(dir.path);
+            TermsAcceptedBefore();
             earlier.Do("run 1");
         }
         Harness h(dir.path);
+        TermsAcceptedBefore();
         h.Do("consent fail on");
         h.Do("run 1");
         EXPECT_TRUE(
@@ -113,6 +115,7 @@ TEST(Consent, ResetForgetsTheAnswerSoTheNextStartAsksAgain) {
     TempFolder dir;
     {
         Harness first(dir.path);
+        TermsAcceptedBefore();
         first.Do("consent region required");
         first.Do("run 1");
         first.Do("consent answer accept");
@@ -168,22 +171,45 @@ TEST(Consent, ThePrivacyOptionsFormOpensWhereItIsRequired) {
     }
 }
 
-TEST(Consent, ABrokenStoreIsSetAsideAndConsentAskedAgain) {
-    TempFolder dir;
-    ASSERT_EQ(WriteFileAtomic(dir.path + "/consent.json", "{\"consentStatus\": \"Maybe\"}"), "");
-    Harness h(dir.path);
-    h.Do("consent region required");
-    h.Do("run 1");
-    bool warned = false;
-    for (const std::string& l : h.lines)
-        warned |=
-            l.rfind("warning: The stored consent in " + dir.path + "/consent.json cannot be used", 0) == 0;
-    EXPECT_TRUE(warned);
-    EXPECT_EQ(ConsentService::Get().FormUp(), ConsentService::Form::Consent);
-    int asideFiles = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path))
-        asideFiles += e.path().filename().string().rfind("consent.json.corrupt-", 0) == 0;
-    EXPECT_EQ(asideFiles, 1) << "kept, not overwritten";
+// Only what the game writes counts as an answer: any other store is kept aside, and consent asked again.
+TEST(Consent, AStoreTheGameDidNotWriteIsSetAsideAndConsentAskedAgain) {
+    auto store = [](const std::string& status, const std::string& answer) {
+        return "{\"consentStatus\": \"" + status +
+               "\", \"privacyOptionsRequirementStatus\": \"Required\", \"answer\": \"" + answer + "\"}";
+    };
+    struct Case {
+        const char* why;
+        std::string text;
+        bool kept;
+    };
+    for (const Case& c : {Case{"an unknown status", "{\"consentStatus\": \"Maybe\"}", false},
+                          Case{"an answer the game never gives", store("Obtained", "yes"), false},
+                          Case{"another spelling", store("Obtained", "Accepted"), false},
+                          Case{"trailing space", store("Obtained", "accepted "), false},
+                          Case{"consent without an answer", store("Obtained", ""), false},
+                          Case{"accepted", store("Obtained", "accepted"), true},
+                          Case{"declined", store("Obtained", "declined"), true}}) {
+        TempFolder dir;
+        ASSERT_EQ(WriteFileAtomic(dir.path + "/consent.json", c.text), "");
+        Harness h(dir.path);
+        TermsAcceptedBefore();
+        h.Do("consent region required");
+        EXPECT_EQ(sdk::ConsentInformation::CanRequestAds(), c.kept) << c.why;
+        h.Do("run 1");
+        bool warned = false;
+        for (const std::string& l : h.lines)
+            warned |= l.rfind("warning: The stored consent in " + dir.path + "/consent.json cannot be used",
+                              0) == 0;
+        EXPECT_EQ(warned, !c.kept) << c.why;
+        EXPECT_EQ(ConsentService::Get().FormUp(),
+                  c.kept ? ConsentService::Form::None : ConsentService::Form::Consent)
+            << c.why;
+        EXPECT_EQ(h.Logged("info: Google Mobile Ads Initializing."), c.kept) << c.why;
+        int asideFiles = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            asideFiles += e.path().filename().string().rfind("consent.json.corrupt-", 0) == 0;
+        EXPECT_EQ(asideFiles, c.kept ? 0 : 1) << c.why << ": kept, not overwritten";
+    }
 }
 
 } // namespace

@@ -1,11 +1,40 @@
 // The ads coordinator's start-up: the connection wait, consent, initialisation and the first loads.
 #include <algorithm>
 #include "ads/AdsFixture.h"
+#include "platform/sdk/SdkOverlay.h"
 
 namespace dp::test {
 namespace {
 
 using sdk::AdFormat;
+using sdk::ConsentService;
+
+// Nothing of advertising, not even a banner over the company screen or the privacy panel, comes before the
+// player accepts the privacy terms; once accepted, it starts with that press and on later starts at once.
+TEST(Coordinator, StartsOnlyOnceThePrivacyTermsAreAcceptedAndAtOnceOnLaterStarts) {
+    TempFolder dir;
+    {
+        Harness first(dir.path);
+        first.Do("ads fill all on");
+        first.Do("run 30");
+        EXPECT_EQ(first.Ask("print active Canvas/PrivacyPanel"), "true");
+        EXPECT_FALSE(GoogleMobileAdsController::internetAvailable);
+        EXPECT_EQ(first.CountLogged("info: Google Mobile Ads gathering consent."), 0);
+        for (AdFormat f : {AdFormat::AppOpen, AdFormat::Banner, AdFormat::Mrec, AdFormat::Interstitial,
+                           AdFormat::Rewarded})
+            EXPECT_EQ(sdk::AdNetwork::Get().LoadsStarted(f), 0) << sdk::AdFormatName(f);
+        EXPECT_TRUE(sdk::SdkOverlay::Banners().empty());
+        EXPECT_EQ(sdk::ConsentService::Get().LastParameters(), std::nullopt) << "consent is not even asked";
+        first.Do(kAccept);
+        EXPECT_TRUE(first.Logged("info: Google Mobile Ads gathering consent.")) << "with the press";
+        first.Do("run 1");
+        EXPECT_EQ(AdState(first, "banner"), "showing");
+    }
+    Harness later(dir.path);
+    later.Do("ads fill all on");
+    later.Do("frames 1");
+    EXPECT_TRUE(later.Logged("info: Google Mobile Ads gathering consent.")) << "with the first frame";
+}
 
 TEST(Coordinator, StartsAtTheFirstTenSecondCheckThatSeesAConnection) {
     struct Case {
@@ -63,6 +92,7 @@ TEST(Coordinator, StoredConsentInitialisesOnceAlthoughItIsRequestedTwice) {
     TempFolder dir;
     {
         Harness first(dir.path);
+        TermsAcceptedBefore();
         first.Do("run 1");
         ASSERT_TRUE(first.Logged("info: Google Mobile Ads consent updated: NotRequired"));
     }
@@ -126,24 +156,77 @@ TEST(Coordinator, ALaterCoordinatorRemovesItselfAndTheFirstServesOn) {
     EXPECT_TRUE(g.h.Logged("info: Showing interstitial ad."));
 }
 
-TEST(Coordinator, WithoutAConnectionEveryShowRequestOnlyStartsALoad) {
+// With consent stored from an earlier run each request tries a load; with none, consent cannot be gathered
+// offline and nothing at all is requested.
+TEST(Coordinator, WithoutAConnectionEveryShowRequestOnlyStartsALoadOnceConsentIsStored) {
+    for (bool stored : {true, false}) {
+        AdsGame g;
+        if (stored) StoreConsentOfAnEarlierRun(g.dir.path);
+        g.h.Do("online off");
+        g.h.Do("run 1");
+        int callbacks = 0;
+        const size_t asked = g.Mark();
+        g.Ads().ShowRewardedAd([&] { ++callbacks; });
+        g.Ads().ShowInterstitial();
+        g.Ads().ShowAppOpen();
+        g.Ads().ShowMrecBanner();
+        g.h.Do("run 2");
+        EXPECT_EQ(callbacks, 0) << stored;
+        EXPECT_EQ(g.LoggedSince(asked, "error: Rewarded ad is not ready yet."), stored);
+        EXPECT_EQ(g.LoggedSince(asked, "error: Rewarded ad failed to load an ad with error : Code: 2, "
+                                       "Message: Network error: the device has no connection."),
+                  stored);
+        for (const char* line : {"info: Rewarded ad is not requested: consent has not been gathered.",
+                                 "info: Interstitial ad is not requested: consent has not been gathered.",
+                                 "info: App open ad is not requested: consent has not been gathered.",
+                                 "info: Banner ad is not requested: consent has not been gathered."})
+            EXPECT_EQ(g.CountSince(asked, line), stored ? 0 : 1) << line;
+        if (!stored) EXPECT_EQ(g.h.lines.size() - asked, 4u) << "one line a request, nothing else";
+        EXPECT_FALSE(g.h.Logged("info: Google Mobile Ads Initializing.")) << stored;
+        for (const char* f : {"app-open", "interstitial", "rewarded", "mrec"})
+            EXPECT_EQ(g.State(f), "none") << f;
+        for (AdFormat f : {AdFormat::AppOpen, AdFormat::Mrec, AdFormat::Interstitial, AdFormat::Rewarded})
+            EXPECT_EQ(g.Network().LoadsStarted(f), stored ? 1 : 0) << sdk::AdFormatName(f);
+    }
+}
+
+// Where consent is required and cannot be gathered, advertising stays off for the run: every request is one
+// line and nothing more, however often it comes, until consent is gathered.
+TEST(Coordinator, ConsentThatCannotBeGatheredKeepsEveryRequestOff) {
     AdsGame g;
-    g.h.Do("online off");
+    g.h.Do("consent region required");
+    g.h.Do("consent fail on");
     g.h.Do("run 1");
+    ASSERT_TRUE(
+        g.h.Logged("error: Failed to gather consent with error: " + ConsentService::Get().failMessage));
     int callbacks = 0;
-    g.Ads().ShowRewardedAd([&] { ++callbacks; });
-    g.Ads().ShowInterstitial();
-    g.Ads().ShowAppOpen();
-    g.Ads().ShowMrecBanner();
-    g.h.Do("run 2");
+    const size_t asked = g.Mark();
+    for (int i = 0; i < 2; ++i) {
+        g.Ads().ShowRewardedAd([&] { ++callbacks; });
+        g.Ads().ShowInterstitial();
+        g.Ads().ShowMrecBanner();
+        g.h.Do("run 3");
+    }
+    g.h.Do("ads watch");
     EXPECT_EQ(callbacks, 0);
-    EXPECT_TRUE(g.h.Logged("error: Rewarded ad is not ready yet."));
-    EXPECT_TRUE(g.h.Logged(
-        "error: Rewarded ad failed to load an ad with error : Code: 2, Message: Network error: the "
-        "device has no connection."));
+    EXPECT_EQ(g.CountSince(asked, "info: Rewarded ad is not requested: consent has not been gathered."), 2);
+    EXPECT_EQ(g.CountSince(asked, "info: Interstitial ad is not requested: consent has not been gathered."),
+              2);
+    EXPECT_EQ(g.CountSince(asked, "info: Banner ad is not requested: consent has not been gathered."), 2);
+    EXPECT_EQ(g.h.lines.size() - asked, 7u) << "those six and the answer that no advertisement is up";
+    for (AdFormat f :
+         {AdFormat::AppOpen, AdFormat::Banner, AdFormat::Mrec, AdFormat::Interstitial, AdFormat::Rewarded})
+        EXPECT_EQ(g.Network().LoadsStarted(f), 0) << sdk::AdFormatName(f);
     EXPECT_FALSE(g.h.Logged("info: Google Mobile Ads Initializing."));
-    for (const char* f : {"app-open", "interstitial", "rewarded", "mrec"})
-        EXPECT_EQ(g.State(f), "none") << f;
+    // Gathered after all: requests go through again.
+    g.h.Do("consent fail off");
+    g.Ads()._consentController->GatherConsent(nullptr);
+    g.h.Do("frames 2");
+    g.h.Do("consent answer accept");
+    g.h.Do("frames 2");
+    g.Ads().ShowRewardedAd([&] { ++callbacks; });
+    EXPECT_TRUE(g.h.Logged("error: Rewarded ad is not ready yet."));
+    EXPECT_EQ(g.Network().LoadsStarted(AdFormat::Rewarded), 1);
 }
 
 TEST(Coordinator, TheAdInspectorOpensOnceTheSdkIsReadyAndAnswersWhenClosed) {

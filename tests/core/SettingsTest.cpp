@@ -1,6 +1,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include "ads/GoogleMobileAdsController.h"
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
 #include "core/Harness.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Serialize.h"
+#include "platform/sdk/ConsentService.h"
 #include "platform/packages/VehicleSettings.h"
 
 namespace dp::test {
@@ -225,6 +227,39 @@ TEST(Settings, SliderAndDropdownLinesAreCheckedAsAPlayersReach) {
     h.Do("set " + W + "quality Dropdown interactable false");
     EXPECT_EQ(h.Ask("dropdown " + W + "quality 0"), "not interactable");
     EXPECT_EQ(Record().renderQualityIndex, 2);
+}
+
+// The privacy options are offered wherever the player's consent applies, and reach the consent form through
+// the advertising coordinator; elsewhere, and without a coordinator, there is no such entry.
+TEST(Settings, OffersThePrivacyOptionsWhereConsentApplies) {
+    struct Case {
+        const char* why;
+        bool required, coordinator;
+    };
+    for (Case c : {Case{"consent required", true, true}, Case{"consent not required", false, true},
+                   Case{"no coordinator", true, false}}) {
+        TempFolder dir;
+        Harness h(dir.path);
+        if (c.required) h.Do("consent region required");
+        h.Do("run 2.1");
+        h.Do(kAccept);
+        h.Do("frames 2");
+        if (c.required) h.Do("consent answer accept");
+        ASSERT_TRUE(h.ReachHome()) << c.why;
+        if (!c.coordinator) Engine::Get().DestroyImmediate(GoogleMobileAdsController::instance->gameObject());
+        OpenSettings(h);
+        const bool offered = c.required && c.coordinator;
+        EXPECT_EQ(h.Ask("print active " + W + "PrivacyButton"), offered ? "true" : "false") << c.why;
+        if (!offered) continue;
+        h.Do("click " + W + "PrivacyButton");
+        h.Do("frames 2");
+        EXPECT_EQ(sdk::ConsentService::Get().FormUp(), sdk::ConsentService::Form::PrivacyOptions);
+        h.Do("consent answer decline");
+        h.Do("frames 2");
+        EXPECT_EQ(sdk::ConsentService::Get().StoredAnswer(), "declined");
+        EXPECT_TRUE(h.Logged("info: Privacy form opened successfully."));
+        EXPECT_EQ(h.Ask("print active Canvas/SettingsPanel"), "true") << "the panel stays";
+    }
 }
 
 } // namespace

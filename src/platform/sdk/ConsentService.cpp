@@ -33,6 +33,11 @@ bool FromName(const std::string& name, E& value, const char* (*nameOf)(E), std::
 
 constexpr size_t kMaxStoreBytes = 64 * 1024;
 
+// The answers AnswerForm writes; none stored is the empty text.
+bool IsStoredAnswer(const std::string& answer) {
+    return answer.empty() || answer == "accepted" || answer == "declined";
+}
+
 } // namespace
 
 const char* ConsentStatusName(ConsentStatus status) {
@@ -68,6 +73,8 @@ ConsentService& ConsentService::Get() {
 
 void ConsentService::Reset() {
     *this = ConsentService();
+    if (const int stale = RemoveStaleTempFiles(StorePath()))
+        Log::Info("Removed " + std::to_string(stale) + " unfinished consent file(s) left by a stopped write");
 }
 
 std::string ConsentService::StorePath() const {
@@ -88,6 +95,10 @@ bool ConsentService::Parse(const std::string& bytes, std::string& error) {
                  {PrivacyOptionsRequirementStatus::Unknown, PrivacyOptionsRequirementStatus::NotRequired,
                   PrivacyOptionsRequirementStatus::Required});
     if (!known) return error = "an unknown consent status", false;
+    // Only what this service writes counts as the player's answer: any other text is no consent at all.
+    if (!IsStoredAnswer(stored.answer)) return error = "an answer that is not one the game gives", false;
+    if (status == ConsentStatus::Obtained && stored.answer.empty())
+        return error = "consent obtained without an answer", false;
     answer = stored.answer;
     return true;
 }

@@ -16,7 +16,8 @@ public:
     using Answer = std::function<void(const FormError*)>;
 
     static ConsentService& Get();
-    // A new run of the app: defaults, no form up; the stored answer is read again on first use.
+    // A new run of the app: defaults, no form up; the stored answer is read again on first use. Temporary
+    // files that a run killed while storing the answer left behind are removed.
     void Reset();
 
     // Scripting.
