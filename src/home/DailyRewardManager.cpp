@@ -1,4 +1,5 @@
 #include "home/DailyRewardManager.h"
+#include <cstdio>
 #include "core/GameDataManager.h"
 #include "home/RewardDate.h"
 #include "platform/engine/DeviceClock.h"
@@ -103,8 +104,9 @@ void DailyRewardManager::GrantReward() {
     if (can_ClaimReward && data && !RewardDate::CanStoreClaimOn(today)) {
         // A date the record cannot hold would read back as no claim, and the day would pay again.
         const DeviceClock::DateTime t = DeviceClock::FromSeconds(today * 86400);
-        Log::Warning("Daily rewards: the calendar cannot keep a claim on " +
-                     DeviceClock::Format(t).substr(0, 10) +
+        char date[40];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year, t.month, t.day);
+        Log::Warning(std::string("Daily rewards: the calendar cannot keep a claim on ") + date +
                      " (its dates end with the year 9999); nothing is paid");
     } else if (can_ClaimReward && data) {
         can_ClaimReward = false;
