@@ -45,6 +45,7 @@ void ClampVolume(const char* name, float& volume) {
     volume = clamped;
 }
 
+// `b` is clamped first so that even a wild amount cannot overflow the 64-bit sum.
 int32_t SaturatingAdd(int32_t a, int64_t b) {
     const int64_t sum = int64_t(a) + std::clamp<int64_t>(b, -(int64_t(1) << 40), int64_t(1) << 40);
     return static_cast<int32_t>(
@@ -54,8 +55,8 @@ int32_t SaturatingAdd(int32_t a, int64_t b) {
 // Empty when the text fits kMaxTextChars, else why it is refused.
 std::string TooLong(const char* what, const std::string& text) {
     if (Utf8PrefixLength(text, GameDataManager::kMaxTextChars) == text.size()) return "";
-    return std::string(what) + " of " + std::to_string(text.size()) + " bytes is longer than the " +
-           std::to_string(GameDataManager::kMaxTextChars) + " characters the record takes";
+    return std::string(what) + " longer than " + std::to_string(GameDataManager::kMaxTextChars) +
+           " characters is refused";
 }
 
 } // namespace

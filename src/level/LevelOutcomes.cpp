@@ -109,7 +109,8 @@ void LevelManager::OpenPassPanel() {
     ShowMrec();
 }
 
-// The reward, the unlock and the tutorial marks are stored as one step: all of them, or none.
+// The reward, the unlock and the tutorial marks are stored as one step: all of them, or none. The record
+// (which holds the tutorial mark of the scene) is saved then too.
 void LevelManager::RecordPass() {
     const std::string tutorialKey = selectedMode + "_tutorial";
     const std::string unlockKey = selectedMode + "_unlockedLevelNo";
@@ -125,6 +126,7 @@ void LevelManager::RecordPass() {
         GameDataManager::AddCash(currentLevel.reward);
         if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
     });
+    if (GameDataManager::instance) GameDataManager::instance->SaveGameData();
 }
 
 void LevelManager::OpenFailPanel() {

@@ -414,14 +414,13 @@ TEST(GameData, NamesAndListEntriesTheRecordCannotHoldAreRefusedAndNoSaveIsTooBig
     EXPECT_TRUE(m.SetUsername(wide)) << "characters are counted, not bytes";
     EXPECT_FALSE(m.SetUsername(longest + "n"));
     EXPECT_EQ(m.gameData.username, wide);
-    EXPECT_TRUE(h.Logged("error: Game data: a name of 65 bytes is longer than the 64 characters the record "
-                         "takes; the name stays " +
-                         wide));
+    EXPECT_TRUE(
+        h.Logged("error: Game data: a name longer than 64 characters is refused; the name stays " + wide));
     const size_t listed = m.gameData.unlockedWeapons.size();
     EXPECT_FALSE(m.AddUnlockedWeapon(longest + "n"));
     EXPECT_EQ(m.gameData.unlockedWeapons.size(), listed);
-    EXPECT_TRUE(h.Logged("error: Game data: a weapon name of 65 bytes is longer than the 64 characters the "
-                         "record takes; the weapon is not added"));
+    EXPECT_TRUE(h.Logged(
+        "error: Game data: a weapon name longer than 64 characters is refused; the weapon is not added"));
 
     // The list may repeat names: one more that would take the record past what a start reads is refused.
     // Each entry takes a line of 76 bytes: start a few kilobytes short and add until one is refused.
