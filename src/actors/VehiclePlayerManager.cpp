@@ -1,10 +1,10 @@
 #include "actors/VehiclePlayerManager.h"
+#include "core/GameDataManager.h"
 #include "core/UI.h"
 #include "level/GameplaySceneManager.h"
 #include "level/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Prefs.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Cutscene.h"
@@ -162,7 +162,7 @@ void VehiclePlayerManager::FinishRide() {
         levelManager->SetLevelComplete();
         return;
     }
-    Prefs::SetInt("totalCash", Prefs::GetInt("totalCash") + levelManager->currentLevel.reward);
+    GameDataManager::AddCash(levelManager->currentLevel.reward);
     levelManager->SelectRandomLevel();
 }
 

@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace dp {
 
@@ -38,7 +40,30 @@ const Option kOptions[] = {
      [](LaunchOptions& o, const std::string& v) { return o.session.recordFile = v, !v.empty(); }},
 };
 
+namespace fs = std::filesystem;
+
+// Links and dots resolved as far as the path exists, so another spelling of the same place is the same path.
+fs::path Resolved(const std::string& path) {
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) full = fs::absolute(path, ec).lexically_normal();
+    if (full.filename().empty()) full = full.parent_path();
+    return full;
+}
+
+bool Inside(const std::string& path, const std::string& folder) {
+    const fs::path p = Resolved(path), f = Resolved(folder);
+    return std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first == f.end();
+}
+
 } // namespace
+
+std::string LaunchOptions::PlayerDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    return xdg && *xdg ? std::string(xdg) + "/droppoint"
+                       : std::string(home ? home : ".") + "/.local/share/droppoint";
+}
 
 bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
     for (int i = 1; i < argc; ++i) {
@@ -52,6 +77,15 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
         if (option->needs) value = argv[++i];
         if (!option->set(*this, value)) return why = option->needs, false;
     }
+    // Without --data-dir a scenario or the bot gets a fresh folder, which holds nothing yet; play uses the
+    // player's own.
+    const std::string& record = session.recordFile;
+    const std::string data =
+        !session.dataDir.empty() ? session.dataDir : (scenario.empty() && !autoplay ? PlayerDataDir() : "");
+    if (!record.empty() && !data.empty() && Inside(record, data))
+        return why = "--record " + record + " is inside the data folder " + data +
+                     ": the recording would write over what the game keeps there",
+               false;
     return true;
 }
 

@@ -14,9 +14,12 @@ public:
     bool offline = false;
     bool helpScenario = false;
 
-    // False with `why` for an unknown option or an option's missing or malformed value.
+    // False with `why` for an unknown option, an option's missing or malformed value, or a recording that
+    // would be written inside the data folder (over the save or the preferences it would replay from).
     bool Read(int argc, const char* const* argv, std::string& why);
     static const char* Usage();
+    // The player's own data folder, for play without --data-dir.
+    static std::string PlayerDataDir();
 };
 
 } // namespace dp

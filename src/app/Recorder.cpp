@@ -1,8 +1,8 @@
 #include "app/Recorder.h"
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include "app/RunLimits.h"
-#include "platform/engine/Log.h"
 
 namespace dp {
 
@@ -69,6 +69,7 @@ Recorder::~Recorder() {
 
 bool Recorder::Start(const std::string& path, std::string& error) {
     if (!file.Open(path, error)) return false;
+    recording = true; // a first write that fails is said as any other
     recording = Check(
         file.Append("# What a player did, recorded by droppoint " DP_VERSION " --record. Replay it with") &&
         file.Append("#   droppoint --headless --scenario FILE --data-dir DIR") &&
@@ -88,10 +89,11 @@ void Recorder::Finish() {
     file.Close();
 }
 
-// A write that fails ends the recording, said once; the game goes on.
+// A write that fails ends the recording, said once on standard error (beside the program's other complaints,
+// not in the game's log, which a replay compares); the game goes on.
 bool Recorder::Check(bool written) {
     if (written) return true;
-    if (recording) Log::Error("The recording stopped: " + file.Error());
+    if (recording) std::fprintf(stderr, "droppoint: the recording stopped: %s\n", file.Error().c_str());
     recording = false;
     return false;
 }

@@ -47,12 +47,7 @@ bool Prepare(dp::LaunchOptions& launch, std::ifstream& scenarioFile) {
     }
     if (launch.autoplay) return true;
     options.realClock = true;
-    if (options.dataDir.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        options.dataDir = xdg && *xdg ? std::string(xdg) + "/droppoint"
-                                      : std::string(home ? home : ".") + "/.local/share/droppoint";
-    }
+    if (options.dataDir.empty()) options.dataDir = dp::LaunchOptions::PlayerDataDir();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "home/DailyRewardManager.h"
+#include <cstdio>
 #include "core/GameDataManager.h"
 #include "home/RewardDate.h"
 #include "platform/engine/DeviceClock.h"
@@ -97,7 +98,17 @@ void DailyRewardManager::UpdateUi() {
 
 void DailyRewardManager::GrantReward() {
     GameData* data = GameDataManager::Record();
-    if (can_ClaimReward && data) {
+    // The claim's own date, not the one the panel opened on: a claim just after midnight counts for the new
+    // day, so that day cannot pay twice.
+    const int64_t today = RewardDate::Today();
+    if (can_ClaimReward && data && !RewardDate::CanStoreClaimOn(today)) {
+        // A date the record cannot hold would read back as no claim, and the day would pay again.
+        const DeviceClock::DateTime t = DeviceClock::FromSeconds(today * 86400);
+        char date[40];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year, t.month, t.day);
+        Log::Warning(std::string("Daily rewards: the calendar cannot keep a claim on ") + date +
+                     " (its dates end with the year 9999); nothing is paid");
+    } else if (can_ClaimReward && data) {
         can_ClaimReward = false;
         if (uiManager->dailyRewardUi.rewardClaimBtn)
             uiManager->dailyRewardUi.rewardClaimBtn->SetInteractable(false);
@@ -105,18 +116,18 @@ void DailyRewardManager::GrantReward() {
         ++currentDayIndex;
         data->is_rewardClaimed = true;
         GameDataManager::instance->AddCoins(currentRewardDay.dayRewardQuantity);
-        // The claim's own date, not the one the panel opened on: a claim just after midnight counts for the
-        // new day, so that day cannot pay twice.
-        currentDate = RewardDate::Format(RewardDate::Today());
+        currentDate = RewardDate::Format(today);
         data->dailyRewardCurrentDay = currentDayIndex;
         data->dailyRewardLastLogin = currentDate;
-        SetNextRewardTime();
+        SetNextRewardTime(today);
+        // The coins and the day claimed are in the one record: saved now, they are kept or lost together.
+        GameDataManager::instance->SaveGameData();
     }
     UpdateUi();
 }
 
-void DailyRewardManager::SetNextRewardTime() {
-    nextRewardTime = (RewardDate::Today() + 1) * 86400;
+void DailyRewardManager::SetNextRewardTime(int64_t claimDay) {
+    nextRewardTime = (claimDay + 1) * 86400;
     if (GameData* data = GameDataManager::Record()) data->nextRewardTime = RewardDate::Pack(nextRewardTime);
 }
 

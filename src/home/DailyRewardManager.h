@@ -53,7 +53,7 @@ protected:
 
 private:
     void ResetRewardUiColor();
-    void SetNextRewardTime();
+    void SetNextRewardTime(int64_t claimDay);
     void Offer(bool offered, const std::string& text);
     static void Tint(const DayReward& day, const glm::vec4& color);
 };

@@ -20,12 +20,10 @@ namespace {
 // bars.
 void AddAdCoins() {
     const int32_t before = Prefs::GetInt("totalCash", 0);
-    const int32_t after = before + HomeSceneManager::kGetCoinsReward;
-    Prefs::SetInt("totalCash", after);
+    const int32_t after = GameDataManager::AddCash(HomeSceneManager::kGetCoinsReward);
     Log::Info("old cash " + std::to_string(before) + " reward value " +
               std::to_string(HomeSceneManager::kGetCoinsReward) + " & new cash after double reward " +
               std::to_string(after));
-    GameDataManager::onBalanceChanged.Invoke();
 }
 } // namespace
 

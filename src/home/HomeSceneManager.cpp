@@ -105,7 +105,9 @@ void HomeSceneManager::ShowChallengeSelectionPanel() {
 void HomeSceneManager::ShowLevelSelectionPanel() {
     const GameData* data = GameDataManager::Record();
     const std::string mode = data ? data->selectedMode : "";
-    unlockedLevelNo = Prefs::GetInt(mode + "_unlockedLevelNo", 0);
+    // A stored count below 0 would lock every level for good, one past the buttons mark nothing more.
+    unlockedLevelNo = Prefs::GetIntWithin(mode + "_unlockedLevelNo", 0, 0,
+                                          static_cast<int32_t>(levels_button_container.size()));
     SwitchPanels({&M::levelSelectionPanel},
                  {&M::mainMenuPanel, &M::itemSelectionPanel, &M::modeSelectionPanel,
                   &M::challengeSelectionPanel, &M::settingsPanel, &M::comingSoonPanel},
@@ -121,7 +123,7 @@ void HomeSceneManager::ShowItemSelectionPanel() {
                   &M::levelSelectionPanel, &M::settingsPanel, &M::comingSoonPanel},
                  "Item Selection");
     ItemSelection* carousel = ItemSelection::instance.get();
-    if (carousel) carousel->currentItemIndex = Prefs::GetInt(carousel->stringWRTSelectionFor, 0);
+    if (carousel) carousel->currentItemIndex = carousel->StoredSelection();
     SetCameras(0, 1);
     AudioManager::Play("gunReload");
     if (carousel) carousel->ShowItem();

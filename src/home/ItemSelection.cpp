@@ -38,7 +38,20 @@ void ItemData::Describe(Fields& f) {
 void ItemSelection::OnCreate() {
     instance = Ref<ItemSelection>(this);
     currentItems = vehicle;
-    if (GameData* data = GameDataManager::Record()) currentItemIndex = data->selectedItemIndex;
+    const GameData* data = GameDataManager::Record();
+    if (!data) return;
+    // A broken record's index would show an empty card with a live button: it reads as the nearest item.
+    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(currentItems.size()) - 1);
+    currentItemIndex = std::clamp(data->selectedItemIndex, 0, last);
+    if (currentItemIndex != data->selectedItemIndex)
+        Log::Warning("Item selection: the record's selectedItemIndex " +
+                     std::to_string(data->selectedItemIndex) + " is outside 0 to " + std::to_string(last) +
+                     "; it is read as " + std::to_string(currentItemIndex));
+}
+
+int32_t ItemSelection::StoredSelection() const {
+    return Prefs::GetIntWithin(stringWRTSelectionFor, 0, 0,
+                               std::max<int32_t>(0, static_cast<int32_t>(currentItems.size()) - 1));
 }
 
 void ItemSelection::OnEnable() {
@@ -70,18 +83,20 @@ void ItemSelection::ShowItem() {
     UpdateUi();
 }
 
-void ItemSelection::NextItem() {
-    const auto n = static_cast<int32_t>(currentItems.size());
-    if (n > 0) currentItemIndex = ((currentItemIndex + 1) % n + n) % n;
+// Stepped in 64 bits: an index set at either end of the int range still wraps into the list.
+void ItemSelection::Step(int32_t step) {
+    const auto n = static_cast<int64_t>(currentItems.size());
+    if (n > 0) currentItemIndex = static_cast<int32_t>(((int64_t(currentItemIndex) + step) % n + n) % n);
     ShowItem();
     AudioManager::Play("click");
 }
 
+void ItemSelection::NextItem() {
+    Step(1);
+}
+
 void ItemSelection::PreviousItem() {
-    const auto n = static_cast<int32_t>(currentItems.size());
-    if (n > 0) currentItemIndex = ((currentItemIndex - 1) % n + n) % n;
-    ShowItem();
-    AudioManager::Play("click");
+    Step(-1);
 }
 
 void ItemSelection::SelectItemIndex() {
@@ -120,7 +135,7 @@ void ItemSelection::ShowLocked(const ItemData& item) {
 void ItemSelection::ShowSelectable() {
     can_select = true;
     ItemSelectionUi& ui = uiManager->itemSelectionUi;
-    if (currentItemIndex == Prefs::GetInt(stringWRTSelectionFor, 0))
+    if (currentItemIndex == StoredSelection())
         ControlHelpers::ShowBuyButton(ui, "Play", 1, true);
     else
         ControlHelpers::ShowBuyButton(ui, "Select", 0, true);
@@ -146,16 +161,24 @@ void ItemSelection::Select_BuyItem() {
     UpdateUi();
 }
 
-// A purchase keeps the player on the panel and does not make the item the record's selection.
+// A purchase keeps the player on the panel and does not make the item the record's selection. The coins, the
+// record's list and the preferences are stored as one step, or the purchase does not happen.
 void ItemSelection::Buy(ItemData& item, bool listed) {
-    Prefs::SetInt(item.itemName, 1);
-    Prefs::SetInt(stringWRTSelectionFor, currentItemIndex);
+    GameDataManager& owner = *GameDataManager::instance;
+    const bool bought = owner.Commit(
+        [&] {
+            owner.AddCoins(-item.itemPrice);
+            if (!listed) return owner.AddUnlockedWeapon(item.itemName);
+            Log::Info("The string exists in the list.");
+            return true;
+        },
+        [&] {
+            Prefs::SetInt(item.itemName, 1);
+            Prefs::SetInt(stringWRTSelectionFor, currentItemIndex);
+        },
+        "The purchase of " + item.itemName);
+    if (!bought) return;
     item.is_itemUnlocked = true;
-    GameDataManager::instance->AddCoins(-item.itemPrice);
-    if (listed)
-        Log::Info("The string exists in the list.");
-    else
-        GameDataManager::instance->AddUnlockedWeapon(item.itemName);
     if (PlayerManager::instance) PlayerManager::instance->AddUnlockedWeapon();
 }
 

@@ -57,6 +57,8 @@ public:
     void SelectionBarRightBtn();
     // The current item, or null when the index is outside the list.
     ItemData* CurrentItem();
+    // The stored selection (under stringWRTSelectionFor), read as the nearest item when it is out of range.
+    int32_t StoredSelection() const;
     static void Describe(TypeInfo<ItemSelection>& t);
 
 protected:
@@ -69,6 +71,7 @@ private:
     void ShowLocked(const ItemData& item);
     void ShowSelectable();
     void Buy(ItemData& item, bool listed);
+    void Step(int32_t step);
     void StartSmoothScroll();
     Routine SmoothScroll();
     RoutineHandle scrolling;

@@ -47,6 +47,13 @@ bool RewardDate::Due(const std::string& lastClaim) {
     return last && Today() - *last >= 1;
 }
 
+bool RewardDate::CanStoreClaimOn(int64_t day) {
+    if (ParseDay(Format(day)) != day) return false;
+    const int64_t utc = (day + 1) * 86400 - UtcOffsetSeconds();
+    const int64_t first = -kEpochTicks / kTicksPerSecond, last = (kMaxTicks - kEpochTicks) / kTicksPerSecond;
+    return utc >= first && utc <= last;
+}
+
 int64_t RewardDate::UtcOffsetSeconds() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -22,6 +22,10 @@ public:
     // it has passed.
     static bool Due(const std::string& lastClaim);
 
+    // Whether a claim on `day` can be kept: its "yyyyMMdd" stamp and the packed moment of the next midnight
+    // both fit their forms, which end with the year 9999.
+    static bool CanStoreClaimOn(int64_t day);
+
     // Local seconds since 1970 to the packed form and back, with the device's current UTC offset.
     static int64_t Pack(int64_t localSeconds);
     static int64_t Unpack(int64_t packed);

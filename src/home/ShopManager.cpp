@@ -25,7 +25,9 @@ void ShopManager::OnCreate() {
 
 void ShopManager::OnStart() {
     currentItems = weaponsItem;
-    currentItemIndex = Prefs::GetInt("SelectedPlayerIndex", 0);
+    // A stored index outside the list would show an empty card with a live button: it reads as the nearest.
+    currentItemIndex = Prefs::GetIntWithin(
+        "SelectedPlayerIndex", 0, 0, std::max<int32_t>(0, static_cast<int32_t>(currentItems.size()) - 1));
     currentScrollRect = weaponSelectionItems;
     ShowItem(); // tints every index button too
 }
@@ -103,10 +105,19 @@ void ShopManager::Select_BuyItem() {
         Prefs::SetInt("SelectedPlayerIndex", currentItemIndex);
     } else if (item && GameDataManager::instance &&
                GameDataManager::instance->gameData.coins >= item->itemPrice) {
-        Prefs::SetInt(item->itemName, 1);
-        Prefs::SetInt(playerPrefWRTSelectionFor, currentItemIndex);
-        item->is_itemUnlocked = true;
-        GameDataManager::instance->AddCoins(-item->itemPrice);
+        // The coins and the ownership are stored as one step, or the weapon is not bought.
+        GameDataManager& owner = *GameDataManager::instance;
+        if (owner.Commit(
+                [&] {
+                    owner.AddCoins(-item->itemPrice);
+                    return true;
+                },
+                [&] {
+                    Prefs::SetInt(item->itemName, 1);
+                    Prefs::SetInt(playerPrefWRTSelectionFor, currentItemIndex);
+                },
+                "The purchase of " + item->itemName))
+            item->is_itemUnlocked = true;
     }
     UpdateUi();
 }

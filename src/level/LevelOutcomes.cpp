@@ -1,6 +1,7 @@
 // The half of the level manager that ends or interrupts a run: pass, fail, pause, revive, rewards, and the
 // ways out of the scene.
 #include <array>
+#include <limits>
 #include "ads/GoogleMobileAdsController.h"
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
@@ -118,17 +119,24 @@ void LevelManager::OpenPassPanel() {
     ShowMrec();
 }
 
+// The reward, the unlock and the tutorial marks are stored as one step: all of them, or none. The record
+// (which holds the tutorial mark of the scene) is saved then too.
 void LevelManager::RecordPass() {
     const std::string tutorialKey = selectedMode + "_tutorial";
-    if (!Prefs::HasKey(tutorialKey)) {
-        Prefs::SetInt(tutorialKey, 1);
-        Log::Info(tutorialKey);
-    }
-    // Only the highest unlocked level opens the next one: replays and skipped-to levels unlock nothing.
     const std::string unlockKey = selectedMode + "_unlockedLevelNo";
-    if (currentLevelIndex == Prefs::GetInt(unlockKey, 0)) Prefs::SetInt(unlockKey, currentLevelIndex + 1);
-    Prefs::SetInt("totalCash", Prefs::GetInt("totalCash", 0) + currentLevel.reward);
-    if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
+    Prefs::Together([&] {
+        if (!Prefs::HasKey(tutorialKey)) {
+            Prefs::SetInt(tutorialKey, 1);
+            Log::Info(tutorialKey);
+        }
+        // Only the highest unlocked level opens the next one: replays and skipped-to levels unlock nothing. A
+        // stored count below 0 reads as 0, or no pass would ever unlock again.
+        if (currentLevelIndex == Prefs::GetIntWithin(unlockKey, 0, 0, std::numeric_limits<int32_t>::max()))
+            Prefs::SetInt(unlockKey, currentLevelIndex + 1);
+        GameDataManager::AddCash(currentLevel.reward);
+        if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
+    });
+    if (GameDataManager::instance) GameDataManager::instance->SaveGameData();
 }
 
 void LevelManager::OpenFailPanel() {
@@ -236,8 +244,7 @@ void LevelManager::DoubleReward_AdReward() {
     doubleRewardPaid = true;
     SetPanel(doubleRewardButton, false);
     const int32_t oldCash = Prefs::GetInt("totalCash", 0);
-    const int32_t newCash = oldCash + 2 * currentLevel.reward;
-    Prefs::SetInt("totalCash", newCash);
+    const int32_t newCash = GameDataManager::AddCash(2 * int64_t{currentLevel.reward});
     doublRreward->SetActive(true);
     Log::Info("old cash " + std::to_string(oldCash) + " reward value " + std::to_string(currentLevel.reward) +
               " & new cash after double reward " + std::to_string(newCash));

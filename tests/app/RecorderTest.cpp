@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -186,6 +187,70 @@ TEST(Recorder, TheProgramsRecordingOfAScriptedSessionReplaysToTheSameLog) {
     EXPECT_TRUE(
         unwritable.err.starts_with("droppoint: cannot write the recording " + dir.path + "/no/such/folder"))
         << unwritable.err;
+}
+
+// A recording is created empty where it is asked for: inside the data folder it would write over the save or
+// the preferences it is meant to replay from.
+TEST(Recorder, ARecordingInsideTheDataFolderIsRefusedBeforeAnythingIsWritten) {
+    TempFolder dir;
+    const std::string data = dir.path + "/data",
+                      script = WriteScenario(dir.path, "ads fill all off\nrun 1\n");
+    ASSERT_EQ(RunProgram("--headless --scenario " + script + " --data-dir " + data, dir.path).status, 0);
+    ASSERT_EQ(RunProgram("--headless --scenario " + WriteScenario(dir.path, "app background\n") +
+                             " --data-dir " + data,
+                         dir.path)
+                  .status,
+              0);
+    const std::string saved = FileText(data + "/gamedata.json");
+    ASSERT_NE(saved, "");
+    fs::create_directory_symlink(data, dir.path + "/link");
+    for (const std::string& target : {data + "/gamedata.json", data + "/prefs.sqlite", data + "/new/r.txt",
+                                      dir.path + "/link/gamedata.json", data + "/../data/gamedata.json"}) {
+        const ProgramRun run = RunProgram(
+            "--headless --scenario " + script + " --data-dir " + data + " --record " + target, dir.path);
+        EXPECT_EQ(run.status, 2) << target;
+        EXPECT_TRUE(run.err.starts_with("droppoint: --record " + target + " is inside the data folder " +
+                                        data +
+                                        ": the recording would write over what the game keeps there\n"))
+            << run.err;
+        EXPECT_EQ(run.out, "") << target << ": nothing ran";
+    }
+    EXPECT_EQ(FileText(data + "/gamedata.json"), saved);
+    EXPECT_FALSE(fs::exists(data + "/new"));
+    // Beside it, under a name that only starts the same, is no place inside it.
+    EXPECT_EQ(RunProgram("--headless --scenario " + script + " --data-dir " + data + " --record " + data +
+                             "-recording.txt",
+                         dir.path)
+                  .status,
+              0);
+    // Playing without --data-dir keeps its data in the player's own folder.
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string kept = old ? old : "";
+    ::setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
+    const ProgramRun play = RunProgram("--headless --record " + dir.path + "/droppoint/r.txt", dir.path);
+    if (old)
+        ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(play.status, 2);
+    EXPECT_NE(play.err.find("is inside the data folder " + dir.path + "/droppoint"), std::string::npos)
+        << play.err;
+}
+
+TEST(Recorder, ARecordingThatCannotBeWrittenIsSaidOnceOnStandardErrorAndTheGameGoesOn) {
+    TempFolder dir;
+    const std::string data = dir.path + "/data";
+    const std::string script = WriteScenario(dir.path, "ads fill all off\nrun 2.1\n" + std::string(kAccept) +
+                                                           "\nrun 7\nkey e\nrun 1\n");
+    const ProgramRun plain = RunProgram("--headless --scenario " + script + " --data-dir " + data, dir.path);
+    fs::remove_all(data);
+    const ProgramRun full = RunProgram(
+        "--headless --scenario " + script + " --data-dir " + data + " --record /dev/full", dir.path);
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_EQ(
+        full.err,
+        "droppoint: the recording stopped: cannot write the recording /dev/full: No space left on device\n");
+    EXPECT_EQ(full.out, plain.out) << "the game's own log is as it would be";
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+#include "actors/VehiclePlayerManager.h"
 #include "core/GameDataManager.h"
 #include "core/Harness.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/SaveFile.h"
 
 namespace dp::test {
@@ -349,6 +352,129 @@ TEST(GameData, CoinsAndGemsStopAtTheEndsOfTheIntRange) {
         EXPECT_EQ(m.gameData.coins, c.expected) << c.start << " + " << c.add;
         EXPECT_EQ(m.gameData.gems, c.expected) << c.start << " + " << c.add;
     }
+}
+
+// Every credit of the cash balance goes through the one saturating add: a balance near the top stops there
+// instead of wrapping round to a debt of two billion.
+TEST(GameData, EveryCashCreditStopsAtTheTopOfTheIntRange) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Credit {
+        const char* what;
+        const char* mode; // the gameplay scene's, or null to stay at home
+        std::function<void(Harness&)> pay;
+    };
+    const std::vector<Credit> credits = {
+        {"the free-cash advertisement", nullptr,
+         [](Harness& h) { h.Do("call Managers HomeSceneManager GetCoins_AdReward"); }},
+        {"a level pass", "story mode",
+         [](Harness& h) {
+             h.Do("call LevelManagers LevelManager SetLevelComplete");
+             h.Do("run 2.1");
+         }},
+        {"the double reward", "story mode",
+         [](Harness& h) { h.Do("call LevelManagers LevelManager DoubleReward_AdReward"); }},
+        {"an open-world drop-off", "open world mode",
+         [](Harness& h) {
+             // The drop cutscene has played: its end finishes the ride.
+             Engine::Get().FindPath("Car")->GetComponent<VehiclePlayerManager>()->rideStatus =
+                 RideStatus::pending;
+             h.Do("call Car VehiclePlayerManager StopCutscene");
+         }},
+    };
+    for (const Credit& c : credits) {
+        TempFolder dir;
+        Harness h(dir.path);
+        ASSERT_TRUE(h.ReachHome()) << c.what;
+        if (c.mode) {
+            h.Do(std::string("set GameDataManager GameDataManager gameData.selectedMode \"") + c.mode + "\"");
+            h.Do("set GameDataManager GameDataManager gameData.currentLevelIndex 0");
+            h.Do("load gameplay");
+            h.Do("run 7");
+            ASSERT_EQ(h.Ask("print scene"), "gameplay") << c.what;
+        }
+        Prefs::SetInt("totalCash", kMax - 10);
+        c.pay(h);
+        EXPECT_EQ(Prefs::GetInt("totalCash"), kMax) << c.what;
+        c.pay(h);
+        EXPECT_EQ(Prefs::GetInt("totalCash"), kMax) << c.what << ", twice";
+    }
+    EXPECT_EQ(GameDataManager::AddCash(-int64_t{kMax} * 3), std::numeric_limits<int32_t>::min());
+}
+
+TEST(GameData, NamesAndListEntriesTheRecordCannotHoldAreRefusedAndNoSaveIsTooBigToReadBack) {
+    TempFolder dir;
+    Harness h(dir.path);
+    h.Do("frames 1");
+    GameDataManager& m = *GameDataManager::instance;
+    const std::string longest(GameDataManager::kMaxTextChars, 'n');
+    std::string wide;
+    for (size_t i = 0; i < GameDataManager::kMaxTextChars; ++i)
+        wide += "\xC3\xBC"; // two bytes, one character
+    EXPECT_TRUE(m.SetUsername(longest));
+    EXPECT_TRUE(m.SetUsername(wide)) << "characters are counted, not bytes";
+    EXPECT_FALSE(m.SetUsername(longest + "n"));
+    EXPECT_EQ(m.gameData.username, wide);
+    EXPECT_TRUE(
+        h.Logged("error: Game data: a name longer than 64 characters is refused; the name stays " + wide));
+    const size_t listed = m.gameData.unlockedWeapons.size();
+    EXPECT_FALSE(m.AddUnlockedWeapon(longest + "n"));
+    EXPECT_EQ(m.gameData.unlockedWeapons.size(), listed);
+    EXPECT_TRUE(h.Logged(
+        "error: Game data: a weapon name longer than 64 characters is refused; the weapon is not added"));
+
+    // The list may repeat names: one more that would take the record past what a start reads is refused.
+    // Each entry takes a line of 76 bytes: start a few kilobytes short and add until one is refused.
+    m.gameData.unlockedWeapons.assign((GameDataManager::kMaxSaveBytes - 4096) / 76, longest);
+    int added = 0;
+    while (added < 200 && m.AddUnlockedWeapon(longest))
+        ++added;
+    EXPECT_GT(added, 10);
+    EXPECT_LT(added, 200);
+    EXPECT_TRUE(h.Logged("error: Game data: the record would be larger than the 1048576 bytes a start reads "
+                         "back; the weapon is not added"));
+    h.Do("app background");
+    ASSERT_TRUE(h.Logged("info: Game data saved."));
+    EXPECT_LE(ReadFile(SavePath(dir))->size(), GameDataManager::kMaxSaveBytes);
+
+    // Whatever put it there, a record too big to read back is never written over the last good one.
+    const std::string good = *ReadFile(SavePath(dir));
+    h.Do("set GameDataManager GameDataManager gameData.username " + std::string(100, 'x'));
+    m.gameData.unlockedWeapons.push_back(std::string(GameDataManager::kMaxSaveBytes, 'w'));
+    h.Do("app background");
+    EXPECT_TRUE(h.lines.back().starts_with("error: Game data could not be saved: the record takes "))
+        << h.lines.back();
+    EXPECT_TRUE(h.lines.back().ends_with(" bytes, more than the 1048576 a start reads back"));
+    EXPECT_EQ(*ReadFile(SavePath(dir)), good);
+    Harness next(dir.path);
+    next.Do("frames 1");
+    EXPECT_TRUE(next.Logged("info: Game data loaded. "));
+}
+
+// SQLite takes paths of at most 512 bytes: a data folder deeper than that keeps the preferences as well as
+// the record, so the privacy terms are asked once.
+TEST(GameData, ADataFolderDeeperThanSqliteTakesKeepsThePreferencesAndTheRecord) {
+    TempFolder dir;
+    std::string deep = dir.path;
+    while (deep.size() < 505)
+        deep += "/a-rather-long-folder-name";
+    std::filesystem::create_directories(deep);
+    {
+        Harness h(deep);
+        h.Do("run 2.1");
+        ASSERT_EQ(h.Ask("print active Canvas/PrivacyPanel"), "true");
+        h.Do(kAccept);
+        h.Do("run 7");
+        h.Do("app background");
+    }
+    Harness again(deep);
+    again.Do("run 2.1");
+    EXPECT_EQ(again.Ask("print active Canvas/PrivacyPanel"), "false") << "accepted once";
+    EXPECT_EQ(again.Ask("print pref privacyAccepted"), "1");
+    EXPECT_TRUE(again.Logged("info: Game data loaded. "));
+    for (const std::string& line : again.lines)
+        EXPECT_FALSE(line.starts_with("warning: Prefs") || line.starts_with("error: Prefs")) << line;
+    for (const auto& entry : std::filesystem::directory_iterator(deep))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
 
 } // namespace

@@ -20,9 +20,10 @@ namespace fs = std::filesystem;
 
 constexpr size_t kRoomLeft = 128 * 1024; // far more than the preferences need, far less than the new record
 
-// Home, a name too long for the room left, and the save on the way to the background.
+// Home, a name too long for the room left (set straight into the record: the game itself takes no name so
+// long), and the save on the way to the background.
 std::string SaveTooBig() {
-    return "run 9\ncall GameDataManager GameDataManager SetUsername " + std::string(3 * kRoomLeft, 'x') +
+    return "run 9\nset GameDataManager GameDataManager gameData.username " + std::string(3 * kRoomLeft, 'x') +
            "\napp background\n";
 }
 

@@ -5,6 +5,7 @@
 #include "home/DailyRewardManager.h"
 #include "home/HomeHarness.h"
 #include "home/RewardDate.h"
+#include "platform/engine/SaveFile.h"
 
 namespace dp::test {
 namespace {
@@ -177,6 +178,38 @@ TEST(DailyRewards, TheCountdownIsHiddenOnceTheNextRewardIsDue) {
     c.h.Do("clock 2026-03-10T23:00:00");
     c.h.Do("frames 1");
     EXPECT_EQ(c.Active(W + "NextRewardTime"), "true") << "shown again while a wait remains";
+}
+
+// The record's dates end with the year 9999: a claim whose day or next midnight lies past that would read
+// back as no claim, and pay again at every start.
+TEST(DailyRewards, AClaimTheCalendarCannotKeepPaysNothingAndAClaimThatPaysIsSavedAtOnce) {
+    for (const char* now : {"9999-12-31T12:00:00", "9999-12-31T23:59:59"}) {
+        Calendar c(now);
+        ASSERT_TRUE(c.Claimable()) << now;
+        const GameData before = c.Record();
+        c.h.Do("run 2"); // past midnight, into a year the calendar has no stamp for, for the second case
+        c.Claim();
+        c.Claim();
+        const std::string day = std::string(now) == "9999-12-31T12:00:00" ? "9999-12-31" : "10000-01-01";
+        EXPECT_EQ(c.h.CountLogged("warning: Daily rewards: the calendar cannot keep a claim on " + day +
+                                  " (its dates end with the year 9999); nothing is paid"),
+                  2)
+            << now << ": one warning a press";
+        EXPECT_EQ(c.Record().coins, before.coins) << now;
+        EXPECT_EQ(c.Record().dailyRewardCurrentDay, before.dailyRewardCurrentDay) << now;
+        EXPECT_EQ(c.Record().dailyRewardLastLogin, before.dailyRewardLastLogin) << now;
+        EXPECT_EQ(c.Record().nextRewardTime, before.nextRewardTime) << now;
+        EXPECT_FALSE(c.h.Logged("info: Game data saved.")) << now;
+    }
+    Calendar c("9999-12-30T12:00:00");
+    c.Claim();
+    EXPECT_EQ(c.Record().dailyRewardLastLogin, "99991230");
+    EXPECT_EQ(RewardDate::Unpack(c.Record().nextRewardTime), DeviceClock::ToSeconds({9999, 12, 31, 0, 0, 0}));
+    EXPECT_TRUE(c.h.Logged("info: Game data saved."));
+    const auto saved = ReadFile(c.dir.path + "/gamedata.json");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("\"coins\": 100010,"), std::string::npos) << "on disk before the app leaves";
+    EXPECT_NE(saved->find("\"dailyRewardLastLogin\": \"99991230\","), std::string::npos);
 }
 
 TEST(RewardDate, TheDayStampAndThePackedTimeFollowTheLocalZone) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 #include "home/HomeSceneManager.h"
@@ -69,6 +70,9 @@ TEST(HomeMenu, LevelButtonsShowTheUnlockedCountAndReopeningResetsTheMarks) {
         std::vector<bool> playable, completed, locked;
     } cases[] = {
         {0, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 1, 1, 1, 1}},
+        // A broken store's count below zero would lock story mode for good: it reads as none completed.
+        {-1, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 1, 1, 1, 1}},
+        {std::numeric_limits<int32_t>::min(), {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 1, 1, 1, 1}},
         {2, {1, 1, 1, 0, 0}, {1, 1, 0, 0, 0}, {0, 0, 0, 1, 1}},
         {5, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}}, // every level done: nothing past the last
         {9, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}},
@@ -97,6 +101,23 @@ TEST(HomeMenu, LevelButtonsShowTheUnlockedCountAndReopeningResetsTheMarks) {
     EXPECT_EQ(s.Active(L + "1/Completed"), "false");
     EXPECT_EQ(s.h.Ask("print field " + L + "2 Button interactable"), "false");
     EXPECT_EQ(s.Active(L + "2/Locked"), "false") << "locked layers are only ever hidden";
+}
+
+TEST(HomeMenu, AStoredUnlockBelowZeroOpensTheFirstLevelAndPassingItOpensTheSecond) {
+    AtHome s;
+    Prefs::SetInt("story mode_unlockedLevelNo", -1);
+    s.Click(P + "MainMenuPanel/PlayButton");
+    s.Click(P + "ModeSelectionPanel/story mode");
+    s.Click(P + "ChallengeSelectionPanel/free ride");
+    ASSERT_EQ(s.h.Ask("print field " + P + "LevelSelectionPanel/Levels/0 Button interactable"), "true");
+    s.Click(P + "LevelSelectionPanel/Levels/0");
+    s.h.Do("run 7");
+    ASSERT_EQ(s.h.Ask("print scene"), "gameplay");
+    s.h.Do("call LevelManagers LevelManager SetLevelComplete");
+    s.h.Do("run 2.1");
+    EXPECT_EQ(s.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1");
+    EXPECT_TRUE(s.h.Logged(
+        "warning: Prefs: \"story mode_unlockedLevelNo\" holds -1, outside 0 to 5; it is read as 0"));
 }
 
 TEST(HomeMenu, BackStepsFromEachPanelAndNoneFromTheQuitOrDailyRewardPanels) {

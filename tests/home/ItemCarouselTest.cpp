@@ -1,6 +1,8 @@
+#include <limits>
 #include <string>
 #include "home/HomeHarness.h"
 #include "home/ItemSelection.h"
+#include "home/ShopManager.h"
 
 namespace dp::test {
 namespace {
@@ -116,6 +118,68 @@ TEST(ItemCarousel, NextAndPreviousWrapAndIndexButtonsIgnoreBadNames) {
         EXPECT_EQ(g.Carousel().currentItemIndex, 3) << name;
         Engine::Get().FindPath(kCars + "Strip/Content/" + name)->name = "4";
     }
+}
+
+// Stepped in 64 bits: an index at either end of the int range moves to its true neighbour in the list.
+TEST(ItemCarousel, NextFromTheLargestIndexAndPreviousFromTheSmallestStayInTheList) {
+    InGarage g;
+    g.Carousel().currentItemIndex = std::numeric_limits<int32_t>::max();
+    g.Click(kCars + "Next");
+    EXPECT_EQ(g.Carousel().currentItemIndex, 3); // 2^31 mod 5
+    EXPECT_TRUE(g.ModelShown("PoliceCruiser"));
+    g.Carousel().currentItemIndex = std::numeric_limits<int32_t>::min();
+    g.Click(kCars + "Previous");
+    EXPECT_EQ(g.Carousel().currentItemIndex, 1); // (-2^31 - 1) mod 5
+    EXPECT_TRUE(g.ModelShown("CityHatch"));
+}
+
+// A broken store's index would show an empty card with a live button; it reads as the nearest item instead,
+// said once.
+TEST(ItemCarousel, StoredIndexesOutsideTheListsReadAsTheNearestItemWithOneWarning) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* key;
+        int32_t stored;
+        bool weapons;
+        int index;
+        const char* card; // the car's model, or the weapon's name
+        const char* button;
+    };
+    for (const Case& c : {Case{"selectedVehicle", 99, false, 4, "ArmoredVan", "Unlock in- 90000 Coins"},
+                          Case{"selectedVehicle", kMin, false, 0, "Taxi", "Play"},
+                          Case{"SelectedPlayerIndex", 99, true, 5, "Sniper Rifle", "90000 \n buy"},
+                          Case{"SelectedPlayerIndex", kMin, true, 0, "Pistol", "Select"}}) {
+        AtHome s;
+        Prefs::SetInt(c.key, c.stored);
+        const std::string at = std::string(c.key) + " " + std::to_string(c.stored);
+        for (int visit = 0; visit < 2; ++visit) {
+            s.Click("Canvas/MainMenuPanel/GarageButton");
+            if (c.weapons) {
+                s.Click("Canvas/ItemSelectionPanel/p_weapon");
+                s.h.Do("frames 1");
+                EXPECT_EQ(ShopManager::instance->currentItemIndex, c.index) << at;
+                EXPECT_EQ(s.Text(kWeapons + "Card/Name"), c.card) << at;
+                EXPECT_EQ(s.Text(kWeapons + "Card/Action/Label"), c.button) << at;
+            } else {
+                EXPECT_EQ(ItemSelection::instance->currentItemIndex, c.index) << at;
+                EXPECT_EQ(s.Active(std::string("Showroom/Turntable/") + c.card), "true") << at;
+                EXPECT_EQ(s.Text(kCars + "Card/Action/Label"), c.button) << at;
+            }
+            s.h.Do("load home");
+            s.h.Do("run 7");
+        }
+        int warnings = 0;
+        for (const std::string& line : s.h.lines)
+            warnings += line.starts_with("warning: Prefs: \"" + std::string(c.key) + "\" holds");
+        EXPECT_EQ(warnings, 1) << at;
+    }
+    AtHome s;
+    // The record's index is the carousel's first, until the panel takes the stored selection.
+    s.Record().selectedItemIndex = 99;
+    s.Click("Canvas/MainMenuPanel/GarageButton");
+    EXPECT_EQ(ItemSelection::instance->currentItemIndex, 0);
+    EXPECT_TRUE(s.h.Logged(
+        "warning: Item selection: the record's selectedItemIndex 99 is outside 0 to 4; it is read as 4"));
 }
 
 TEST(ItemCarousel, TheSelectionBarEasesToAClampedTargetAndASecondPressRetargets) {

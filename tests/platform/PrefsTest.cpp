@@ -334,3 +334,140 @@ TEST_F(PrefsTest, CallsBeforeOpenUseATransientStore) {
     ASSERT_TRUE(Prefs::Open(dir));
     EXPECT_FALSE(Prefs::HasKey("early"));
 }
+
+TEST_F(PrefsTest, WritesStoredTogetherLandAllOrNone) {
+    Prefs::SetInt("totalCash", 10);
+    const auto pass = [] {
+        Prefs::SetInt("totalCash", Prefs::GetInt("totalCash") + 5);
+        Prefs::SetInt("unlocked", 1);
+        // A call inside joins the one under way.
+        Prefs::Together([] { Prefs::SetString("mark", "x"); });
+        Prefs::SetInt("tutorialPassed", 1);
+    };
+    for (const char* failing : {"totalCash", "mark", "tutorialPassed"}) {
+        Prefs::SetWriteFaultForTests(
+            [failing](const std::string& key) { return key == failing ? SQLITE_FULL : 0; });
+        dp::LogCapture capture;
+        EXPECT_FALSE(Prefs::Together(pass)) << failing;
+        Prefs::SetWriteFaultForTests({});
+        EXPECT_EQ(
+            capture.Count("Prefs: saving \"" + std::string(failing) + "\" failed: database or disk is full"),
+            1);
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("totalCash"), 10) << failing;
+        EXPECT_FALSE(Prefs::HasKey("unlocked") || Prefs::HasKey("mark") || Prefs::HasKey("tutorialPassed"))
+            << failing << ": none of them was kept";
+    }
+    EXPECT_TRUE(Prefs::Together(pass));
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("totalCash"), 15);
+    EXPECT_EQ(Prefs::GetString("mark"), "x");
+    EXPECT_EQ(Prefs::GetInt("tutorialPassed"), 1);
+    // Single writes after it are their own again.
+    Prefs::SetInt("after", 2);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("after"), 2);
+}
+
+TEST_F(PrefsTest, AnIntReadWithinARangeTakesTheNearestEndAndSaysSoOncePerKey) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t stored, min, max, expected;
+    };
+    dp::LogCapture capture;
+    int key = 0;
+    for (Case c : {Case{-1, 0, 5, 0}, Case{99, 0, 4, 4}, Case{kMin, 0, 4, 0}, Case{kMax, 0, 4, 4},
+                   Case{3, 0, 4, 3}, Case{7, 0, -1, 0}}) {
+        const std::string name = "k" + std::to_string(key++);
+        Prefs::SetInt(name, c.stored);
+        EXPECT_EQ(Prefs::GetIntWithin(name, 2, c.min, c.max), c.expected) << c.stored;
+        EXPECT_EQ(Prefs::GetIntWithin(name, 2, c.min, c.max), c.expected) << c.stored;
+    }
+    EXPECT_EQ(Prefs::GetIntWithin("absent", 2, 0, 1), 2) << "the default as given";
+    ASSERT_EQ(capture.Lines().size(), 5u) << "one warning a key out of range, however often it is read";
+    EXPECT_EQ(capture.Lines()[0].level, dp::LogLevel::Warning);
+    EXPECT_EQ(capture.Lines()[0].text, "Prefs: \"k0\" holds -1, outside 0 to 5; it is read as 0");
+    EXPECT_EQ(Prefs::GetInt("k0"), -1) << "the stored value stays as it is";
+}
+
+// SQLite takes paths of at most 512 bytes; a folder deeper than that keeps its preferences all the same.
+TEST_F(PrefsTest, AFolderPathLongerThanSqliteTakesKeepsItsValues) {
+    std::string deep = dir;
+    while (deep.size() < 520)
+        deep += "/a-rather-long-folder-name";
+    std::filesystem::create_directories(deep);
+    Prefs::Close();
+    dp::LogCapture capture;
+    ASSERT_TRUE(Prefs::Open(deep));
+    Prefs::SetInt("privacyAccepted", 1);
+    EXPECT_TRUE(Prefs::Together([] { Prefs::SetString("name", "Ana"); }));
+    ASSERT_TRUE(Prefs::Open(deep));
+    EXPECT_EQ(Prefs::GetInt("privacyAccepted"), 1);
+    EXPECT_EQ(Prefs::GetString("name"), "Ana");
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines()[0].text;
+    Prefs::Close();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(deep))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.sqlite"}) << "nothing set aside";
+}
+
+namespace {
+
+// A database that cannot be opened though nothing is wrong with it (out of reach, locked by another program),
+// stood in below SQLite's file layer so that it holds for root as well.
+class UnopenableDatabase {
+public:
+    explicit UnopenableDatabase(int error) {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.zName = "dp-unopenable";
+        vfs.xOpen = &Open;
+        failWith = error;
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~UnopenableDatabase() { sqlite3_vfs_unregister(&vfs); }
+
+private:
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        if (name && (flags & SQLITE_OPEN_MAIN_DB) && std::string(name).ends_with("/prefs.sqlite"))
+            return failWith;
+        return real->xOpen(real, name, file, flags, outFlags);
+    }
+    static inline sqlite3_vfs* real = nullptr;
+    static inline int failWith = SQLITE_CANTOPEN;
+    sqlite3_vfs vfs{};
+};
+
+} // namespace
+
+TEST_F(PrefsTest, ADatabaseThatCannotBeOpenedForAnotherReasonIsLeftAsItIsAndTheRunGoesOnInMemory) {
+    Prefs::SetInt("privacyAccepted", 1);
+    for (int error : {SQLITE_CANTOPEN, SQLITE_IOERR, SQLITE_BUSY}) {
+        Prefs::Close();
+        const auto stored = dp::ReadFile(DbPath());
+        {
+            UnopenableDatabase unopenable(error);
+            dp::LogCapture capture;
+            EXPECT_FALSE(Prefs::Open(dir)) << error;
+            EXPECT_FALSE(Prefs::KeptOnDisk());
+            ASSERT_EQ(capture.Lines().size(), 1u) << error << ": said once";
+            EXPECT_EQ(capture.Lines()[0].level, dp::LogLevel::Error);
+            EXPECT_NE(capture.Lines()[0].text.find(DbPath() + " cannot be opened ("), std::string::npos)
+                << capture.Lines()[0].text;
+            EXPECT_NE(capture.Lines()[0].text.find("it is left as it is"), std::string::npos);
+            Prefs::SetInt("totalCash", 50);
+            EXPECT_EQ(Prefs::GetInt("totalCash"), 50) << "changes last the run";
+            Prefs::Close();
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"prefs.sqlite"}) << error << ": nothing set aside";
+        EXPECT_EQ(dp::ReadFile(DbPath()), stored) << error;
+        Reopen();
+        EXPECT_TRUE(Prefs::KeptOnDisk());
+        EXPECT_EQ(Prefs::GetInt("privacyAccepted"), 1) << error;
+        EXPECT_FALSE(Prefs::HasKey("totalCash")) << error;
+    }
+}

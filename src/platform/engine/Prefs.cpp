@@ -1,9 +1,15 @@
 #include "platform/engine/Prefs.h"
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <spdlog/fmt/fmt.h>
 #include <sqlite3.h>
@@ -26,12 +32,53 @@ struct Row {
     std::string s;
 };
 
+// SQLite's own file layer takes paths of at most 512 bytes. A database in a folder deeper than that is
+// reached through the process's handle on the folder ("/proc/self/fd/N/prefs.sqlite"), a short name the
+// kernel resolves; this layer passes such a name on as it stands, where SQLite's would follow the link back
+// to the long path. Everything else is SQLite's own layer.
+constexpr const char* kHandlePrefix = "/proc/self/fd/";
+constexpr size_t kLongestPlainPath = 480; // below SQLite's limit, with room for its own additions
+
+sqlite3_vfs* Unix() {
+    static sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+    return unix;
+}
+
+int FullName(sqlite3_vfs*, const char* name, int size, char* out) {
+    if (std::strncmp(name, kHandlePrefix, std::strlen(kHandlePrefix)) != 0)
+        return Unix()->xFullPathname(Unix(), name, size, out);
+    if (static_cast<int>(std::strlen(name)) >= size) return SQLITE_CANTOPEN;
+    sqlite3_snprintf(size, out, "%s", name);
+    return SQLITE_OK;
+}
+
+const char* ShortNames() {
+    static const char* name = [] {
+        static sqlite3_vfs vfs = *Unix();
+        vfs.zName = "dp-short-names";
+        vfs.xFullPathname = &FullName;
+        sqlite3_vfs_register(&vfs, 0);
+        return vfs.zName;
+    }();
+    return name;
+}
+
+bool Damaged(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    int folder = -1;              // the handle a long path is reached through, while the database is open
+    int together = 0;             // depth of Together calls under way
+    bool failed = false;          // a write inside them failed
+    std::set<std::string> warned; // keys whose stored value was out of range, said once a run
+    bool onDisk = false;
+    Prefs::WriteFault fault;
 
     ~Store() { Shut(); }
 
@@ -42,15 +89,36 @@ struct Store {
         }
         if (db) sqlite3_close(db);
         db = nullptr;
+        if (folder >= 0) ::close(folder);
+        folder = -1;
+        together = 0;
+        failed = false;
+        onDisk = false;
+    }
+
+    // The name SQLite is given for `path`, and the file layer to take it with (null for SQLite's own).
+    std::string Reach(const std::string& path, const char*& vfs) {
+        vfs = nullptr;
+        if (path == ":memory:") return path;
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(path, ec);
+        if (ec || full.string().size() <= kLongestPlainPath) return path;
+        if (folder < 0) folder = ::open(full.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return path; // SQLite then says why the path cannot be opened
+        vfs = ShortNames();
+        return kHandlePrefix + std::to_string(folder) + "/" + full.filename().string();
     }
 
     // Opens (creating) the database at `path` for reading and writing. On failure the store is left closed,
     // `error` holds SQLite's message and `code` its primary result code.
     bool Connect(const std::string& path, std::string& error, int& code) {
         Shut();
-        code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const char* vfs = nullptr;
+        const std::string name = Reach(path, vfs);
+        code = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
         if (code != SQLITE_OK) {
             error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+            code &= 0xff;
             Shut();
             return false;
         }
@@ -58,23 +126,29 @@ struct Store {
     }
 
     // Reads the database at `path` into a store in memory, writing nothing beside it: for a folder that takes
-    // no writes (read-only, or a full disk).
-    bool ConnectCopy(const std::string& path, std::string& error) {
+    // no writes (read-only, or a full disk). On failure `code` is SQLite's primary result code.
+    bool ConnectCopy(const std::string& path, std::string& error, int& code) {
         Shut();
-        int code = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        code = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (code != SQLITE_OK) {
+            error = sqlite3_errstr(code);
+            Shut();
+            return false;
+        }
+        const char* vfs = nullptr;
+        const std::string name = Uri(Reach(path, vfs));
         // Read-only first, which still sees changes left in the write-ahead log; then as an unchanging file,
         // which needs no side files at all.
-        bool copied = code == SQLITE_OK && (CopyFrom(Uri(path) + "?mode=ro", error) ||
-                                            CopyFrom(Uri(path) + "?immutable=1", error));
-        if (code != SQLITE_OK) error = sqlite3_errstr(code);
+        bool copied = CopyFrom(name + "?mode=ro", vfs, error, code) ||
+                      CopyFrom(name + "?immutable=1", vfs, error, code);
         copied = copied && Setup(error, code);
         if (!copied) Shut();
         return copied;
     }
 
-    bool CopyFrom(const std::string& uri, std::string& error) {
+    bool CopyFrom(const std::string& uri, const char* vfs, std::string& error, int& code) {
         sqlite3* source = nullptr;
-        int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
         if (rc == SQLITE_OK) {
             sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
             rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db);
@@ -83,6 +157,8 @@ struct Store {
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
         if (rc != SQLITE_OK) error = sqlite3_errstr(rc);
+        // A damaged file found on either try counts, whatever the other one said.
+        if (rc != SQLITE_OK && !Damaged(code)) code = rc & 0xff;
         sqlite3_close(source);
         return rc == SQLITE_OK;
     }
@@ -146,12 +222,18 @@ void BindKey(sqlite3_stmt* stmt, const std::string& key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-// Runs a statement that returns no rows, then readies it for reuse. Returns SQLite's message on failure.
-std::optional<std::string> Run(sqlite3_stmt* stmt) {
+// Runs a statement that returns no rows, then readies it for reuse. Returns SQLite's message on failure; a
+// failure inside Together makes the whole of it fail.
+std::optional<std::string> Run(sqlite3_stmt* stmt, const std::string& key) {
+    Store& store = TheStore();
     std::optional<std::string> error;
-    if (sqlite3_step(stmt) != SQLITE_DONE) error = sqlite3_errmsg(sqlite3_db_handle(stmt));
+    if (const int fault = store.fault ? store.fault(key) : 0)
+        error = sqlite3_errstr(fault);
+    else if (sqlite3_step(stmt) != SQLITE_DONE)
+        error = sqlite3_errmsg(sqlite3_db_handle(stmt));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (error && store.together > 0) store.failed = true;
     return error;
 }
 
@@ -162,7 +244,7 @@ void Put(const std::string& key, Kind kind, BindValue bindValue) {
     BindKey(store.set, key);
     sqlite3_bind_int(store.set, 2, static_cast<int>(kind));
     bindValue(store.set);
-    if (auto error = Run(store.set)) Log::Error("Prefs: saving \"" + key + "\" failed: " + *error);
+    if (auto error = Run(store.set, key)) Log::Error("Prefs: saving \"" + key + "\" failed: " + *error);
 }
 
 std::optional<Row> Fetch(const std::string& key) {
@@ -255,18 +337,29 @@ bool ReplaceBroken(Store& store, const std::string& path, const std::string& why
 bool Prefs::Open(const std::string& folder) {
     const std::string path = JoinPath(folder, "prefs.sqlite");
     Store& store = TheStore();
+    store.warned.clear();
     std::string error;
     int code = 0;
-    if (store.Connect(path, error, code)) return true;
+    if (store.Connect(path, error, code)) return store.onDisk = true;
     if (SomethingAt(path)) {
-        const bool broken = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        // A folder in its place is no database either, and moving it aside loses nothing.
+        const bool notOne = Damaged(code) || std::filesystem::is_directory(path);
         std::string copyError;
-        if (!broken && store.ConnectCopy(path, copyError)) {
+        int copyCode = 0;
+        if (!notOne && store.ConnectCopy(path, copyError, copyCode)) {
             Log::Warning("Prefs: " + path + " cannot be written (" + error +
                          "); its values are read, but changes are kept in memory only for this run");
             return false;
         }
-        if (ReplaceBroken(store, path, broken ? error : copyError)) return true;
+        const bool broken = notOne || Damaged(copyCode);
+        if (broken && ReplaceBroken(store, path, notOne ? error : copyError)) return store.onDisk = true;
+        // Nothing shows that the file is damaged (it may be locked, or out of reach): it stays as it is.
+        if (!broken) {
+            Log::Error("Prefs: " + path + " cannot be opened (" + error +
+                       "); it is left as it is, and preferences are kept in memory only for this run");
+            store.Ready();
+            return false;
+        }
     }
     Log::Error("Prefs: cannot open " + path + ": " + error + "; preferences are kept in memory only");
     store.Ready();
@@ -277,12 +370,26 @@ void Prefs::Close() {
     TheStore().Shut();
 }
 
+bool Prefs::KeptOnDisk() {
+    return TheStore().onDisk;
+}
+
 void Prefs::SetInt(const std::string& key, int32_t value) {
     Put(key, Kind::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
 }
 
 int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) {
     return AsInt(Fetch(key)).value_or(defaultValue);
+}
+
+int32_t Prefs::GetIntWithin(const std::string& key, int32_t defaultValue, int32_t min, int32_t max) {
+    const std::optional<int32_t> stored = AsInt(Fetch(key));
+    if (!stored) return defaultValue;
+    const int32_t value = std::clamp(*stored, min, std::max(min, max));
+    if (value != *stored && TheStore().warned.insert(key).second)
+        Log::Warning(fmt::format("Prefs: \"{}\" holds {}, outside {} to {}; it is read as {}", key, *stored,
+                                 min, std::max(min, max), value));
+    return value;
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
@@ -312,13 +419,50 @@ void Prefs::DeleteKey(const std::string& key) {
     Store& store = TheStore();
     if (!store.Ready()) return;
     BindKey(store.remove, key);
-    if (auto error = Run(store.remove)) Log::Error("Prefs: deleting \"" + key + "\" failed: " + *error);
+    if (auto error = Run(store.remove, key)) Log::Error("Prefs: deleting \"" + key + "\" failed: " + *error);
 }
 
 void Prefs::DeleteAll() {
     Store& store = TheStore();
     if (!store.Ready()) return;
-    if (auto error = Run(store.removeAll)) Log::Error("Prefs: deleting all preferences failed: " + *error);
+    if (auto error = Run(store.removeAll, ""))
+        Log::Error("Prefs: deleting all preferences failed: " + *error);
+}
+
+bool Prefs::Together(const std::function<void()>& writes) {
+    Store& store = TheStore();
+    if (!store.Ready()) return false;
+    if (store.together > 0) {
+        writes();
+        return !store.failed;
+    }
+    if (sqlite3_exec(store.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("Prefs: cannot start storing changes together: ") + sqlite3_errmsg(store.db));
+        return false;
+    }
+    store.together = 1;
+    store.failed = false;
+    struct Depth {
+        Store& store;
+        ~Depth() { store.together = 0; }
+    } depth{store};
+    try {
+        writes();
+    } catch (...) {
+        sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (!store.failed && sqlite3_exec(store.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    if (!store.failed)
+        Log::Error(std::string("Prefs: storing changes together failed: ") + sqlite3_errmsg(store.db));
+    // Not one of them is kept; a commit that failed may have ended the transaction already.
+    sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+void Prefs::SetWriteFaultForTests(WriteFault fault) {
+    TheStore().fault = std::move(fault);
 }
 
 std::string Prefs::Describe(const std::string& key) {
