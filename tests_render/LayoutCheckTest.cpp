@@ -41,13 +41,14 @@ std::vector<Device> Devices() {
 // One run of the game on one device, walked through every panel.
 class Tour {
 public:
-    Tour(LayoutCheck& check, const Device& device, bool ads) : check(check), device(device), ads(ads) {
+    // A start of the game on the data folder `folder` (a first start when it is empty).
+    Tour(LayoutCheck& check, const Device& device, bool ads, const std::string& folder)
+        : h(folder), check(check), device(device), ads(ads) {
         EXPECT_TRUE(h.started) << h.startError;
         h.Do(device.Command());
         h.Do(ads ? "ads fill all on" : "ads fill all off");
     }
-    TempFolder dir;
-    Harness h{dir.path};
+    Harness h;
     LayoutCheck& check;
     Device device;
     bool ads;
@@ -105,6 +106,21 @@ public:
             },
             10));
         Scan("splash", "LoadingPanel", {});
+    }
+
+    // A later start shows the splash screen where the first asked for the terms.
+    void LaterStart() {
+        EXPECT_TRUE(Until([&] { return Active("Canvas/SplashPanel"); }, 5)) << View("splash", "SplashPanel");
+        if (ads) Call("Ads", "BannerViewController", "LoadAd");
+        h.Do("run 0.6");
+        Scan("splash", "SplashPanel", {});
+        EXPECT_TRUE(Until(
+            [&] {
+                CloseAd("splash", "at a later start");
+                return Active("Canvas/LoadingPanel") || Active("Canvas/DummyLoadingPanel");
+            },
+            10));
+        Scan("splash", Active("Canvas/LoadingPanel") ? "LoadingPanel" : "DummyLoadingPanel", {});
     }
 
     void Home() {
@@ -297,7 +313,8 @@ public:
 // The consent SDK's form, its privacy-options form, and the game's popup when consent cannot be asked.
 void Consent(LayoutCheck& check, const Device& device) {
     {
-        Tour t(check, device, false);
+        TempFolder dir;
+        Tour t(check, device, false, dir.path);
         t.h.Do("consent region required");
         auto form = [] { return sdk::ConsentService::Get().FormUp(); };
         EXPECT_TRUE(t.Until(
@@ -317,7 +334,8 @@ void Consent(LayoutCheck& check, const Device& device) {
                           sdk::OverlayView::Kind::PrivacyOptionsForm);
         t.h.Do("consent answer accept");
     }
-    Tour t(check, device, false);
+    TempFolder dir;
+    Tour t(check, device, false, dir.path);
     t.h.Do("consent fail on");
     EXPECT_TRUE(t.Until(
         [&] {
@@ -335,12 +353,17 @@ TEST(LayoutCheck, EveryPanelOfEverySceneFitsEveryScreenWithAndWithoutAdvertiseme
     LayoutCheck check;
     for (const Device& device : Devices()) {
         for (bool ads : {false, true}) {
-            Tour t(check, device, ads);
-            t.Splash();
-            t.Home();
-            t.ToGameplay();
-            t.Hud();
-            t.Outcomes();
+            TempFolder dir;
+            {
+                Tour t(check, device, ads, dir.path);
+                t.Splash();
+                t.Home();
+                t.ToGameplay();
+                t.Hud();
+                t.Outcomes();
+            }
+            Tour later(check, device, ads, dir.path);
+            later.LaterStart();
         }
         Consent(check, device);
     }

@@ -66,6 +66,7 @@ void BesideMrecBanner::Place() {
 void BesideMrecBanner::Describe(TypeInfo<BesideMrecBanner>& t) {
     t.Field("window", &BesideMrecBanner::window);
     t.Field("margin", &BesideMrecBanner::margin);
+    t.Method("Place", &BesideMrecBanner::Place);
 }
 
 DP_COMPONENT(BesideMrecBanner);

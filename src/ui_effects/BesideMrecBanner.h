@@ -13,14 +13,13 @@ public:
     Ref<RectLayout> window;
     float margin = 24; // canvas units kept between the MREC and the window
 
+    // Moves the window to where it belongs now; the MREC controller calls it as the MREC shows.
+    void Place();
     static void Describe(TypeInfo<BesideMrecBanner>& t);
 
 protected:
     void OnEnable() override;
     void OnLateUpdate() override;
-
-private:
-    void Place();
 };
 
 } // namespace dp

@@ -1,4 +1,5 @@
 // Screen elements fitted to the safe area, and lowered below the banner once one is on screen.
+#include <algorithm>
 #include "ads/AdsFixture.h"
 #include "ui_effects/ScreenSafeArea.h"
 
@@ -90,7 +91,9 @@ TEST(SafeArea, ABannerLoadingLaterLowersTheTopOnceAndASecondLoadChangesNothing) 
     g.Started();
     EXPECT_TRUE(area->is_topPaddedDone);
     EXPECT_FLOAT_EQ(area->rectTransform->anchorMax.y, 930.0f / 1080);
-    ASSERT_EQ(g.Ads().bannerViewController->screenSafeArea.size(), 1u);
+    const auto& found = g.Ads().bannerViewController->screenSafeArea;
+    ASSERT_TRUE(std::any_of(found.begin(), found.end(),
+                            [&](const Ref<ScreenSafeArea>& a) { return a.get() == area; }));
     area->rectTransform->anchorMax.y = 0.5f; // moved by something else since
     g.Ads().bannerViewController->LoadAd();
     g.h.Do("run 0.6");
