@@ -76,6 +76,18 @@ public:
         h.Do("ads close");
         h.Do("frames 2");
     }
+    // Frames run until the object shows (or, with `scene`, until that scene is up and loaded), any
+    // full-screen advertisement on the way looked at and closed.
+    bool UntilShown(const std::string& scene, const std::string& path, const std::string& when,
+                    float seconds) {
+        return Until(
+            [&] {
+                CloseAd(scene, when);
+                return path.empty() ? h.Ask("print scene") == scene && !Active("Canvas/LoadingPanel")
+                                    : Active(path);
+            },
+            seconds);
+    }
     void Call(const std::string& path, const std::string& component, const std::string& method) {
         h.Do("call " + path + " " + component + " " + method);
     }
@@ -99,12 +111,7 @@ public:
         h.Do(kAccept);
         h.Do("frames 2");
         if (Active("Canvas/DummyLoadingPanel")) Scan("splash", "DummyLoadingPanel", {});
-        EXPECT_TRUE(Until(
-            [&] {
-                CloseAd("splash", "at the start");
-                return Active("Canvas/LoadingPanel");
-            },
-            10));
+        EXPECT_TRUE(UntilShown("splash", "Canvas/LoadingPanel", "at the start", 10));
         Scan("splash", "LoadingPanel", {});
     }
 
@@ -190,12 +197,7 @@ public:
         h.Do("frames 2");
         EXPECT_TRUE(Active("Canvas/LoadingPanel"));
         Scan("home", "LoadingPanel", {});
-        EXPECT_TRUE(Until(
-            [&] {
-                CloseAd("gameplay", "at the start");
-                return h.Ask("print scene") == "gameplay" && !Active("Canvas/LoadingPanel");
-            },
-            15));
+        EXPECT_TRUE(UntilShown("gameplay", "", "at the start", 15));
     }
 
     // The in-play screen with every box that can show over it, on foot and in each driving control mode.
@@ -273,33 +275,20 @@ public:
         WithMrec();
         Scan("gameplay", "RevivePanel", {"Canvas/GameplayPanels/RevivePanel/Window/Buttons/ReviveButton"});
         h.Do("click Canvas/GameplayPanels/RevivePanel/Window/Buttons/GiveUpButton");
-        EXPECT_TRUE(Until(
-            [&] {
-                CloseAd("gameplay", "at the fail");
-                return Active("Canvas/GameplayPanels/FailPanel/Window/Buttons");
-            },
-            4));
+        EXPECT_TRUE(
+            UntilShown("gameplay", "Canvas/GameplayPanels/FailPanel/Window/Buttons", "at the fail", 4));
         h.Do("run 1");
         WithMrec();
         Scan("gameplay", "FailPanel", {"Canvas/GameplayPanels/FailPanel/Window/Buttons/RestartButton"});
         h.Do("click Canvas/GameplayPanels/FailPanel/Window/Buttons/RestartButton");
         h.Do("run 2");
-        EXPECT_TRUE(Until(
-            [&] {
-                CloseAd("gameplay", "at the restart");
-                return h.Ask("print scene") == "gameplay" && !Active("Canvas/LoadingPanel");
-            },
-            15));
+        EXPECT_TRUE(UntilShown("gameplay", "", "at the restart", 15));
         h.Do("run 1");
         if (Active("Canvas/GameplayPanels/DialoguePanel"))
             h.Do("click Canvas/GameplayPanels/DialoguePanel/SkipButton");
         Call("LevelManagers", "LevelManager", "SetLevelComplete");
-        EXPECT_TRUE(Until(
-            [&] {
-                CloseAd("gameplay", "at the pass");
-                return Active("Canvas/GameplayPanels/PassPanel/Window/Buttons");
-            },
-            5));
+        EXPECT_TRUE(
+            UntilShown("gameplay", "Canvas/GameplayPanels/PassPanel/Window/Buttons", "at the pass", 5));
         h.Do("run 1");
         WithMrec();
         Scan("gameplay", "PassPanel", {"Canvas/GameplayPanels/PassPanel/Window/Buttons/NextButton"});
