@@ -5,6 +5,7 @@
 #include <iostream>
 #include <gtest/gtest.h>
 #include "LayoutCheck.h"
+#include "actors/DialogueManager.h"
 #include "actors/PlayerSwitchController.h"
 #include "core/Harness.h"
 #include "platform/packages/VehicleSettings.h"
@@ -215,6 +216,25 @@ public:
         h.Do("set Canvas/GameplayPanels/InstructionPanel/Text Label text \"Free roam: cruise the city. Fares "
              "wait at the marked bays.\"");
         h.Do("set Canvas/GameplayPanels/Timer/Text Label text \"Time's up!\"");
+        // The dialogue box over all of it, with the longest line and name that the levels' dialogues have.
+        std::string line, name;
+        for (DialogueManager* d : Engine::Get().FindAll<DialogueManager>(true)) {
+            for (const DialogueData& talk : d->dialogues)
+                for (const DialoguePerson& p : talk.persons)
+                    if (p.dialogueText.size() > line.size()) line = p.dialogueText;
+            for (const DialoguePersondData& p : d->personsData)
+                if (p.personName.size() > name.size()) name = p.personName;
+        }
+        ASSERT_FALSE(line.empty()) << "no dialogue in the levels";
+        h.Do("activate Canvas/GameplayPanels/DialoguePanel true");
+        Engine::Get()
+            .FindPath("Canvas/GameplayPanels/DialoguePanel/Text")
+            ->GetComponent<Label>()
+            ->SetText(line);
+        Engine::Get()
+            .FindPath("Canvas/GameplayPanels/DialoguePanel/Name")
+            ->GetComponent<Label>()
+            ->SetText(name);
         auto* sw = Engine::Get().FindPath("Players")->GetComponent<PlayerSwitchController>();
         sw->SetCarInReach(true);
         h.Do("frames 1");
@@ -232,12 +252,11 @@ public:
         Scan("gameplay", "HUD on foot, KeypadPanel", common);
         h.Do("activate Canvas/GameplayPanels/KeypadPanel false");
         // The busy bars of a ride's cutscene stand in for the controls.
-        const char* hud[] = {"ControlsCanvas/CharacterControls",
-                             "Canvas/GameplayPanels/GameplayPanel",
-                             "Canvas/GameplayPanels/Timer",
-                             "Canvas/GameplayPanels/InstructionBanner",
-                             "Canvas/GameplayPanels/InstructionPanel",
-                             "Canvas/GameplayPanels/TutorialPanel"};
+        const char* hud[] = {
+            "ControlsCanvas/CharacterControls",        "Canvas/GameplayPanels/GameplayPanel",
+            "Canvas/GameplayPanels/DialoguePanel",     "Canvas/GameplayPanels/Timer",
+            "Canvas/GameplayPanels/InstructionBanner", "Canvas/GameplayPanels/InstructionPanel",
+            "Canvas/GameplayPanels/TutorialPanel"};
         for (const char* part : hud)
             h.Do(std::string("activate ") + part + " false");
         h.Do("activate Canvas/GameplayPanels/BusyPanel true");
@@ -259,7 +278,8 @@ public:
         }
         h.Do("activate Canvas/GameplayPanels/DoorButton false");
         settings.Reload();
-        for (const char* box : {"Timer", "InstructionBanner", "InstructionPanel", "TutorialPanel"})
+        for (const char* box :
+             {"Timer", "InstructionBanner", "InstructionPanel", "TutorialPanel", "DialoguePanel"})
             h.Do(std::string("activate Canvas/GameplayPanels/") + box + " false");
     }
 
