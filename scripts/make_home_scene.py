@@ -118,7 +118,8 @@ SAFE_AREA = {"type": "ScreenSafeArea"}
 def panel(name, children, active=False, shade=None, components=()):
     comps = [fill(), SAFE_AREA]
     if shade:
-        comps.append(image(shade))
+        # The dim reaches into the cut-outs' strips and the banner's band, which the panel itself keeps clear of.
+        comps.append(image(shade, coverScreen=True))
     comps.extend(components)
     return obj(name, *comps, children=children, active=active)
 
@@ -302,9 +303,10 @@ def top_bar():
                                                                         "OnClickBack")],
                           SLATE, amin=(0, 1), children=[picture("Icon", "ui/arrow_left", (0, 0), (56, 56))]),
                    picture("Avatar", "ui/avatar", (200, -56), (84, 84), amin=(0, 1)),
-                   text("Username", "Player0001", (260, -56), (330, 60), 32, MUTED, align=0, amin=(0, 1),
+                   # The name and the title keep apart on the narrowest screen (1728 units with cut-outs).
+                   text("Username", "Player0001", (260, -56), (290, 60), 30, MUTED, align=0, amin=(0, 1),
                         pivot=(0, 0.5)),
-                   text("Title", "Main Menu", (0, -56), (640, 90), 52, WHITE, True, amin=(0.5, 1)),
+                   text("Title", "Main Menu", (0, -56), (580, 90), 46, WHITE, True, amin=(0.5, 1)),
                    obj("Coins", rect((-170, -56), (330, 80), (1, 1), pivot=(1, 0.5)),
                        image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
                        children=[picture("Icon", "ui/coin", (-120, 0), (60, 60)),
@@ -421,8 +423,11 @@ def level_button(i):
         obj("Completed", rect((0, -110), (230, 60)), image([0.1, 0.45, 0.22, 1], "ui/rounded", raycast=False),
             children=[picture("Check", "ui/check", (-78, 0), (44, 44)),
                       text("Text", "DONE", (20, 0), (140, 50), 30, WHITE, True)], active=False),
-        obj("Locked", fill(), image([0.03, 0.04, 0.08, 0.8], "ui/rounded", raycast=False),
-            children=[picture("Icon", "ui/lock", (0, 10), (110, 110), MUTED),
+        # Opaque, so that the number under it does not show through; the padlock sits between the level's
+        # name and the word.
+        obj("Locked", fill(), image([0.09, 0.1, 0.16, 1], "ui/rounded", raycast=False),
+            children=[text("Level", "LEVEL " + str(i + 1), (0, 110), (230, 50), 30, MUTED, True),
+                      picture("Icon", "ui/lock", (0, 0), (110, 110), MUTED),
                       text("Text", "LOCKED", (0, -110), (230, 50), 30, MUTED, True)]),
     ])
 
@@ -442,43 +447,54 @@ WEAPONS = [("Pistol", 0, 25), ("Revolver", 8000, 40), ("SMG", 20000, 55), ("Shot
 WEAPON_MODELS = ["Pistol", "Revolver", "SMG", "Shotgun", "AssaultRifle", "SniperRifle"]
 
 
+# The tabs head the card's column at the right, off the preview model on the left at every screen.
 def tab(name, txt, x, on_click, lit):
-    return button(name, "", (x, -170), (300, 84), on_click, [0.1, 0.12, 0.2, 0.95], amin=(0, 1),
+    return button(name, "", (x, -172), (265, 80), on_click, [0.1, 0.12, 0.2, 0.95], amin=(1, 1),
                   button_fields={"targetGraphic": "~/Highlight"}, children=[
         obj("Highlight", fill(), image(ORANGE, "ui/rounded", raycast=False, enabled=lit)),
-        text("Text", txt, (0, 0), (280, 70), 38, WHITE, True)])
+        text("Text", txt, (0, 0), (245, 70), 36, WHITE, True)])
 
 
 def stats_card(path, top, heading=None, health=True):
     """The figures of the shown item from the card's top edge down: a heading (or the shop's name text), the
     price and the bars."""
-    rows = [text("Name", heading or "", (0, top - 70), (520, 80), 48 if heading else 54,
+    rows = [text("Name", heading or "", (0, top - 70), (480, 80), 48 if heading else 54,
                  MUTED if heading else WHITE, True)]
-    rows += [text("PriceLabel", "PRICE", (-170, top - 160), (200, 50), 30, MUTED, True, 0),
-             picture("Coin", "ui/coin", (60, top - 160), (48, 48)),
-             text("Price", "0", (170, top - 160), (200, 60), 44, GOLD, True, 2)]
+    rows += [text("PriceLabel", "PRICE", (-150, top - 160), (180, 50), 30, MUTED, True, 0),
+             picture("Coin", "ui/coin", (50, top - 160), (48, 48)),
+             text("Price", "0", (150, top - 160), (180, 60), 44, GOLD, True, 2)]
     y = top - 240
     bars = [("Health", "HEALTH", GREEN)] if health else []
     bars.append(("Damage", "DAMAGE", [0.9, 0.25, 0.2, 1]))
     for name, caption, colour in bars:
-        rows.append(text(name + "Label", caption, (0, y), (520, 44), 30, MUTED, True, 0))
-        rows.append(place(slider(name, (0, y - 44), (520, 30), colour), path + "/" + name))
+        rows.append(text(name + "Label", caption, (0, y), (480, 44), 30, MUTED, True, 0))
+        rows.append(place(slider(name, (0, y - 44), (480, 30), colour), path + "/" + name))
         y -= 104
     return rows
 
 
-# The item strips sit at the panel's bottom left, clear of the item card on the right at every screen width.
-STRIP_X, STRIP_W = 620, 900
+# The item strips sit at the panel's bottom left, clear of the item card on the right at every screen width
+# (the narrowest, with cut-outs, is 1728 units), and show every item whole: a long name takes two lines.
+STRIP_X, STRIP_W = 550, 860
+ITEM_PITCH, ITEM_W = 140, 132
 
 
-def index_strip(name, path, labels, on_click, arrows, width=STRIP_W, sprite=None, color=SLATE, text_color=WHITE):
+def index_strip(name, path, labels, on_click, arrows, selection_key, width=STRIP_W, sprite=None, color=SLATE,
+                text_color=WHITE):
     view = path + "/" + name
-    buttons = [button(str(i), t, (20 + 110 + i * 250, 0), (230, 110), on_click, color, 28, amin=(0, 0.5),
-                      sprite=sprite, label_color=text_color) for i, t in enumerate(labels)]
-    content_w = 20 + len(labels) * 250
+    # A tick on the item in use, in the button's top right corner above its name.
+    buttons = [button(str(i), t, (10 + ITEM_W / 2 + i * ITEM_PITCH, 0), (ITEM_W, 110), on_click, color, 24,
+                      amin=(0, 0.5), sprite=sprite, label_color=text_color, children=[
+                          obj("InUse", rect((ITEM_W / 2 - 16, 39), (28, 28)),
+                              image(GREEN, "ui/circle", raycast=False), active=False,
+                              children=[picture("Check", "ui/check", (0, 0), (20, 20))])])
+               for i, t in enumerate(labels)]
+    content_w = 20 + len(labels) * ITEM_PITCH
     return [
         obj(name, rect((STRIP_X, 110), (width, 140), (0, 0)), image([0.05, 0.06, 0.1, 0.75], "ui/rounded"),
             {"type": "ScrollList", "content": view + "/Content", "horizontal": True},
+            {"type": "SelectionMarks", "preferenceKey": selection_key,
+             "marks": [view + "/Content/" + str(i) + "/InUse" for i in range(len(labels))]},
             children=[obj("Content", rect((0, 0), (content_w, 130), (0, 0.5), (0, 0.5), (0, 0.5)),
                           children=buttons)]),
         *arrows,
@@ -487,10 +503,10 @@ def index_strip(name, path, labels, on_click, arrows, width=STRIP_W, sprite=None
 
 def strip_arrows(left, right, on_left, on_right):
     """The arrow buttons either side of an item strip."""
-    return [button(name, "", (x, 180), (90, 110), calls, SLATE, amin=(0, 0),
-                   children=[picture("Icon", icon, (0, 0), (50, 50))])
-            for name, x, calls, icon in ((left, STRIP_X - STRIP_W // 2 - 70, on_left, "ui/arrow_left"),
-                                         (right, STRIP_X + STRIP_W // 2 + 70, on_right, "ui/arrow_right"))]
+    return [button(name, "", (x, 110), (70, 110), calls, SLATE, amin=(0, 0),
+                   children=[picture("Icon", icon, (0, 0), (44, 44))])
+            for name, x, calls, icon in ((left, STRIP_X - STRIP_W // 2 - 45, on_left, "ui/arrow_left"),
+                                         (right, STRIP_X + STRIP_W // 2 + 45, on_right, "ui/arrow_right"))]
 
 
 def item_panel():
@@ -521,25 +537,26 @@ def item_panel():
          "defaulRrotationAxis": [0, 0.5236, 0], "autoRotationSpeed": 12, "canChangeCam": True,
          "normalViewCam": "Showroom/WeaponCam", "zoomedViewCam": "Showroom/ZoomCam"},
     ], children=[
-        tab("character", "CARS", 200, to_cars + [call(p, "ItemSelection", "ShowItem"), click()], True),
-        tab("p_weapon", "WEAPONS", 520, [call(p, "ItemSelection", "SetSelectionItemToSelect"),
+        tab("character", "CARS", -487, to_cars + [call(p, "ItemSelection", "ShowItem"), click()], True),
+        tab("p_weapon", "WEAPONS", -212, [call(p, "ItemSelection", "SetSelectionItemToSelect"),
                                          call(p, "ItemSelection", "OnClickClosePanel"), show(cars, False),
                                          show(weapons, True), call(weapons, "ShopManager", "ShowItem"), click()],
             False),
         text("DragHint", "Drag the model to turn it", (STRIP_X, 215), (600, 40), 28, MUTED, amin=(0, 0)),
         obj("CarsView", fill(), children=[
-            # Either side of the model, at the panel's middle.
-            button("Previous", "", (-600, 60), (100, 130), [call(p, "ItemSelection", "PreviousItem")], SLATE,
-                   amin=(0.5, 0.5), children=[picture("Icon", "ui/arrow_left", (0, 0), (60, 60))]),
-            button("Next", "", (200, 60), (100, 130), [call(p, "ItemSelection", "NextItem")], SLATE,
-                   amin=(0.5, 0.5), children=[picture("Icon", "ui/arrow_right", (0, 0), (60, 60))]),
-            # The cards hang below the top bar (and move down with it below a banner).
-            obj("Card", rect((-380, -132), (600, 600), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
+            # Either side of the model, at the panel's middle: at its left edge and left of the card.
+            button("Previous", "", (75, 60), (90, 130), [call(p, "ItemSelection", "PreviousItem")], SLATE,
+                   amin=(0, 0.5), children=[picture("Icon", "ui/arrow_left", (0, 0), (56, 56))]),
+            button("Next", "", (-680, 60), (90, 130), [call(p, "ItemSelection", "NextItem")], SLATE,
+                   amin=(1, 0.5), children=[picture("Icon", "ui/arrow_right", (0, 0), (56, 56))]),
+            # The cards hang below the tabs (and move down with the top bar below a banner).
+            obj("Card", rect((-350, -232), (540, 600), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
                 {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
                 children=stats_card(car_card, 300, "SPECS") + [
-                    button("Action", "Select", (0, -220), (520, 120), [home("Select_BuyItem")], WHITE, 34,
+                    button("Action", "Select", (0, -220), (480, 120), [home("Select_BuyItem")], WHITE, 34,
                            sprite="ui/btn_select")]),
-            *index_strip("Strip", cars, [n for n, *_ in CARS], [home("SelectItemIndex")], car_arrows),
+            *index_strip("Strip", cars, [n for n, *_ in CARS], [home("SelectItemIndex")], car_arrows,
+                         "selectedVehicle"),
         ]),
         obj("WeaponsView", fill(), active=False, components=[
             {"type": "UI", "itemSelectionUi": {
@@ -554,17 +571,17 @@ def item_panel():
              "weaponSelectionItems": weapons + "/Strip", "selectedColor": [1.0, 0.85, 0.6, 1],
              "defaultColor": WHITE, "playerPrefWRTSelectionFor": "selectedWeapon"},
         ], children=[
-            obj("Card", rect((-380, -132), (600, 540), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
+            obj("Card", rect((-350, -232), (540, 540), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
                 {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
                 children=stats_card(weapon_card, 270, health=False) + [
-                    button("Action", "Select", (0, -170), (480, 120),
+                    button("Action", "Select", (0, -170), (460, 120),
                            [call(weapons, "ShopManager", "Select_BuyItem"),
                             call(MANAGERS, "SceneAudio", "PlaySound", "gunShot")], WHITE, 40,
                            sprite="ui/btn_select")]),
             *index_strip("Strip", weapons, [n for n, *_ in WEAPONS],
                          [call(weapons, "ShopManager", "SelectItemIndex"),
                           call(MANAGERS, "SceneAudio", "PlaySound", "gunReload")], weapon_arrows,
-                         sprite="ui/index_normal", color=WHITE, text_color=NAVY),
+                         "SelectedPlayerIndex", sprite="ui/index_normal", color=WHITE, text_color=NAVY),
         ]),
     ])
 
@@ -591,24 +608,23 @@ def iap_panel():
     ])
 
 
-# Right of the MREC banner, which the quit panel shows at the bottom left (900 units wide on a phone).
-BESIDE_MREC = (450, 0)
+def modal(name, title, body, buttons, size=(1000, 520), extra=()):
+    win = window("Window", (0, 0), size, [
+        text("Title", title, (0, size[1] / 2 - 80), (size[0] - 80, 90), 60, WHITE, True),
+        text("Body", body, (0, 30), (size[0] - 120, 160), 36, MUTED),
+        *buttons])
+    win["components"].extend(extra)
+    return panel(name, shade=[0.02, 0.03, 0.06, 0.8], children=[win])
 
 
-def modal(name, title, body, buttons, size=(1000, 520), pos=(0, 0)):
-    return panel(name, shade=[0.02, 0.03, 0.06, 0.8], children=[
-        window("Window", pos, size, [
-            text("Title", title, (0, size[1] / 2 - 80), (size[0] - 80, 90), 60, WHITE, True),
-            text("Body", body, (0, 30), (size[0] - 120, 160), 36, MUTED),
-            *buttons])])
-
-
+# The quit panel shows the MREC banner (900 units wide at the bottom left): its window is narrow enough to sit
+# beside it on the narrowest screen, and moves there while the MREC shows.
 def quit_panel():
     return modal("QuitPanel", "Quit Drop Point?", "Your progress is saved. See you on the road!", [
-        button("YesButton", "YES", (-200, -160), (320, 110), [home("OnQuitPanelQuerie", True)],
+        button("YesButton", "YES", (-170, -150), (300, 110), [home("OnQuitPanelQuerie", True)],
                [0.7, 0.2, 0.2, 1]),
-        button("NoButton", "NO", (200, -160), (320, 110), [home("OnQuitPanelQuerie", False)], GREEN)],
-                 pos=BESIDE_MREC)
+        button("NoButton", "NO", (170, -150), (300, 110), [home("OnQuitPanelQuerie", False)], GREEN)],
+                 size=(740, 480), extra=[{"type": "BesideMrecBanner"}])
 
 
 def coming_soon_panel():
@@ -630,10 +646,7 @@ def daily_reward_panel():
     days = [{"dayIndex": str(i + 1), "dayRewardQuantity": 10 * (i + 1), "dayImage": win + "/Days/Day" + str(i + 1),
              "dayTitleText": win + "/Days/Day" + str(i + 1) + "/Title",
              "dayRewardText": win + "/Days/Day" + str(i + 1) + "/Amount"} for i in range(7)]
-    return panel("DailyRewardPanel", shade=[0.02, 0.03, 0.06, 0.8], components=[
-        {"type": "DailyRewardManager", "uiManager": MANAGERS, "claimedColor": [0.12, 0.42, 0.24, 1],
-         "availableColor": ORANGE, "normalColor": SLATE, "days": days}], children=[
-        window("Window", (0, -20), (1540, 800), [
+    claim = window("Window", (0, -20), (1540, 800), [
             text("Title", "Daily Rewards", (0, 320), (1000, 90), 64, WHITE, True),
             text("Hint", "Come back every day: each day's reward is a little bigger.", (0, 250), (1300, 50), 32,
                  MUTED),
@@ -644,7 +657,14 @@ def daily_reward_panel():
                    [call(p, "DailyRewardManager", "GrantReward"), click()], ORANGE, 52),
             button("CloseButton", "", (710, 340), (90, 90), [home("ShowMainMenuPanel")], SLATE,
                    children=[text("X", "X", (0, 0), (80, 80), 48, WHITE, True)]),
-        ])])
+        ])
+    # Once the day's reward is taken the shut button says so.
+    claim["components"].append({"type": "ButtonCaption", "button": win + "/ClaimButton",
+                                "caption": win + "/ClaimButton/Label", "interactableText": "CLAIM",
+                                "notInteractableText": "CLAIMED"})
+    return panel("DailyRewardPanel", shade=[0.02, 0.03, 0.06, 0.8], components=[
+        {"type": "DailyRewardManager", "uiManager": MANAGERS, "claimedColor": [0.12, 0.42, 0.24, 1],
+         "availableColor": ORANGE, "normalColor": SLATE, "days": days}], children=[claim])
 
 
 def managers():

@@ -32,7 +32,9 @@ TEST(Screenshot, TheProgramWritesTheFrameThePlayerSeesAsAPng) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     TempFolder dir;
     const std::string file = dir.path + "/privacy.png";
-    const std::string scenario = WriteScenario(dir.path, "run 2.1\nscreenshot " + file + "\n");
+    // Without a banner, which would lower the panel below it.
+    const std::string scenario =
+        WriteScenario(dir.path, "ads fill all off\nrun 2.1\nscreenshot " + file + "\n");
     const ProgramRun run =
         RunProgram("--scenario " + scenario + " --data-dir " + dir.path + "/data", dir.path);
     ASSERT_EQ(run.status, 0) << run.err;

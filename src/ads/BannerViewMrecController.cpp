@@ -1,5 +1,7 @@
 #include "ads/BannerViewMrecController.h"
 #include "ads/AdSettings.h"
+#include "platform/engine/Engine.h"
+#include "ui_effects/BesideMrecBanner.h"
 
 namespace dp {
 
@@ -14,6 +16,9 @@ void BannerViewMrecController::ShowAd() {
         return;
     }
     ShowView();
+    // The windows shown with it move beside it in this frame, before anyone sees them under it.
+    for (BesideMrecBanner* window : Engine::Get().FindAll<BesideMrecBanner>())
+        window->Place();
 }
 
 void BannerViewMrecController::Describe(TypeInfo<BannerViewMrecController>& t) {

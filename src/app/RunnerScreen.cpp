@@ -1,7 +1,12 @@
-// The runner's screen command: the device's screen size and the part of it clear of cut-outs.
+// The runner's screen command: the device's screen size and the part of it clear of cut-outs; and where
+// things lie on it.
 #include "app/RunnerArgs.h"
 #include "app/RunnerTable.h"
 #include "app/Session.h"
+#include "platform/engine/Serialize.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/BannerView.h"
+#include "platform/ui/RectLayout.h"
 
 namespace dp {
 
@@ -29,10 +34,46 @@ bool Screen(RunnerArgs& a) {
     return a.session.SetScreen(int(w), int(h), safe, error) || a.Fail(error);
 }
 
+void AnswerRect(RunnerArgs& a, float x, float y, float w, float h) {
+    a.Answer(FloatText(x) + " " + FloatText(y) + " " + FloatText(w) + " " + FloatText(h));
+}
+
+bool PrintRect(RunnerArgs& a) {
+    GameObject* go = a.Object(0);
+    if (!go) return false;
+    auto* layout = go->GetComponent<RectLayout>();
+    if (!layout) return a.Fail(a.Quoted(0) + " has no layout rectangle");
+    const Rect r = layout->ScreenRect();
+    AnswerRect(a, r.min.x, r.min.y, r.size.x, r.size.y);
+    return true;
+}
+
+bool PrintAdRect(RunnerArgs& a) {
+    sdk::AdFormat format;
+    if (!sdk::AdFormatFromName(a[0], format) ||
+        (format != sdk::AdFormat::Banner && format != sdk::AdFormat::Mrec))
+        return a.NotA(0, "banner or mrec");
+    for (const auto& view : sdk::AdNetwork::Get().Banners())
+        if (view->Format() == format && view->IsVisible() && view->HasAd()) {
+            const PixelRect r = view->ScreenRect();
+            AnswerRect(a, r.x, r.y, r.width, r.height);
+            return true;
+        }
+    a.Answer("none");
+    return true;
+}
+
 [[maybe_unused]] const bool registered = RunnerTable::Add({
     {"screen", "W H [SAFE_X SAFE_Y SAFE_W SAFE_H]",
      "the device's screen in pixels, with the safe area clear of cut-outs (the whole screen without one)",
      Screen},
+    {"print rect", "PATH",
+     "`= X Y W H`: the object's rectangle on the screen, in the device's pixels, origin bottom left",
+     PrintRect},
+    {"print adrect", "banner|mrec",
+     "`= X Y W H`: where the banner or the MREC shows on the screen, as `print rect`; `= none` when it does "
+     "not",
+     PrintAdRect},
 });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/sdk/BannerView.h"
 
 namespace dp {
 
@@ -12,11 +13,22 @@ void ScreenSafeArea::OnEnable() {
     CheckRenderArea();
 }
 
+namespace {
+
+BannerViewController* Banner() {
+    GoogleMobileAdsController* ads = GoogleMobileAdsController::instance.get();
+    return ads ? ads->bannerViewController.get() : nullptr;
+}
+
+} // namespace
+
+// A banner view that is still loading, or that the network could not fill, takes no room: the padding waits
+// for an advertisement (the banner's load refits every element then).
 void ScreenSafeArea::CheckRenderArea() {
-    if (GoogleMobileAdsController* ads = GoogleMobileAdsController::instance.get())
-        if (BannerViewController* banner = ads->bannerViewController.get();
-            banner && (banner->is_adLoaded || banner->bannerView))
-            use_topPadding = true;
+    if (BannerViewController* banner = Banner();
+        banner && (banner->is_adLoaded ||
+                   (banner->bannerView && banner->bannerView->IsVisible() && banner->bannerView->HasAd())))
+        use_topPadding = true;
     if (use_topPadding) ApplyTopPadding();
     if (use_safeArea) ApplySafeArea();
 }
@@ -33,10 +45,21 @@ bool ScreenSafeArea::HasLayoutParent() const {
     return false;
 }
 
+float ScreenSafeArea::BannerPadding() const {
+    const glm::vec2 screen = Input::ScreenSize();
+    const BannerViewController* banner = Banner();
+    // Where the banner sits (below a notch at the top, when there is one), else where a standard one would.
+    const PixelRect r = banner && banner->bannerView
+                            ? banner->bannerView->ScreenRect()
+                            : sdk::PlaceOnScreen(sdk::AdSize::Banner(), sdk::AdPosition::TopRight);
+    return std::clamp(screen.y - r.y + topMargin * sdk::Density(screen), 0.0f, screen.y);
+}
+
 void ScreenSafeArea::ApplyTopPadding() {
     if (is_topPaddedDone || !HasLayoutParent()) return;
     RectLayout& r = *rectTransform;
     fittedHeight = Input::ScreenSize().y;
+    topPadding = BannerPadding();
     if (r.anchorMin.y == r.anchorMax.y) {
         // A bar of fixed height (a top bar) keeps its size and moves down by the padding, in its own units.
         barMove = BarMove();
@@ -54,20 +77,23 @@ float ScreenSafeArea::BarMove() const {
     return pixelsPerUnit > 0 ? topPadding / pixelsPerUnit : 0;
 }
 
-// The padding was fitted for one screen height; after a resize the same pixels stay free at the top (the
-// anchor keeps whatever else moved it, in pixels), and a lowered bar moves by the padding in its new units.
+// The padding was fitted for one screen: after a resize the banner has the new screen's height (the density
+// follows the screen), so the element moves by the difference; whatever else moved its anchor keeps its
+// pixels.
 void ScreenSafeArea::OnLateUpdate() {
     const float height = Input::ScreenSize().y;
     if (!is_topPaddedDone || !rectTransform || height <= 0 || fittedHeight <= 0 || height == fittedHeight)
         return;
     RectLayout& r = *rectTransform;
+    const float oldPadding = topPadding;
+    topPadding = BannerPadding();
     if (r.anchorMin.y == r.anchorMax.y && barMove != 0) {
         const float move = BarMove();
         r.anchoredPosition.y += barMove - move;
         barMove = move;
     } else if (r.anchorMin.y != r.anchorMax.y) {
-        const float freePixels = fittedHeight * (1 - r.anchorMax.y);
-        r.anchorMax.y = std::clamp(1 - freePixels / height, 0.0f, 1.0f);
+        const float otherPixels = fittedHeight * (1 - r.anchorMax.y) - oldPadding;
+        r.anchorMax.y = std::clamp(1 - (otherPixels + topPadding) / height, 0.0f, 1.0f);
     }
     fittedHeight = height;
 }
@@ -89,6 +115,7 @@ void ScreenSafeArea::Describe(TypeInfo<ScreenSafeArea>& t) {
     t.Field("is_topPaddedDone", &ScreenSafeArea::is_topPaddedDone);
     t.Field("is_safeAreaDone", &ScreenSafeArea::is_safeAreaDone);
     t.Field("topPadding", &ScreenSafeArea::topPadding);
+    t.Field("topMargin", &ScreenSafeArea::topMargin);
     t.Method("CheckRenderArea", &ScreenSafeArea::CheckRenderArea);
 }
 

@@ -18,31 +18,30 @@ constexpr glm::vec4 kInk{0.09f, 0.1f, 0.14f, 1};
 constexpr glm::vec4 kPaper{0.97f, 0.96f, 0.93f, 1};
 constexpr glm::vec4 kAccent{1.0f, 0.55f, 0.1f, 1};
 
-void DrawButtons(UiRenderer& ui, const sdk::OverlayView& v, float corner) {
-    for (const sdk::OverlayButton& b : v.buttons) {
-        const bool primary = b.action == sdk::OverlayButton::Action::Accept;
-        const glm::vec4 fill = primary ? glm::vec4(0.18f, 0.62f, 0.33f, 1)
-                               : b.action == sdk::OverlayButton::Action::Close
-                                   ? glm::vec4(1, 1, 1, 0.92f)
-                                   : glm::vec4(0.42f, 0.45f, 0.52f, 1);
-        const glm::vec4 ink = b.action == sdk::OverlayButton::Action::Close ? kInk : glm::vec4(1);
-        ui.DrawRoundedBox(ToRect(b.rect), fill, corner);
-        ui.DrawText(b.label, ToRect(b.rect), b.rect.height * 0.45f, ink, true);
-    }
+glm::vec4 ButtonFill(const sdk::OverlayButton& b) {
+    return b.action == sdk::OverlayButton::Action::Accept  ? glm::vec4(0.18f, 0.62f, 0.33f, 1)
+           : b.action == sdk::OverlayButton::Action::Close ? glm::vec4(1, 1, 1, 0.92f)
+                                                           : glm::vec4(0.42f, 0.45f, 0.52f, 1);
 }
 
-// The text of a view from the top of `area` down: title, subtitle, then the lines.
-void DrawTexts(UiRenderer& ui, const sdk::OverlayView& v, const Rect& area, glm::vec4 ink, float titleSize) {
+// The text of a view from the top of `area` down: title, subtitle, then the lines; then the buttons'
+// captions.
+std::vector<OverlayText> Texts(const sdk::OverlayView& v, const Rect& area, glm::vec4 ink, float titleSize) {
+    std::vector<OverlayText> out;
     float y = area.min.y + area.size.y;
     auto line = [&](const std::string& text, float size, glm::vec4 color, bool bold) {
         y -= size * 1.5f;
-        ui.DrawText(text, Rect{{area.min.x, y}, {area.size.x, size * 1.4f}}, size, color, bold);
+        out.push_back({text, Rect{{area.min.x, y}, {area.size.x, size * 1.4f}}, size, color, bold});
     };
     line(v.title, titleSize, v.kind == sdk::OverlayView::Kind::FullScreenAd ? kAccent : ink, true);
     if (!v.subtitle.empty()) line(v.subtitle, v.textSize * 1.3f, ink, false);
     y -= v.textSize * 0.6f;
     for (const std::string& text : v.lines)
         line(text, v.textSize, ink, false);
+    for (const sdk::OverlayButton& b : v.buttons)
+        out.push_back({b.label, ToRect(b.rect), b.rect.height * 0.45f,
+                       b.action == sdk::OverlayButton::Action::Close ? kInk : glm::vec4(1), true});
+    return out;
 }
 
 } // namespace
@@ -51,10 +50,19 @@ void SdkOverlayPainter::Draw() {
     DrawBanners();
     const sdk::OverlayView v = sdk::SdkOverlay::Current();
     if (v.kind == sdk::OverlayView::Kind::None) return;
-    if (v.kind == sdk::OverlayView::Kind::ConsentForm || v.kind == sdk::OverlayView::Kind::PrivacyOptionsForm)
-        DrawDialog(v);
-    else
-        DrawFullScreen(v);
+    const OverlayLayout layout = Layout(v);
+    if (v.kind == sdk::OverlayView::Kind::ConsentForm ||
+        v.kind == sdk::OverlayView::Kind::PrivacyOptionsForm) {
+        ui.Quad(Rect{{0, 0}, Input::ScreenSize()}, 0, glm::vec4(0, 0, 0, 0.6f));
+        ui.DrawRoundedBox(layout.card, kPaper, layout.corner);
+    } else {
+        ui.Quad(ToRect(v.panel), 0, glm::vec4(0.05f, 0.06f, 0.1f, 1));
+        ui.DrawRoundedBox(layout.card, glm::vec4(0.14f, 0.17f, 0.27f, 1), layout.corner);
+    }
+    for (const sdk::OverlayButton& b : v.buttons)
+        ui.DrawRoundedBox(ToRect(b.rect), ButtonFill(b), layout.buttonCorner);
+    for (const OverlayText& t : layout.texts)
+        ui.DrawText(t.text, t.box, t.size, t.color, t.bold);
 }
 
 void SdkOverlayPainter::DrawBanners() {
@@ -72,31 +80,32 @@ void SdkOverlayPainter::DrawBanners() {
     }
 }
 
-void SdkOverlayPainter::DrawFullScreen(const sdk::OverlayView& v) {
+OverlayLayout SdkOverlayPainter::Layout(const sdk::OverlayView& v) {
+    OverlayLayout out;
+    if (v.kind == sdk::OverlayView::Kind::None) return out;
+    if (v.kind == sdk::OverlayView::Kind::ConsentForm ||
+        v.kind == sdk::OverlayView::Kind::PrivacyOptionsForm) {
+        const float d = sdk::Density(Input::ScreenSize());
+        out.card = ToRect(v.panel);
+        out.corner = 16 * d;
+        out.buttonCorner = 10 * d;
+        const Rect text{out.card.min + glm::vec2(16 * d, 70 * d), out.card.size - glm::vec2(32 * d, 86 * d)};
+        out.texts = Texts(v, text, kInk, 22 * d);
+        return out;
+    }
     const Rect screen = ToRect(v.panel);
-    ui.Quad(screen, 0, glm::vec4(0.05f, 0.06f, 0.1f, 1));
     const float d = sdk::Density(screen.size);
     // A framed card in the middle, as a test creative looks, tall enough for its lines.
     const float title = 44 * d;
     const float text = title * 1.5f + v.textSize * 2.55f + v.lines.size() * v.textSize * 1.5f + 64 * d;
     const float h = std::min(screen.size.y * 0.9f, std::max(screen.size.y * 0.6f, text));
-    const Rect card{{screen.min.x + screen.size.x * 0.12f, screen.min.y + (screen.size.y - h) / 2},
+    out.card = Rect{{screen.min.x + screen.size.x * 0.12f, screen.min.y + (screen.size.y - h) / 2},
                     {screen.size.x * 0.76f, h}};
-    ui.DrawRoundedBox(card, glm::vec4(0.14f, 0.17f, 0.27f, 1), 18 * d);
-    const Rect inner{card.min + glm::vec2(24 * d), card.size - glm::vec2(48 * d)};
-    DrawTexts(ui, v, inner, glm::vec4(1), title);
-    DrawButtons(ui, v, 12 * d);
-}
-
-void SdkOverlayPainter::DrawDialog(const sdk::OverlayView& v) {
-    const glm::vec2 screen = Input::ScreenSize();
-    ui.Quad(Rect{{0, 0}, screen}, 0, glm::vec4(0, 0, 0, 0.6f));
-    const Rect panel = ToRect(v.panel);
-    const float d = sdk::Density(screen);
-    ui.DrawRoundedBox(panel, kPaper, 16 * d);
-    const Rect text{panel.min + glm::vec2(16 * d, 70 * d), panel.size - glm::vec2(32 * d, 86 * d)};
-    DrawTexts(ui, v, text, kInk, 22 * d);
-    DrawButtons(ui, v, 10 * d);
+    out.corner = 18 * d;
+    out.buttonCorner = 12 * d;
+    const Rect inner{out.card.min + glm::vec2(24 * d), out.card.size - glm::vec2(48 * d)};
+    out.texts = Texts(v, inner, glm::vec4(1), title);
+    return out;
 }
 
 } // namespace dp

@@ -15,6 +15,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/packages/Minimap.h"
 #include "platform/render/SdkOverlayPainter.h"
+#include "platform/render/TextLayout.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -41,24 +42,6 @@ std::vector<unsigned char> Shape(int size, float radius) {
 constexpr int kShapeSize = 64;
 constexpr size_t kTextBudget = 1u << 20; // bytes of text textures kept beyond those drawn this frame
 constexpr float kRoundedRadius = 20;
-
-glm::vec4 ParseColor(const std::string& v, glm::vec4 fallback) {
-    static const std::map<std::string, glm::vec4> named = {
-        {"white", {1, 1, 1, 1}},          {"black", {0, 0, 0, 1}},         {"red", {0.95f, 0.26f, 0.21f, 1}},
-        {"green", {0.3f, 0.8f, 0.4f, 1}}, {"yellow", {1, 0.85f, 0.2f, 1}}, {"orange", {1, 0.55f, 0.1f, 1}},
-        {"blue", {0.3f, 0.6f, 1, 1}},     {"grey", {0.6f, 0.6f, 0.6f, 1}}};
-    if (auto it = named.find(v); it != named.end()) return it->second;
-    if (v.size() != 7 && v.size() != 9) return fallback;
-    if (v[0] != '#') return fallback;
-    unsigned int n = 0;
-    for (size_t i = 1; i < v.size(); ++i) {
-        const char c = static_cast<char>(std::tolower(v[i]));
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return fallback;
-        n = n * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : c - 'a' + 10);
-    }
-    if (v.size() == 7) n = (n << 8) | 0xff;
-    return glm::vec4((n >> 24) & 255, (n >> 16) & 255, (n >> 8) & 255, n & 255) / 255.0f;
-}
 
 } // namespace
 
@@ -106,9 +89,7 @@ void UiRenderer::Shutdown() {
     for (auto& [k, s] : sprites)
         glDeleteTextures(1, &s.texture);
     sprites.clear();
-    for (auto& [k, f] : fonts)
-        TTF_CloseFont(f);
-    fonts.clear();
+    fonts.Close();
     if (white) glDeleteTextures(1, &white);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
@@ -227,13 +208,14 @@ void UiRenderer::DrawObject(GameObject& go, float scale, int depth) {
         const Rect r = layout->ScreenRect();
         const auto* outline = go.GetComponent<Outline>();
         if (auto* image = go.GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+            const Rect area = image->ScreenArea();
             glm::vec4 c = Tint(*image);
             if (outline && outline->isActiveAndEnabled()) {
                 const glm::vec2 d = glm::abs(outline->effectDistance) * scale;
-                DrawImage(*image, Rect{r.min - d, r.size + 2.0f * d},
+                DrawImage(*image, Rect{area.min - d, area.size + 2.0f * d},
                           outline->effectColor * glm::vec4(1, 1, 1, c.a), scale);
             }
-            DrawImage(*image, r, c, scale);
+            DrawImage(*image, area, c, scale);
         }
         if (auto* label = go.GetComponent<Label>(); label && label->isActiveAndEnabled()) {
             glm::vec4 c = Tint(*label);
@@ -323,24 +305,6 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, glm::vec4 color
                  {us[x], us[y], us[x + 1], us[y + 1]});
 }
 
-// One face a style, set to each size as it is asked for: a face of its own for every size would each hold the
-// font's tables.
-_TTF_Font* UiRenderer::Font(int px, bool bold) {
-    TTF_Font*& f = fonts[bold ? 1 : 0];
-    if (!f) {
-        const std::string file =
-            std::string(DP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        f = TTF_OpenFont(file.c_str(), px);
-        if (!f) {
-            Log::Error("Font " + file + " could not be opened: " + TTF_GetError());
-            return nullptr;
-        }
-    } else if (TTF_SetFontSize(f, px) != 0) {
-        return nullptr;
-    }
-    return f;
-}
-
 // Text is white: only its coverage is kept, a quarter of the colour picture, and read back as white with that
 // alpha.
 GLuint UiRenderer::CoverageTexture(const SDL_Surface& rgba) {
@@ -374,7 +338,7 @@ const UiRenderer::TextTex& UiRenderer::Text(const std::string& text, int px, boo
     }
     TextTex t;
     t.lastUsed = frame;
-    if (TTF_Font* f = Font(px, bold)) {
+    if (TTF_Font* f = fonts.Get(px, bold)) {
         // A wrapped text is one surface as wide as the rect; its lines take the label's alignment inside it.
         if (wrap > 0) TTF_SetFontWrappedAlign(f, align);
         SDL_Surface* s =
@@ -406,61 +370,8 @@ int WrappedAlign(Label::Align a) {
 void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale,
                            glm::vec2 offset) {
     if (label.text.empty()) return;
-    // Split into lines of styled runs; plain text is one run, wrapped to the rect.
-    std::vector<std::vector<Run>> lines(1);
-    // Explicit line breaks take the line-by-line path too, so that each line keeps the label's alignment.
-    const bool rich = (label.richText && label.text.find('<') != std::string::npos) ||
-                      label.text.find('\n') != std::string::npos;
-    if (!rich) {
-        lines[0].push_back({label.text, color, label.bold, label.fontSize});
-    } else {
-        std::vector<glm::vec4> colors{color};
-        std::vector<float> sizes{label.fontSize};
-        int boldDepth = label.bold ? 1 : 0;
-        std::string cur;
-        auto flush = [&] {
-            if (!cur.empty()) lines.back().push_back({cur, colors.back(), boldDepth > 0, sizes.back()});
-            cur.clear();
-        };
-        const std::string& t = label.text;
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '\n') {
-                flush();
-                lines.emplace_back();
-                continue;
-            }
-            if (label.richText && t[i] == '<') {
-                const size_t close = t.find('>', i);
-                if (close != std::string::npos) {
-                    const std::string tag = t.substr(i + 1, close - i - 1);
-                    bool known = true;
-                    flush();
-                    if (tag == "b")
-                        ++boldDepth;
-                    else if (tag == "/b")
-                        boldDepth = std::max(0, boldDepth - 1);
-                    else if (tag.rfind("color=", 0) == 0)
-                        colors.push_back(ParseColor(tag.substr(6), colors.back()) *
-                                         glm::vec4(1, 1, 1, color.a));
-                    else if (tag == "/color") {
-                        if (colors.size() > 1) colors.pop_back();
-                    } else if (tag.rfind("size=", 0) == 0)
-                        sizes.push_back(std::max(4.0f, std::strtof(tag.c_str() + 5, nullptr)));
-                    else if (tag == "/size") {
-                        if (sizes.size() > 1) sizes.pop_back();
-                    } else if (tag == "i" || tag == "/i") {
-                    } else
-                        known = false;
-                    if (known) {
-                        i = close;
-                        continue;
-                    }
-                }
-            }
-            cur += t[i];
-        }
-        flush();
-    }
+    const LabelLines split = SplitLabel(label, color);
+    const auto& lines = split.lines;
     struct Placed {
         const TextTex* tex;
         glm::vec4 color;
@@ -472,15 +383,14 @@ void UiRenderer::DrawLabel(const Label& label, const Rect& r, glm::vec4 color, f
         placed.emplace_back();
         float w = 0, h = 0;
         for (auto& run : line) {
-            const int px = std::max(6, static_cast<int>(std::lround(run.size * scale)));
-            const TextTex& tex =
-                Text(run.text, px, run.bold, rich ? 0 : std::max(1, static_cast<int>(r.size.x)),
-                     WrappedAlign(label.alignment));
+            const TextTex& tex = Text(run.text, PixelSize(run.size, scale), run.bold,
+                                      split.wraps ? std::max(1, static_cast<int>(r.size.x)) : 0,
+                                      WrappedAlign(label.alignment));
             placed.back().push_back({&tex, run.color});
             w += tex.w;
             h = std::max<float>(h, tex.h);
         }
-        if (line.empty()) h = label.fontSize * scale * 1.17f;
+        if (line.empty()) h = EmptyLineHeight(label, scale);
         lineW.push_back(w);
         lineH.push_back(h);
         totalH += h;

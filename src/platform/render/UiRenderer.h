@@ -4,8 +4,8 @@
 #include <string>
 #include <glm/glm.hpp>
 #include "platform/render/Gl.h"
+#include "platform/render/TextLayout.h"
 
-struct _TTF_Font;
 struct SDL_Surface;
 
 namespace dp {
@@ -48,12 +48,6 @@ private:
         int64_t lastUsed = 0;
         size_t Bytes() const { return static_cast<size_t>(w) * h; }
     };
-    struct Run {
-        std::string text;
-        glm::vec4 color;
-        bool bold;
-        float size;
-    };
 
     void DrawObject(GameObject& go, float scale, int depth);
     void DrawImage(const Image& image, const Rect& r, glm::vec4 color, float scale);
@@ -64,7 +58,6 @@ private:
     const SpriteTex& Sprite(const std::string& name);
     // align: how the lines of a wrapped text sit in its width (SDL_ttf's wrapped alignment).
     const TextTex& Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align = 0);
-    _TTF_Font* Font(int pixelSize, bool bold);
     static GLuint CoverageTexture(const SDL_Surface& rgba);
 
     GLuint program = 0, vao = 0, vbo = 0, white = 0;
@@ -73,7 +66,7 @@ private:
     std::map<std::string, SpriteTex> sprites;
     std::map<std::string, TextTex> texts;
     size_t textBytes = 0; // of every texture in `texts`, kept as they come and go
-    std::map<int, _TTF_Font*> fonts;
+    Fonts fonts;
     std::map<const void*, GLuint> minimapPictures;
     void TurnedQuad(glm::vec2 centre, float size, float degrees, GLuint texture, glm::vec4 color);
     int64_t frame = 0;

@@ -34,7 +34,8 @@ std::vector<PointerHit> EventSystem::RaycastAll(glm::vec2 point) {
         auto* layout = go.GetComponent<RectLayout>();
         if (!g || !layout || !g->raycastTarget || !g->isActiveAndEnabled()) return;
         Canvas* canvas = layout->RootCanvas();
-        if (!canvas || !layout->ScreenRect().Contains(point)) return;
+        const auto* image = dynamic_cast<const Image*>(g);
+        if (!canvas || !(image ? image->ScreenArea() : layout->ScreenRect()).Contains(point)) return;
         hits.push_back({{&go, depth}, canvas->sortingOrder});
     });
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {

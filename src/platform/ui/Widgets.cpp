@@ -1,5 +1,7 @@
 #include "platform/ui/Widgets.h"
 #include <algorithm>
+#include "platform/engine/Input.h"
+#include "platform/ui/RectLayout.h"
 
 namespace dp {
 
@@ -12,11 +14,18 @@ void Image::SetFillAmount(float value) {
     fillAmount = std::clamp(value, 0.0f, 1.0f);
 }
 
+Rect Image::ScreenArea() const {
+    if (coverScreen) return Rect{{0.0f, 0.0f}, Input::ScreenSize()};
+    const auto* layout = GetComponent<RectLayout>();
+    return layout ? layout->ScreenRect() : Rect{};
+}
+
 void Image::Describe(TypeInfo<Image>& t) {
     t.Base("Graphic");
     t.Field("sprite", &Image::sprite);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::fillAmount);
+    t.Field("coverScreen", &Image::coverScreen);
 }
 
 std::string Label::PlainText() const {

@@ -8,6 +8,8 @@
 
 namespace dp {
 
+struct Rect;
+
 // A picture by its content name ("ui/button_green"); empty is none.
 using Sprite = std::string;
 // An ordered list of pictures that code swaps onto buttons.
@@ -27,8 +29,13 @@ public:
     Sprite sprite;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f; // 0..1, used by the filled methods
+    // Drawn, and catching presses, over the whole screen whatever its rectangle: a modal panel's shade
+    // reaches into the cut-outs' strips and the banner's band that its panel keeps clear of.
+    bool coverScreen = false;
 
     void SetFillAmount(float value);
+    // Where it is drawn and pressed, in screen pixels (origin bottom left).
+    Rect ScreenArea() const;
     static void Describe(TypeInfo<Image>& t);
 };
 
