@@ -18,6 +18,7 @@ GREEN = [0.18, 0.7, 0.35, 1]
 SLATE = [0.2, 0.23, 0.33, 1]
 GREY = [0.35, 0.38, 0.45, 1]
 GOLD = [1.0, 0.77, 0.16, 1]
+CASH_GREEN = [0.45, 0.88, 0.52, 1]
 WINDOW = [0.11, 0.13, 0.21, 0.97]
 SHADE = [0.03, 0.04, 0.08, 0.72]
 CARD = [0.15, 0.18, 0.28, 0.95]
@@ -64,12 +65,13 @@ def obj(name, *components, children=(), active=None, layer=UI, **extra):
     return o
 
 
-def text(name, txt, pos, size, font=36, color=WHITE, bold=False, align=1, amin=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return obj(name, rect(pos, size, amin, pivot=pivot), label(txt, font, color, bold, align))
+def text(name, txt, pos, size, font=36, color=WHITE, bold=False, align=1, amin=(0.5, 0.5), pivot=(0.5, 0.5),
+         active=None):
+    return obj(name, rect(pos, size, amin, pivot=pivot), label(txt, font, color, bold, align), active=active)
 
 
-def picture(name, sprite, pos, size, color=WHITE, amin=(0.5, 0.5), raycast=False, **fields):
-    return obj(name, rect(pos, size, amin), image(color, sprite, raycast, **fields))
+def picture(name, sprite, pos, size, color=WHITE, amin=(0.5, 0.5), raycast=False, active=None, **fields):
+    return obj(name, rect(pos, size, amin), image(color, sprite, raycast, **fields), active=active)
 
 
 def call(target, component, method, arg=None):
@@ -292,25 +294,35 @@ def showroom():
 
 # ---------------------------------------------------------------- the menu panels
 
+def balance(name, caption, icon, x, colour):
+    """One balance on the top bar: its picture, its name, and its amount, which counts to each new value."""
+    return obj(name, rect((x, -56), (208, 84), (1, 1), pivot=(1, 0.5)),
+               image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
+               children=[picture("Icon", icon, (-74, 0), (52, 52)),
+                         text("Name", caption, (30, 18), (140, 26), 20, MUTED, True, align=2),
+                         obj("Amount", rect((30, -12), (140, 44)), label("0", 32, colour, True, 2),
+                             {"type": "CountingNumber"})])
+
+
 def top_bar():
     bar = C + "/TopBar"
     return obj("TopBar", rect((0, 0), (0, 112), (0, 1), (1, 1), (0.5, 1)), image([0.04, 0.05, 0.1, 0.88]), SAFE_AREA,
                {"type": "HomeSceneTopStatusBarManager", "homeSceneManager": MANAGERS,
                 "backBtn": bar + "/BackButton", "_AvatarImage": bar + "/Avatar", "username": bar + "/Username",
-                "coinText": bar + "/Coins/Amount"},
+                "coinText": bar + "/Cash/Amount", "recordCoinText": bar + "/Coins/Amount"},
                children=[
                    button("BackButton", "", (84, -56), (120, 84), [call(bar, "HomeSceneTopStatusBarManager",
                                                                         "OnClickBack")],
                           SLATE, amin=(0, 1), children=[picture("Icon", "ui/arrow_left", (0, 0), (56, 56))]),
                    picture("Avatar", "ui/avatar", (200, -56), (84, 84), amin=(0, 1)),
-                   # The name and the title keep apart on the narrowest screen (1728 units with cut-outs).
+                   # The name, the title and the two balances keep apart on the narrowest screen (1728 units
+                   # with cut-outs).
                    text("Username", "Player0001", (260, -56), (290, 60), 30, MUTED, align=0, amin=(0, 1),
                         pivot=(0, 0.5)),
-                   text("Title", "Main Menu", (0, -56), (580, 90), 46, WHITE, True, amin=(0.5, 1)),
-                   obj("Coins", rect((-170, -56), (330, 80), (1, 1), pivot=(1, 0.5)),
-                       image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
-                       children=[picture("Icon", "ui/coin", (-120, 0), (60, 60)),
-                                 text("Amount", "0", (30, 0), (230, 70), 44, GOLD, True, align=2)]),
+                   text("Title", "Main Menu", (0, -56), (540, 90), 46, WHITE, True, amin=(0.5, 1)),
+                   # Cash is what play earns (levels, fares, free cash); coins are what the garage spends.
+                   balance("Cash", "CASH", "ui/cash", -370, CASH_GREEN),
+                   balance("Coins", "COINS", "ui/coin", -150, GOLD),
                    button("SettingsButton", "", (-84, -56), (100, 84),
                           [call(bar, "HomeSceneTopStatusBarManager", "OnClickSettings")], SLATE, amin=(1, 1),
                           children=[picture("Icon", "ui/gear", (0, 0), (58, 58))]),
@@ -355,6 +367,21 @@ def cross_promotion():
                ])
 
 
+def no_video(b):
+    """A button that offers a rewarded video says so on its caption when there is none to show."""
+    b["components"] = b.get("components", []) + [{"type": "Notice", "label": "~/Label"}]
+    return b
+
+
+# The credit goes to the cash, so the button carries its banknote; its caption leaves the picture room.
+def free_cash_button():
+    b = no_video(button("FreeCoinsButton", "+100 FREE CASH", (-240, 660), (400, 96),
+                        [home("GetCoins_ShowAd"), click()], GREEN, 30, amin=(1, 0),
+                        children=[picture("Cash", "ui/cash", (-158, 0), (56, 56))]))
+    b["overrides"]["Label"]["RectLayout"] = {"anchoredPosition": [28, 0], "sizeDelta": [-72, 0]}
+    return b
+
+
 def main_menu():
     links = [("RateButton", "RATE US", -780), ("MoreGamesButton", "MORE GAMES", -560),
              ("PrivacyPolicyButton", "PRIVACY", -340), ("TermsOfUseButton", "TERMS", -120)]
@@ -371,9 +398,8 @@ def main_menu():
         menu_button("SettingsButton", "SETTINGS", 4, [home("ShowSettingsPanel")]),
         menu_button("QuitButton", "QUIT", 5, [home("ShowQuitPanel")], [0.45, 0.16, 0.18, 1], 40),
         # Low enough that the top bar, moved down below a banner, never covers it.
-        button("FreeCoinsButton", "+100 FREE CASH", (-220, 660), (360, 96), [home("GetCoins_ShowAd"), click()],
-               GREEN, 30, amin=(1, 0)),
-        text("FreeCoinsHint", "Watch a short video", (-220, 590), (360, 40), 24, MUTED, amin=(1, 0)),
+        free_cash_button(),
+        text("FreeCoinsHint", "Watch a short video", (-240, 590), (400, 40), 24, MUTED, amin=(1, 0)),
         cross_promotion(),
         obj("Links", rect((0, 86), (0, 80), (1, 0), (1, 0), (1, 0.5)), children=[
             button(n, t, (x, 0), (200, 72), [], [0.2, 0.23, 0.33, 0.95], 26, amin=(1, 0.5), active=False)
@@ -455,14 +481,14 @@ def tab(name, txt, x, on_click, lit):
         text("Text", txt, (0, 0), (245, 70), 36, WHITE, True)])
 
 
-def stats_card(path, top, heading=None, health=True):
-    """The figures of the shown item from the card's top edge down: a heading (or the shop's name text), the
-    price and the bars."""
-    rows = [text("Name", heading or "", (0, top - 70), (480, 80), 48 if heading else 54,
-                 MUTED if heading else WHITE, True)]
-    rows += [text("PriceLabel", "PRICE", (-150, top - 160), (180, 50), 30, MUTED, True, 0),
-             picture("Coin", "ui/coin", (50, top - 160), (48, 48)),
-             text("Price", "0", (150, top - 160), (180, 60), 44, GOLD, True, 2)]
+def stats_card(path, top, health=True):
+    """The figures of the shown item from the card's top edge down: the mark of the item in use, the item's
+    name, the price in coins and the bars."""
+    rows = [in_use_mark((0, top - 28)),
+            text("Name", "", (0, top - 82), (480, 64), 50, WHITE, True),
+            text("PriceLabel", "PRICE", (-150, top - 160), (180, 50), 30, MUTED, True, 0),
+            picture("Coin", "ui/coin", (50, top - 160), (48, 48)),
+            text("Price", "0", (150, top - 160), (180, 60), 44, GOLD, True, 2)]
     y = top - 240
     bars = [("Health", "HEALTH", GREEN)] if health else []
     bars.append(("Damage", "DAMAGE", [0.9, 0.25, 0.2, 1]))
@@ -473,14 +499,32 @@ def stats_card(path, top, heading=None, health=True):
     return rows
 
 
+def in_use_mark(pos):
+    """Up on the card while the item shown is the one in use (the strip's SelectionMarks keeps it)."""
+    return obj("InUse", rect(pos, (180, 40)), image(GREEN, "ui/rounded", raycast=False), active=False,
+               children=[picture("Check", "ui/check", (-64, 0), (30, 30)),
+                         text("Text", "IN USE", (16, 0), (124, 36), 24, WHITE, True)])
+
+
+def action_button(pos, size, on_click, font):
+    """The card's one button: select, or buy with coins (the coin on it then); below the coins it shuts and
+    the shortfall shows above it."""
+    return button("Action", "Select", pos, size, on_click, WHITE, font, sprite="ui/btn_select",
+                  children=[picture("Coin", "ui/coin", (-size[0] / 2 + 28, 0), (40, 40), active=False)])
+
+
+def shortfall(pos):
+    return text("Shortfall", "", pos, (480, 40), 28, [1.0, 0.45, 0.4, 1], True, active=False)
+
+
 # The item strips sit at the panel's bottom left, clear of the item card on the right at every screen width
 # (the narrowest, with cut-outs, is 1728 units), and show every item whole: a long name takes two lines.
 STRIP_X, STRIP_W = 550, 860
 ITEM_PITCH, ITEM_W = 140, 132
 
 
-def index_strip(name, path, labels, on_click, arrows, selection_key, width=STRIP_W, sprite=None, color=SLATE,
-                text_color=WHITE):
+def index_strip(name, path, labels, on_click, arrows, selection_key, card_mark, width=STRIP_W, sprite=None,
+                color=SLATE, text_color=WHITE):
     view = path + "/" + name
     # A tick on the item in use, in the button's top right corner above its name.
     buttons = [button(str(i), t, (10 + ITEM_W / 2 + i * ITEM_PITCH, 0), (ITEM_W, 110), on_click, color, 24,
@@ -494,7 +538,8 @@ def index_strip(name, path, labels, on_click, arrows, selection_key, width=STRIP
         obj(name, rect((STRIP_X, 110), (width, 140), (0, 0)), image([0.05, 0.06, 0.1, 0.75], "ui/rounded"),
             {"type": "ScrollList", "content": view + "/Content", "horizontal": True},
             {"type": "SelectionMarks", "preferenceKey": selection_key,
-             "marks": [view + "/Content/" + str(i) + "/InUse" for i in range(len(labels))]},
+             "marks": [view + "/Content/" + str(i) + "/InUse" for i in range(len(labels))],
+             "shownMark": card_mark},
             children=[obj("Content", rect((0, 0), (content_w, 130), (0, 0.5), (0, 0.5), (0, 0.5)),
                           children=buttons)]),
         *arrows,
@@ -552,11 +597,11 @@ def item_panel():
             # The cards hang below the tabs (and move down with the top bar below a banner).
             obj("Card", rect((-350, -232), (540, 600), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
                 {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
-                children=stats_card(car_card, 300, "SPECS") + [
-                    button("Action", "Select", (0, -220), (480, 120), [home("Select_BuyItem")], WHITE, 34,
-                           sprite="ui/btn_select")]),
+                children=stats_card(car_card, 300) + [
+                    shortfall((0, -130)),
+                    action_button((0, -220), (520, 120), [home("Select_BuyItem")], 32)]),
             *index_strip("Strip", cars, [n for n, *_ in CARS], [home("SelectItemIndex")], car_arrows,
-                         "selectedVehicle"),
+                         "selectedVehicle", car_card + "/InUse"),
         ]),
         obj("WeaponsView", fill(), active=False, components=[
             {"type": "UI", "itemSelectionUi": {
@@ -564,7 +609,9 @@ def item_panel():
                 "itemSelectBuyBtnSprites": ["ui/btn_select", "ui/btn_play", "ui/btn_locked"],
                 "itemIndexBtnSprites": ["ui/index_normal", "ui/index_current"],
                 "itemNameText": weapon_card + "/Name", "itemPriceText": weapon_card + "/Price",
-                "itemSelectBuyBtnText": weapon_card + "/Action/Label"}},
+                "itemSelectBuyBtnText": weapon_card + "/Action/Label",
+                "itemSelectBuyBtnCoin": weapon_card + "/Action/Coin", "itemShortfallText": weapon_card + "/Shortfall",
+                "itemSelectionMarks": weapons + "/Strip"}},
             {"type": "ShopManager", "uiManager": weapons, "weaponsItem": weapons_items, "scrollSpeed": 0.25,
              "smoothScrollTime": 0.75, "indexSelectionBtn": [weapons + "/Strip/Content/" + str(i)
                                                              for i in range(len(WEAPONS))],
@@ -574,14 +621,15 @@ def item_panel():
             obj("Card", rect((-350, -232), (540, 540), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
                 {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
                 children=stats_card(weapon_card, 270, health=False) + [
-                    button("Action", "Select", (0, -170), (460, 120),
-                           [call(weapons, "ShopManager", "Select_BuyItem"),
-                            call(MANAGERS, "SceneAudio", "PlaySound", "gunShot")], WHITE, 40,
-                           sprite="ui/btn_select")]),
+                    shortfall((0, -70)),
+                    action_button((0, -170), (460, 120), [call(weapons, "ShopManager", "Select_BuyItem"),
+                                                          call(MANAGERS, "SceneAudio", "PlaySound", "gunShot")],
+                                  40)]),
             *index_strip("Strip", weapons, [n for n, *_ in WEAPONS],
                          [call(weapons, "ShopManager", "SelectItemIndex"),
                           call(MANAGERS, "SceneAudio", "PlaySound", "gunReload")], weapon_arrows,
-                         "SelectedPlayerIndex", sprite="ui/index_normal", color=WHITE, text_color=NAVY),
+                         "SelectedPlayerIndex", weapon_card + "/InUse", sprite="ui/index_normal", color=WHITE,
+                         text_color=NAVY),
         ]),
     ])
 
@@ -655,6 +703,12 @@ def daily_reward_panel():
             text("NextRewardTime", "", (0, -200), (1300, 50), 32, MUTED),
             button("ClaimButton", "CLAIM", (0, -300), (420, 120),
                    [call(p, "DailyRewardManager", "GrantReward"), click()], ORANGE, 52),
+            # The coins the claim goes to, beside the button, so the claim is seen to land.
+            obj("Coins", rect((-470, -300), (300, 90)), image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
+                children=[picture("Icon", "ui/coin", (-108, 0), (60, 60)),
+                          text("Name", "COINS", (40, 22), (180, 30), 22, MUTED, True, align=2),
+                          obj("Amount", rect((40, -12), (180, 50)), label("0", 38, GOLD, True, 2),
+                              {"type": "CountingNumber"})]),
             button("CloseButton", "", (710, 340), (90, 90), [home("ShowMainMenuPanel")], SLATE,
                    children=[text("X", "X", (0, 0), (80, 80), 48, WHITE, True)]),
         ])
@@ -689,11 +743,15 @@ def managers():
                             "itemSelectBuyBtn": item + "Action",
                             "characterSelectBtn": C + "/ItemSelectionPanel/character",
                             "pWeaponSelectBtn": C + "/ItemSelectionPanel/p_weapon",
-                            "itemPriceText": item + "Price", "itemSelectBuyBtnText": item + "Action/Label"},
+                            "itemNameText": item + "Name", "itemPriceText": item + "Price",
+                            "itemSelectBuyBtnText": item + "Action/Label", "itemSelectBuyBtnCoin": item + "Action/Coin",
+                            "itemShortfallText": item + "Shortfall",
+                            "itemSelectionMarks": C + "/ItemSelectionPanel/CarsView/Strip"},
         "loadingUi": {"loadingPanel": C + "/LoadingPanel", "loadingPanelLoadingPercent": C + "/LoadingPanel/Percent",
                       "fillImage": C + "/LoadingPanel/Bar/Fill"},
         "dailyRewardUi": {"currentRewardText": reward + "CurrentReward",
-                          "nextRewardTimeText": reward + "NextRewardTime", "rewardClaimBtn": reward + "ClaimButton"},
+                          "nextRewardTimeText": reward + "NextRewardTime", "rewardClaimBtn": reward + "ClaimButton",
+                          "coinsText": reward + "Coins/Amount"},
     }, {"type": "LoadingManager", "uiManager": MANAGERS}, {"type": "SceneAudio", "music": ""}, {
         "type": "ApplicationManager",
         **{"profile_" + n: {"profileName": n, **profile} for n in ("amazon", "playstore", "ios", "tester")},

@@ -128,6 +128,14 @@ def icons():
     coin = [(circle(c, c, 44), dark_gold), (circle(c, c - 2, 40), gold), (ring(c, c - 2, 29, 5), dark_gold),
             (box(c, c - 2, 6, 18, 3), dark_gold)]
     write_png(os.path.join(OUT, "ui", "coin.png"), s, s, paint(s, s, coin))
+    # Cash, the balance that play earns, is a banknote on another: green and square where the coins are gold
+    # and round, so the two read apart at a glance.
+    green, dark_green, light_green = (84, 184, 104, 255), (26, 100, 50, 255), (176, 232, 184, 255)
+    cash = [(box(c + 6, c - 8, 42, 25, 6), dark_green), (box(c + 6, c - 8, 38, 21, 4), (58, 146, 78, 255)),
+            (box(c - 4, c + 6, 42, 25, 6), dark_green), (box(c - 4, c + 6, 38, 21, 4), green),
+            (ring(c - 4, c + 6, 13, 5), light_green), (circle(c - 4, c + 6, 5), light_green),
+            (circle(c - 32, c - 8, 4), light_green), (circle(c + 24, c + 20, 4), light_green)]
+    write_png(os.path.join(OUT, "ui", "cash.png"), s, s, paint(s, s, cash))
     white = (255, 255, 255, 255)
     lock = [(minus(box(c, 34, 22, 24, 22), box(c, 40, 11, 22, 11)), white), (box(c, 62, 32, 24, 8), white),
             (circle(c, 58, 7), (40, 44, 60, 255)), (box(c, 68, 3, 8, 2), (40, 44, 60, 255))]

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Synthesises the game's sounds into content/audio/ as mono 16-bit 22050 Hz WAV files.
 
-Effects: sfx/click, sfx/gun_reload, sfx/gun_shot, sfx/popup. Music, two seamless four-bar loops per pool:
+Effects: sfx/click, sfx/gun_reload, sfx/gun_shot, sfx/popup, sfx/count_up and sfx/count_down (a balance
+rising and falling). Music, two seamless four-bar loops per pool:
 music/loading_*, music/menu_*, music/gameplay_*. Everything is made here from oscillators, noise and
 envelopes with a fixed seed, so running it again writes the same files. Standard library only.
 
@@ -304,6 +305,27 @@ def make_popup():
     return t
 
 
+def make_count_up():
+    """A balance rising: quick coin tings climbing a major arpeggio over the count's 0.6 s, the last one
+    ringing."""
+    t = Track(0.85, loop=False)
+    for k, note in enumerate((84, 88, 91, 96)):  # C6 E6 G6 C7
+        t.add(k * 0.1, bell(midi(note), 0.25 if k < 3 else 0.5, 0.35 + 0.05 * k))
+    t.normalise(0.7)
+    t.fade(0.05)
+    return t
+
+
+def make_count_down():
+    """A balance falling: three soft plucks stepping down, lower and darker than the rise."""
+    t = Track(0.55, loop=False)
+    for k, note in enumerate((76, 72, 67)):  # E5 C5 G4
+        t.add(k * 0.12, pluck(note, 0.12, 0.3, 0.4, 1800.0))
+    t.normalise(0.6)
+    t.fade(0.05)
+    return t
+
+
 # ---------------------------------------------------------------- music
 
 def chord_tones(root, kind):
@@ -447,6 +469,8 @@ SOUNDS = {
     "sfx/gun_reload": make_gun_reload,
     "sfx/gun_shot": make_gun_shot,
     "sfx/popup": make_popup,
+    "sfx/count_up": make_count_up,
+    "sfx/count_down": make_count_down,
     "music/loading_calm": make_loading_calm,
     "music/loading_pulse": make_loading_pulse,
     "music/menu_sunrise": make_menu_sunrise,

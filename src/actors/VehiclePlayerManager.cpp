@@ -1,5 +1,4 @@
 #include "actors/VehiclePlayerManager.h"
-#include "core/GameDataManager.h"
 #include "core/UI.h"
 #include "level/GameplaySceneManager.h"
 #include "level/LevelManager.h"
@@ -162,7 +161,7 @@ void VehiclePlayerManager::FinishRide() {
         levelManager->SetLevelComplete();
         return;
     }
-    GameDataManager::AddCash(levelManager->currentLevel.reward);
+    levelManager->PayFare();
     levelManager->SelectRandomLevel();
 }
 

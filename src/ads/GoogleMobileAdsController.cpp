@@ -142,8 +142,12 @@ void GoogleMobileAdsController::ShowInterstitial() {
     if (interstitialAdController) interstitialAdController->ShowAd();
 }
 
-void GoogleMobileAdsController::ShowRewardedAd(std::function<void()> callback) {
-    if (rewardedAdController) rewardedAdController->ShowAd(std::move(callback));
+void GoogleMobileAdsController::ShowRewardedAd(std::function<void()> callback,
+                                               std::function<void()> cannotShow) {
+    if (rewardedAdController)
+        rewardedAdController->ShowAd(std::move(callback), std::move(cannotShow));
+    else if (cannotShow)
+        cannotShow();
 }
 
 void GoogleMobileAdsController::OpenAdInspector() {

@@ -43,8 +43,9 @@ public:
     void HideMrecBanner();
     void ShowAppOpen();
     void ShowInterstitial();
-    // `callback` runs once, only when the reward is earned; may be null.
-    void ShowRewardedAd(std::function<void()> callback);
+    // `callback` runs once, only when the reward is earned; may be null. `cannotShow` (may be null) runs when
+    // no advertisement can go on screen, the rewarded format unset included.
+    void ShowRewardedAd(std::function<void()> callback, std::function<void()> cannotShow = {});
     void OpenAdInspector();
     void OpenPrivacyOptions();
     // Where consent applies, the privacy options form stays within the player's reach.

@@ -1,4 +1,5 @@
 #include "ads/RewardedAdController.h"
+#include <utility>
 #include "ads/AdLines.h"
 #include "ads/AdSettings.h"
 
@@ -31,19 +32,34 @@ void RewardedAdController::LoadAd() {
                           });
 }
 
-void RewardedAdController::ShowAd(std::function<void()> callback) {
-    if (!ConsentAllowsAds()) return;
+void RewardedAdController::ShowAd(std::function<void()> callback, std::function<void()> cannotShow) {
+    whenCannotShow = nullptr;
+    if (!ConsentAllowsAds()) {
+        if (cannotShow) cannotShow();
+        return;
+    }
     if (!rewardedAd || !rewardedAd->CanShowAd()) {
         LoadAd();
         Log::Error("Rewarded ad is not ready yet.");
+        if (cannotShow) cannotShow();
         return;
     }
     Log::Info("Showing rewarded ad.");
+    whenCannotShow = std::move(cannotShow);
     rewardedAd->Show([self = Ref<RewardedAdController>(this), callback](sdk::Reward reward) {
         if (self) self->is_adLoaded = false;
         Log::Info("Rewarded ad granted a reward: " + AmountText(reward.amount) + " " + reward.type);
         if (callback) callback();
     });
+}
+
+void RewardedAdController::OnContentClosed() {
+    whenCannotShow = nullptr;
+    LoadAd();
+}
+
+void RewardedAdController::OnShowFailed() {
+    if (auto cannotShow = std::exchange(whenCannotShow, nullptr)) cannotShow();
 }
 
 void RewardedAdController::DestroyAd() {

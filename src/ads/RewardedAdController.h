@@ -14,7 +14,10 @@ public:
 
     void LoadAd() override;
     // Shows the loaded advertisement; when none can be shown, starts a load, logs it and never calls back.
-    void ShowAd(std::function<void()> callback);
+    // `cannotShow` (may be null) runs instead when no advertisement can go on screen: at once when none is
+    // ready or consent is not gathered, or as the one shown fails to open. Leaving a video early is no
+    // such case.
+    void ShowAd(std::function<void()> callback, std::function<void()> cannotShow = {});
     void DestroyAd() override;
     static void Describe(TypeInfo<RewardedAdController>& t);
 
@@ -23,7 +26,11 @@ protected:
     const Words& Texts() const override;
     std::string ProductionAdUnitId() const override;
     const sdk::FullScreenAd* Held() const override { return rewardedAd.get(); }
-    void OnContentClosed() override { LoadAd(); }
+    void OnContentClosed() override;
+    void OnShowFailed() override;
+
+private:
+    std::function<void()> whenCannotShow; // of the presentation under way
 };
 
 } // namespace dp

@@ -1,4 +1,7 @@
 #include "core/UI.h"
+#include "ui_effects/CountingNumber.h"
+#include "ui_effects/Notice.h"
+#include "ui_effects/SelectionMarks.h"
 
 namespace dp {
 
@@ -41,6 +44,9 @@ void ItemSelectionUi::Describe(Fields& f) {
     f("itemPriceText", itemPriceText);
     f("itemSelectBuyBtnText", itemSelectBuyBtnText);
     f("itemBuyWithAdBtnText", itemBuyWithAdBtnText);
+    f("itemSelectBuyBtnCoin", itemSelectBuyBtnCoin);
+    f("itemShortfallText", itemShortfallText);
+    f("itemSelectionMarks", itemSelectionMarks);
 }
 
 void GameplaySceneUi::Describe(Fields& f) {
@@ -73,6 +79,9 @@ void GameplaySceneUi::Describe(Fields& f) {
     f("vehicleDeaccelerator", vehicleDeaccelerator);
     f("vehicleLeft", vehicleLeft);
     f("vehicleRight", vehicleRight);
+    f("passPanelCash", passPanelCash);
+    f("farePaidPanel", farePaidPanel);
+    f("farePaidCash", farePaidCash);
 }
 
 void LoadingUi::Describe(Fields& f) {
@@ -107,6 +116,7 @@ void DailyRewardUi::Describe(Fields& f) {
     f("currentRewardText", currentRewardText);
     f("nextRewardTimeText", nextRewardTimeText);
     f("rewardClaimBtn", rewardClaimBtn);
+    f("coinsText", coinsText);
 }
 
 void DialogueUi::Describe(Fields& f) {

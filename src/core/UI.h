@@ -6,6 +6,10 @@
 
 namespace dp {
 
+class CountingNumber;
+class Notice;
+class SelectionMarks;
+
 // Panel-group records: references to one screen's objects, filled in the scene file.
 using Panel = Ref<GameObject>;
 
@@ -50,6 +54,9 @@ struct ItemSelectionUi {
     Ref<Label> itemPriceText;
     Ref<Label> itemSelectBuyBtnText;
     Ref<Label> itemBuyWithAdBtnText;
+    Ref<GameObject> itemSelectBuyBtnCoin; // the coin on the action button, up while it offers a purchase
+    Ref<Label> itemShortfallText;         // how many coins a price the player cannot pay is short by
+    Ref<SelectionMarks> itemSelectionMarks;
     void Describe(Fields& f);
 };
 
@@ -83,6 +90,9 @@ struct GameplaySceneUi {
     Panel vehicleDeaccelerator;
     Panel vehicleLeft;
     Panel vehicleRight;
+    Ref<CountingNumber> passPanelCash; // what the level paid
+    Ref<Notice> farePaidPanel;         // an open-world fare, shown as it is paid
+    Ref<CountingNumber> farePaidCash;
     void Describe(Fields& f);
 };
 
@@ -122,6 +132,7 @@ struct DailyRewardUi {
     Ref<Label> currentRewardText;
     Ref<Label> nextRewardTimeText;
     Ref<Button> rewardClaimBtn;
+    Ref<Label> coinsText; // the coins the claims go to
     void Describe(Fields& f);
 };
 

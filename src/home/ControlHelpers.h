@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <string>
+#include "core/GameDataManager.h"
 #include "core/UI.h"
 #include "core/WholeNumber.h"
 #include "platform/ui/Controls.h"
@@ -27,15 +28,37 @@ struct ControlHelpers {
         return button->GetComponent<Image>();
     }
 
-    // The carousel's and the shop's one buy button: its text, its picture by index (left as it is when the
-    // list has no such picture) and whether it can be pressed.
-    static void ShowBuyButton(ItemSelectionUi& ui, const std::string& text, size_t sprite,
-                              bool interactable) {
+    // The carousel's and the shop's one buy button offering the item shown for use: its text and its picture
+    // by index (left as it is when the list has no such picture).
+    static void ShowBuyButton(ItemSelectionUi& ui, const std::string& text, size_t sprite) {
+        ShowButton(ui, text, sprite, true);
+        ShowPriceMarks(ui, false, 0);
+    }
+
+    // The same button offering a purchase of `price` coins (picture 2, the coin on it): shut, with the
+    // coins still needed shown beside it, while the record holds fewer.
+    static void ShowPurchase(ItemSelectionUi& ui, const std::string& text, int32_t price) {
+        const GameData* data = GameDataManager::Record();
+        const int64_t shortBy = data ? int64_t{price} - data->coins : int64_t{price};
+        ShowButton(ui, text, 2, shortBy <= 0);
+        ShowPriceMarks(ui, true, shortBy);
+    }
+
+private:
+    static void ShowButton(ItemSelectionUi& ui, const std::string& text, size_t sprite, bool interactable) {
         if (ui.itemSelectBuyBtnText) ui.itemSelectBuyBtnText->SetText(text);
         Image* image = ButtonImage(ui.itemSelectBuyBtn.get());
         if (image && sprite < ui.itemSelectBuyBtnSprites.size())
             image->sprite = ui.itemSelectBuyBtnSprites[sprite];
         if (ui.itemSelectBuyBtn) ui.itemSelectBuyBtn->SetInteractable(interactable);
+    }
+
+    static void ShowPriceMarks(ItemSelectionUi& ui, bool purchase, int64_t shortBy) {
+        if (ui.itemSelectBuyBtnCoin) ui.itemSelectBuyBtnCoin->SetActive(purchase);
+        if (!ui.itemShortfallText) return;
+        const bool short_ = purchase && shortBy > 0;
+        ui.itemShortfallText->gameObject()->SetActive(short_);
+        if (short_) ui.itemShortfallText->SetText("Need " + std::to_string(shortBy) + " more coins");
     }
 };
 

@@ -4,6 +4,7 @@
 #include "home/RewardDate.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Log.h"
+#include "ui_effects/CountingNumber.h"
 
 namespace dp {
 
@@ -43,6 +44,15 @@ void DailyRewardManager::ResetRewardUiColor() {
         if (day.dayTitleText) day.dayTitleText->SetText("Day " + day.dayIndex);
         if (day.dayRewardText) day.dayRewardText->SetText(std::to_string(day.dayRewardQuantity));
     }
+}
+
+void DailyRewardManager::OnEnable() {
+    ShowCoins(false);
+}
+
+void DailyRewardManager::ShowCoins(bool counted) {
+    if (const GameData* data = GameDataManager::Record())
+        CountingNumber::ShowOn(uiManager->dailyRewardUi.coinsText.get(), data->coins, counted);
 }
 
 void DailyRewardManager::InitializeRewardSystem() {
@@ -116,6 +126,7 @@ void DailyRewardManager::GrantReward() {
         ++currentDayIndex;
         data->is_rewardClaimed = true;
         GameDataManager::instance->AddCoins(currentRewardDay.dayRewardQuantity);
+        ShowCoins(true);
         currentDate = RewardDate::Format(today);
         data->dailyRewardCurrentDay = currentDayIndex;
         data->dailyRewardLastLogin = currentDate;

@@ -48,10 +48,13 @@ public:
     static std::vector<DayReward> DeclaredCalendar();
 
 protected:
+    // The coins the claims go to, shown in the panel as they are now.
+    void OnEnable() override;
     void OnStart() override;
     void OnUpdate() override;
 
 private:
+    void ShowCoins(bool counted);
     void ResetRewardUiColor();
     void SetNextRewardTime(int64_t claimDay);
     void Offer(bool offered, const std::string& text);

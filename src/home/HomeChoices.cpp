@@ -12,6 +12,7 @@
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "ui_effects/Notice.h"
 
 namespace dp {
 
@@ -88,7 +89,7 @@ void HomeSceneManager::RateUsURL() {
 }
 
 void HomeSceneManager::GetCoins_ShowAd() {
-    if (auto* ads = GoogleMobileAdsController::instance.get()) ads->ShowRewardedAd([] { AddAdCoins(); });
+    OfferRewardedVideo([] { AddAdCoins(); }, Ref<GameObject>(EventSystem::Selected()));
 }
 
 void HomeSceneManager::GetCoins_AdReward() {

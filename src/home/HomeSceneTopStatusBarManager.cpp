@@ -2,13 +2,14 @@
 #include "core/GameDataManager.h"
 #include "home/HomeSceneManager.h"
 #include "platform/engine/Prefs.h"
+#include "ui_effects/CountingNumber.h"
 
 namespace dp {
 
 void HomeSceneTopStatusBarManager::OnEnable() {
     if (!gameDataManager) gameDataManager = GameDataManager::instance;
     balanceListener = GameDataManager::onBalanceChanged.Add([this] { OnUpdateValues(); });
-    OnUpdateValues();
+    Show(false); // arriving, the balances are read as they are
 }
 
 void HomeSceneTopStatusBarManager::OnDisable() {
@@ -17,7 +18,13 @@ void HomeSceneTopStatusBarManager::OnDisable() {
 }
 
 void HomeSceneTopStatusBarManager::OnUpdateValues() {
-    if (coinText) coinText->SetText(std::to_string(Prefs::GetInt("totalCash", 0)));
+    Show(true);
+}
+
+void HomeSceneTopStatusBarManager::Show(bool counted) {
+    CountingNumber::ShowOn(coinText.get(), Prefs::GetInt("totalCash", 0), counted);
+    if (const GameData* data = GameDataManager::Record())
+        CountingNumber::ShowOn(recordCoinText.get(), data->coins, counted);
 }
 
 void HomeSceneTopStatusBarManager::OnClickBack() {
@@ -36,6 +43,7 @@ void HomeSceneTopStatusBarManager::Describe(TypeInfo<HomeSceneTopStatusBarManage
     t.Field("username", &HomeSceneTopStatusBarManager::username);
     t.Field("gemText", &HomeSceneTopStatusBarManager::gemText);
     t.Field("coinText", &HomeSceneTopStatusBarManager::coinText);
+    t.Field("recordCoinText", &HomeSceneTopStatusBarManager::recordCoinText);
     t.Method("OnUpdateValues", &HomeSceneTopStatusBarManager::OnUpdateValues);
     t.Method("OnClickBack", &HomeSceneTopStatusBarManager::OnClickBack);
     t.Method("OnClickSettings", &HomeSceneTopStatusBarManager::OnClickSettings);

@@ -8,7 +8,8 @@ namespace dp {
 class GameDataManager;
 class HomeSceneManager;
 
-// The bar across the top of the home scene: the cash count, the back and the settings buttons.
+// The bar across the top of the home scene: the two balances (the cash that play earns and the coins that the
+// garage spends), the back and the settings buttons.
 class HomeSceneTopStatusBarManager : public Component {
 public:
     Ref<GameDataManager> gameDataManager;
@@ -17,9 +18,10 @@ public:
     Ref<Image> _AvatarImage;
     Ref<Label> username;
     Ref<Label> gemText;
-    Ref<Label> coinText;
+    Ref<Label> coinText;       // the cash balance, "totalCash"
+    Ref<Label> recordCoinText; // the record's coins
 
-    // Shows the cash balance ("totalCash"), the only coin figure the home scene displays.
+    // Shows both balances; one that changed while the bar is up counts to its new value.
     void OnUpdateValues();
     void OnClickBack();
     void OnClickSettings();
@@ -30,6 +32,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void Show(bool counted);
     int balanceListener = 0;
 };
 

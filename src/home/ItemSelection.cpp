@@ -5,6 +5,7 @@
 #include "core/GameDataManager.h"
 #include "home/ControlHelpers.h"
 #include "home/HomeSceneManager.h"
+#include "ui_effects/SelectionMarks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
@@ -115,7 +116,12 @@ void ItemSelection::UpdateUi() {
     ItemData* item = CurrentItem();
     if (!item) return;
     ItemSelectionUi& ui = uiManager->itemSelectionUi;
+    if (ui.itemNameText) ui.itemNameText->SetText(item->itemName);
     if (ui.itemPriceText) ui.itemPriceText->SetText(std::to_string(item->itemPrice));
+    if (ui.itemSelectionMarks) {
+        ui.itemSelectionMarks->shownIndex = currentItemIndex;
+        ui.itemSelectionMarks->Show();
+    }
     if (!item->is_itemUnlocked && item->itemPrice != 0)
         ShowLocked(*item);
     else
@@ -126,19 +132,18 @@ void ItemSelection::UpdateUi() {
 
 void ItemSelection::ShowLocked(const ItemData& item) {
     can_select = false;
-    const GameData* data = GameDataManager::Record();
-    ControlHelpers::ShowBuyButton(uiManager->itemSelectionUi,
-                                  "Unlock in- " + std::to_string(item.itemPrice) + " Coins", 2,
-                                  data && data->coins >= item.itemPrice);
+    ControlHelpers::ShowPurchase(uiManager->itemSelectionUi,
+                                 "Unlock in- " + std::to_string(item.itemPrice) + " Coins", item.itemPrice);
 }
 
+// The car in use says so; pressing it still goes on to the modes, as a press on any car the player has does.
 void ItemSelection::ShowSelectable() {
     can_select = true;
     ItemSelectionUi& ui = uiManager->itemSelectionUi;
     if (currentItemIndex == StoredSelection())
-        ControlHelpers::ShowBuyButton(ui, "Play", 1, true);
+        ControlHelpers::ShowBuyButton(ui, "Selected", 1);
     else
-        ControlHelpers::ShowBuyButton(ui, "Select", 0, true);
+        ControlHelpers::ShowBuyButton(ui, "Select", 0);
 }
 
 void ItemSelection::Select_BuyItem() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "core/GameDataManager.h"
 #include "home/ControlHelpers.h"
+#include "ui_effects/SelectionMarks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
@@ -86,14 +87,20 @@ void ShopManager::UpdateUi() {
     if (ui.itemNameText) ui.itemNameText->SetText(item->itemName);
     if (ui.itemPriceText) ui.itemPriceText->SetText(std::to_string(item->itemPrice));
     if (ui.itemSpecs_damageSlider) ui.itemSpecs_damageSlider->SetValue(item->damage);
+    if (ui.itemSelectionMarks) {
+        ui.itemSelectionMarks->shownIndex = currentItemIndex;
+        ui.itemSelectionMarks->Show();
+    }
     if (!item->is_itemUnlocked && item->itemPrice != 0) {
         can_select = false;
-        const GameData* data = GameDataManager::Record();
-        ControlHelpers::ShowBuyButton(ui, std::to_string(item->itemPrice) + " \n buy", 2,
-                                      data && data->coins >= item->itemPrice);
+        ControlHelpers::ShowPurchase(ui, std::to_string(item->itemPrice) + " \n buy", item->itemPrice);
     } else {
         can_select = true;
-        ControlHelpers::ShowBuyButton(ui, "Select", 0, true);
+        // The weapon in use is the one under "SelectedPlayerIndex"; a purchase alone does not make it so.
+        if (currentItemIndex == Prefs::GetInt("SelectedPlayerIndex", 0))
+            ControlHelpers::ShowBuyButton(ui, "Selected", 1);
+        else
+            ControlHelpers::ShowBuyButton(ui, "Select", 0);
     }
 }
 

@@ -221,6 +221,7 @@ void LevelManager::Describe(TypeInfo<LevelManager>& t) {
     t.Method("RevivePlayer_AdReward", &LevelManager::RevivePlayer_AdReward);
     t.Method("DoubleReward_AdReward", &LevelManager::DoubleReward_AdReward);
     t.Method("SkipLevel_AdReward", &LevelManager::SkipLevel_AdReward);
+    t.Method("PayFare", &LevelManager::PayFare);
 }
 
 DP_COMPONENT(LevelManager);

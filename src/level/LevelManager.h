@@ -98,6 +98,8 @@ public:
     void RevivePlayer_AdReward();
     void DoubleReward_AdReward();
     void SkipLevel_AdReward();
+    // Credits an open-world fare (the level's reward) and shows what it paid.
+    void PayFare();
 
     // The level index that follows `index` in the current mode: after the last level play wraps round to
     // the mode's first, so the next run always finds a level.
@@ -120,7 +122,8 @@ private:
     // The advertisement interlude, then `then`; with `restoresButtons` the buttons it hid come back after it,
     // for a panel that stays up (an offer the player may leave without a reward).
     Routine AfterInterlude(std::function<void()> then, bool restoresButtons = false);
-    void OfferRewarded(void (LevelManager::*reward)());
+    void OfferRewarded(void (LevelManager::*reward)(), const Ref<GameObject>& offeredBy);
+    static Ref<GameObject> Pressed();
     bool StartInterlude();
     void EndInterlude();
     Routine LevelEndRoutine(LevelEnd end, float delay);
@@ -132,6 +135,7 @@ private:
     bool EndOnce(const char* outcome);
     bool levelEnded = false;       // passed or failed: its panel is open or on its way
     bool doubleRewardPaid = false; // at most once a level
+    int64_t cashPaid = 0;          // by this level's pass and its double reward
 };
 
 } // namespace dp

@@ -12,6 +12,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "ui_effects/CountingNumber.h"
+#include "ui_effects/Notice.h"
 
 namespace dp {
 namespace {
@@ -66,12 +69,14 @@ Routine LevelManager::AfterInterlude(std::function<void()> then, bool restoresBu
     then();
 }
 
-// The reward runs only once the player has earned it, and not at all once this manager is gone.
-void LevelManager::OfferRewarded(void (LevelManager::*reward)()) {
-    if (auto* ads = Ads())
-        ads->ShowRewardedAd([self = Ref<LevelManager>(this), reward] {
+// The reward runs only once the player has earned it, and not at all once this manager is gone. Without a
+// video to show, the button pressed says so.
+void LevelManager::OfferRewarded(void (LevelManager::*reward)(), const Ref<GameObject>& offeredBy) {
+    OfferRewardedVideo(
+        [self = Ref<LevelManager>(this), reward] {
             if (self) (self.get()->*reward)();
-        });
+        },
+        offeredBy);
 }
 
 // A level that has ended runs out of time no more, so the revive offer cannot come over its pass or fail
@@ -108,13 +113,19 @@ Routine LevelManager::LevelEndRoutine(LevelEnd end, float delay) {
         OpenFailPanel();
 }
 
-// A pass is paid even when the player has already left for another scene; only the panel stays shut.
+// A pass is paid even when the player has already left for another scene; only the panel stays shut. The
+// panel counts up what the pass paid.
 void LevelManager::OpenPassPanel() {
     RecordPass();
     if (Leaving()) return;
-    SetPanel(uiManager->gameplaySceneUi.revivePanel, false);
-    SetPanel(uiManager->gameplaySceneUi.passPanel, true);
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    SetPanel(ui.revivePanel, false);
+    SetPanel(ui.passPanel, true);
     completePanel_contentBx->SetActive(true);
+    if (ui.passPanelCash) {
+        ui.passPanelCash->Show(0);
+        ui.passPanelCash->CountTo(cashPaid);
+    }
     Time::timeScale = 0;
     ShowMrec();
 }
@@ -133,7 +144,8 @@ void LevelManager::RecordPass() {
         // stored count below 0 reads as 0, or no pass would ever unlock again.
         if (currentLevelIndex == Prefs::GetIntWithin(unlockKey, 0, 0, std::numeric_limits<int32_t>::max()))
             Prefs::SetInt(unlockKey, currentLevelIndex + 1);
-        GameDataManager::AddCash(currentLevel.reward);
+        const int32_t before = Prefs::GetInt("totalCash", 0);
+        cashPaid += int64_t{GameDataManager::AddCash(currentLevel.reward)} - before;
         if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
     });
     if (GameDataManager::instance) GameDataManager::instance->SaveGameData();
@@ -212,7 +224,8 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::RevivePlayer_ShowAd() {
-    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::RevivePlayer_AdReward); }, true));
+    StartRoutine(AfterInterlude(
+        [this, pressed = Pressed()] { OfferRewarded(&LevelManager::RevivePlayer_AdReward, pressed); }, true));
 }
 
 void LevelManager::RevivePlayer_AdReward() {
@@ -235,7 +248,8 @@ void LevelManager::RevivePlayer_Gem() {
 
 void LevelManager::DoubleReward_ShowAd() {
     if (doubleRewardPaid) return;
-    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::DoubleReward_AdReward); }, true));
+    StartRoutine(AfterInterlude(
+        [this, pressed = Pressed()] { OfferRewarded(&LevelManager::DoubleReward_AdReward, pressed); }, true));
 }
 
 // Paid once a level: a second advertisement watched, or a callback run twice, pays nothing more.
@@ -245,17 +259,40 @@ void LevelManager::DoubleReward_AdReward() {
     SetPanel(doubleRewardButton, false);
     const int32_t oldCash = Prefs::GetInt("totalCash", 0);
     const int32_t newCash = GameDataManager::AddCash(2 * int64_t{currentLevel.reward});
+    const int64_t paid = int64_t{newCash} - oldCash;
+    cashPaid += paid;
     doublRreward->SetActive(true);
+    if (auto* text = doublRreward->GetComponent<Label>())
+        text->SetText("Reward doubled! +" + std::to_string(paid));
+    if (auto& cash = uiManager->gameplaySceneUi.passPanelCash) cash->CountTo(cashPaid);
     Log::Info("old cash " + std::to_string(oldCash) + " reward value " + std::to_string(currentLevel.reward) +
               " & new cash after double reward " + std::to_string(newCash));
 }
 
 void LevelManager::SkipLevel_ShowAd() {
-    StartRoutine(AfterInterlude([this] { OfferRewarded(&LevelManager::SkipLevel_AdReward); }, true));
+    StartRoutine(AfterInterlude(
+        [this, pressed = Pressed()] { OfferRewarded(&LevelManager::SkipLevel_AdReward, pressed); }, true));
 }
 
 void LevelManager::SkipLevel_AdReward() {
     NextLevel();
+}
+
+// An open-world fare: paid as the passenger gets out, and shown for a moment over the ride that follows.
+void LevelManager::PayFare() {
+    const int32_t before = Prefs::GetInt("totalCash", 0);
+    const int64_t paid = int64_t{GameDataManager::AddCash(currentLevel.reward)} - before;
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    if (ui.farePaidPanel) ui.farePaidPanel->Show();
+    if (ui.farePaidCash) {
+        ui.farePaidCash->Show(0);
+        ui.farePaidCash->CountTo(paid);
+    }
+}
+
+// The control the player pressed for an offer: a message that the offer cannot be made goes on it.
+Ref<GameObject> LevelManager::Pressed() {
+    return Ref<GameObject>(EventSystem::Selected());
 }
 
 } // namespace dp

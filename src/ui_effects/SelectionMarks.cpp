@@ -4,16 +4,25 @@
 
 namespace dp {
 
+int32_t SelectionMarks::Selected() const {
+    return Prefs::GetInt(preferenceKey, 0);
+}
+
 void SelectionMarks::Show() {
-    const int32_t selected = Prefs::GetInt(preferenceKey, 0);
+    const int32_t selected = Selected();
+    auto mark = [](const Ref<GameObject>& m, bool on) {
+        if (m && m->activeSelf() != on) m->SetActive(on);
+    };
     for (size_t i = 0; i < marks.size(); ++i)
-        if (marks[i] && marks[i]->activeSelf() != (static_cast<int64_t>(i) == selected))
-            marks[i]->SetActive(static_cast<int64_t>(i) == selected);
+        mark(marks[i], static_cast<int64_t>(i) == selected);
+    mark(shownMark, shownIndex >= 0 && shownIndex == selected);
 }
 
 void SelectionMarks::Describe(TypeInfo<SelectionMarks>& t) {
     t.Field("preferenceKey", &SelectionMarks::preferenceKey);
     t.Field("marks", &SelectionMarks::marks);
+    t.Field("shownMark", &SelectionMarks::shownMark);
+    t.Field("shownIndex", &SelectionMarks::shownIndex);
 }
 
 DP_COMPONENT(SelectionMarks);

@@ -50,7 +50,7 @@ TEST(AudioManager, StartsWithTheRecordsVolumesInDecibelsAndAPlayerPerSound) {
             EXPECT_EQ(a.soundAudioSource->loop, a.loop);
             EXPECT_FALSE(a.soundAudioSource->isPlaying());
         }
-    EXPECT_EQ(audio.sfx.size(), 4u);
+    EXPECT_EQ(audio.sfx.size(), 6u);
     AudioListener::SetPause(true);
     EXPECT_EQ(PrintAudio(h)[0], "= mixer -3.0980396 -4.4369745 -4.4369745 paused");
 }
