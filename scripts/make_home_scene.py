@@ -2,11 +2,14 @@
 """Writes content/scenes/home.json: the home scene's managers, its 3D showroom and every menu panel.
 
 The scene is laid out here rather than by hand so that the panels share one look and stay aligned; run it
-from the top of the checkout after changing the layout. Positions are in canvas units of the 1920x1080
-reference screen (wider screens add width at the sides).
+after changing the layout (a test runs it into a scratch folder and compares). Positions are in canvas units
+of the 1920x1080 reference screen (wider screens add width at the sides).
+
+    scripts/make_home_scene.py [CONTENT_DIR]
 """
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "home.json")
 
@@ -707,8 +710,9 @@ def daily_reward_panel():
             obj("Coins", rect((-470, -300), (300, 90)), image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
                 children=[picture("Icon", "ui/coin", (-108, 0), (60, 60)),
                           text("Name", "COINS", (40, 22), (180, 30), 22, MUTED, True, align=2),
+                          # The bar behind counts the same coins and is heard; this one counts silently.
                           obj("Amount", rect((40, -12), (180, 50)), label("0", 38, GOLD, True, 2),
-                              {"type": "CountingNumber"})]),
+                              {"type": "CountingNumber", "riseSound": "", "fallSound": ""})]),
             button("CloseButton", "", (710, 340), (90, 90), [home("ShowMainMenuPanel")], SLATE,
                    children=[text("X", "X", (0, 0), (80, 80), 48, WHITE, True)]),
         ])
@@ -775,7 +779,9 @@ def scene():
 
 
 def main():
-    with open(OUT, "w") as f:
+    out = os.path.join(sys.argv[1], "scenes", "home.json") if len(sys.argv) > 1 else OUT
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "w") as f:
         json.dump(scene(), f, indent=2)
         f.write("\n")
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the game's pictures (button faces, icons, the promoted apps' tiles, the steering wheel) into
-content/textures/.
+"""Draws the game's pictures (button faces, icons, the two balances' coin and banknote, the promoted apps'
+tiles, the steering wheel) into content/textures/.
 
 Every picture is built from a few signed-distance shapes painted in order, with a one-pixel soft edge, and
-written as an RGBA PNG with the standard library only. Run from the top of the checkout.
+written as an RGBA PNG with the standard library only. A test runs it into a scratch folder and compares.
+
+    scripts/make_pictures.py [CONTENT_DIR]
 """
 import math
 import os
 import struct
+import sys
 import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "textures")
@@ -260,6 +263,9 @@ def steering_wheel_picture():
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = os.path.join(sys.argv[1], "textures")
     button_face("btn_select", (86, 214, 124, 255), (30, 150, 76, 255), (16, 90, 44, 255))
     button_face("btn_play", (255, 178, 70, 255), (236, 110, 20, 255), (150, 64, 8, 255))
     button_face("btn_locked", (120, 126, 146, 255), (74, 80, 100, 255), (44, 48, 64, 255))

@@ -4,7 +4,8 @@
 Effects: sfx/click, sfx/gun_reload, sfx/gun_shot, sfx/popup, sfx/count_up and sfx/count_down (a balance
 rising and falling). Music, two seamless four-bar loops per pool:
 music/loading_*, music/menu_*, music/gameplay_*. Everything is made here from oscillators, noise and
-envelopes with a fixed seed, so running it again writes the same files. Standard library only.
+envelopes with a fixed seed, so running it again writes the same files (a test runs it into a scratch folder
+and compares). Standard library only.
 
     scripts/make_sounds.py [CONTENT_DIR]
 """

@@ -26,11 +26,15 @@ void ShopManager::OnCreate() {
 
 void ShopManager::OnStart() {
     currentItems = weaponsItem;
-    // A stored index outside the list would show an empty card with a live button: it reads as the nearest.
-    currentItemIndex = Prefs::GetIntWithin(
-        "SelectedPlayerIndex", 0, 0, std::max<int32_t>(0, static_cast<int32_t>(currentItems.size()) - 1));
+    currentItemIndex = StoredSelection();
     currentScrollRect = weaponSelectionItems;
     ShowItem(); // tints every index button too
+}
+
+// A stored index outside the list would show an empty card with a live button: it reads as the nearest.
+int32_t ShopManager::StoredSelection() const {
+    return Prefs::GetIntWithin("SelectedPlayerIndex", 0, 0,
+                               std::max<int32_t>(0, static_cast<int32_t>(currentItems.size()) - 1));
 }
 
 // The ease starts with start and target at 0, so the list is first driven to its left end.
@@ -97,7 +101,7 @@ void ShopManager::UpdateUi() {
     } else {
         can_select = true;
         // The weapon in use is the one under "SelectedPlayerIndex"; a purchase alone does not make it so.
-        if (currentItemIndex == Prefs::GetInt("SelectedPlayerIndex", 0))
+        if (currentItemIndex == StoredSelection())
             ControlHelpers::ShowBuyButton(ui, "Selected", 1);
         else
             ControlHelpers::ShowBuyButton(ui, "Select", 0);

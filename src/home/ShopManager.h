@@ -67,6 +67,8 @@ protected:
 private:
     void HideModels();
     void TintIndexButtons();
+    // The weapon in use: "SelectedPlayerIndex", read as the nearest weapon when it is out of range.
+    int32_t StoredSelection() const;
 };
 
 } // namespace dp

@@ -51,7 +51,8 @@ void CountingNumber::CountTo(int64_t value) {
     target = value;
     elapsed = 0.0f;
     counting = true;
-    AudioManager::Play(target > from ? riseSound : fallSound);
+    const std::string& sound = target > from ? riseSound : fallSound;
+    if (!sound.empty()) AudioManager::Play(sound);
 }
 
 void CountingNumber::OnUpdate() {

@@ -12,10 +12,10 @@ namespace dp {
 // time: a panel that has stopped the game still sees it move.
 class CountingNumber : public Component {
 public:
-    Ref<Label> label;          // the label on its own object when unset
-    std::string prefix;        // written before the number: "+" for what was earned
-    float countSeconds = 0.6f; // real time a count takes
-    std::string riseSound = "countUp";
+    Ref<Label> label;                  // the label on its own object when unset
+    std::string prefix;                // written before the number: "+" for what was earned
+    float countSeconds = 0.6f;         // real time a count takes
+    std::string riseSound = "countUp"; // empty for none: a second showing of a balance stays silent
     std::string fallSound = "countDown";
 
     // Shows `value` at once and in silence.

@@ -1,11 +1,14 @@
 #include "ui_effects/SelectionMarks.h"
+#include <algorithm>
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
 
 namespace dp {
 
+// Read as the carousel and the shop read it: a stored index out of range is the nearest item.
 int32_t SelectionMarks::Selected() const {
-    return Prefs::GetInt(preferenceKey, 0);
+    return Prefs::GetIntWithin(preferenceKey, 0, 0,
+                               std::max<int32_t>(0, static_cast<int32_t>(marks.size()) - 1));
 }
 
 void SelectionMarks::Show() {

@@ -171,7 +171,10 @@ TEST(AudioManager, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
     h.Do("frames 1");
     EXPECT_FALSE(copyRef);
     EXPECT_TRUE(AudioManager::instance == first.get());
-    EXPECT_EQ(Engine::Get().FindAll<AudioSource>().size(), 10u);
+    // Only the first manager's players are left: one a sound of each pool.
+    EXPECT_EQ(Engine::Get().FindAll<AudioSource>().size(), first->sfx.size() + first->loadingSound.size() +
+                                                               first->mainMenuSound.size() +
+                                                               first->gameplaySound.size());
 }
 
 } // namespace

@@ -73,9 +73,16 @@ TEST(DailyRewards, AFreshRecordOffersDayOneAndAClaimPaysItAndCountsDownToMidnigh
     EXPECT_EQ(c.Tint(2), c.Colour("normalColor"));
     EXPECT_EQ(c.Text(W + "Days/Day3/Title"), "Day 3");
     EXPECT_EQ(c.Text(W + "Days/Day3/Amount"), "30");
+    EXPECT_EQ(c.Text(W + "Coins/Amount"), "100000") << "the coins the claim goes to";
+    const int rises = AtHome::Played("count_up");
     c.Claim();
     EXPECT_EQ(c.Record().coins, 100010);
-    EXPECT_EQ(c.Text("Canvas/TopBar/Coins/Amount"), "0") << "reward coins are not the cash on the bar";
+    // Both the panel and the bar count up to the new coins, with one sound; the cash is not touched.
+    EXPECT_EQ(AtHome::Played("count_up"), rises + 1);
+    c.h.Do("run 1");
+    EXPECT_EQ(c.Text(W + "Coins/Amount"), "100010");
+    EXPECT_EQ(c.Text("Canvas/TopBar/Coins/Amount"), "100010");
+    EXPECT_EQ(c.Text("Canvas/TopBar/Cash/Amount"), "0");
     EXPECT_EQ(c.Record().dailyRewardCurrentDay, 1);
     EXPECT_EQ(c.Record().dailyRewardLastLogin, "20260310");
     EXPECT_TRUE(c.Record().is_rewardClaimed);

@@ -23,18 +23,25 @@ std::vector<std::string> Shown(AtHome& s) {
     return out;
 }
 
-TEST(HomeMenu, ArrivingFromTheSplashOpensTheMainMenuWithTheCashShown) {
+TEST(HomeMenu, ArrivingFromTheSplashOpensTheMainMenuWithBothBalancesShown) {
     AtHome s;
     EXPECT_EQ(Shown(s), std::vector<std::string>{"MainMenuPanel"});
     EXPECT_EQ(s.Text(P + "TopBar/Title"), "Main Menu");
-    EXPECT_EQ(s.Text(P + "TopBar/Coins/Amount"), "0");
+    // The cash that play earns and the record's coins that the garage spends, each under its own name.
+    EXPECT_EQ(s.Text(P + "TopBar/Cash/Name"), "CASH");
+    EXPECT_EQ(s.Text(P + "TopBar/Cash/Amount"), "0");
+    EXPECT_EQ(s.Text(P + "TopBar/Coins/Name"), "COINS");
+    EXPECT_EQ(s.Text(P + "TopBar/Coins/Amount"), "100000");
     EXPECT_EQ(s.Active(P + "LoadingPanel"), "false");
-    // The record's coins are never the figure shown: only "totalCash" is.
-    EXPECT_EQ(s.Record().coins, 100000);
     Prefs::DeleteKey("totalCash");
+    s.Record().coins = 2500;
+    const int sounds = AtHome::Played("count_up") + AtHome::Played("count_down");
     s.h.Do("load home");
     s.h.Do("run 7");
-    EXPECT_EQ(s.Text(P + "TopBar/Coins/Amount"), "0") << "a missing totalCash shows 0";
+    EXPECT_EQ(s.Text(P + "TopBar/Cash/Amount"), "0") << "a missing totalCash shows 0";
+    EXPECT_EQ(s.Text(P + "TopBar/Coins/Amount"), "2500");
+    EXPECT_EQ(AtHome::Played("count_up") + AtHome::Played("count_down"), sounds)
+        << "arriving, the balances are read as they are, without a count";
 }
 
 TEST(HomeMenu, LeavingALevelComesBackToTheModePanelWithItsClickAndTheAppOpenAd) {
@@ -199,15 +206,24 @@ TEST(HomeMenu, OpenWorldStartsPlayStraightFromTheChallengeAndHidesTheBackButton)
     EXPECT_EQ(s.Record().selectedMode, "open world mode");
 }
 
-TEST(HomeMenu, TheFreeCashAdvertisementAddsAHundredAndTheBarShowsItAtOnce) {
+TEST(HomeMenu, TheFreeCashAdvertisementAddsAHundredAndTheBarCountsUpToIt) {
     AtHome s({}, true);
     Prefs::SetInt("totalCash", 250);
+    GameDataManager::instance->DisplayScoreValue();
+    s.h.Do("run 1");
     s.Click(P + "MainMenuPanel/FreeCoinsButton");
     s.h.Do("frames 1");
+    const int rises = AtHome::Played("count_up");
     s.h.Do("ads watch");
-    s.h.Do("frames 1");
+    s.h.Do("frames 6");
     EXPECT_EQ(Prefs::GetInt("totalCash"), 350);
-    EXPECT_EQ(s.Text(P + "TopBar/Coins/Amount"), "350");
+    EXPECT_EQ(AtHome::Played("count_up"), rises + 1);
+    const int midway = std::stoi(s.Text(P + "TopBar/Cash/Amount"));
+    EXPECT_GT(midway, 250);
+    EXPECT_LT(midway, 350);
+    s.h.Do("run 1");
+    EXPECT_EQ(s.Text(P + "TopBar/Cash/Amount"), "350");
+    EXPECT_EQ(s.Text(P + "TopBar/Coins/Amount"), "100000");
     EXPECT_TRUE(s.h.Logged("info: old cash 250 reward value 100 & new cash after double reward 350"));
     // An advertisement left unfinished pays nothing.
     s.h.Do("run 1"); // the next one loads

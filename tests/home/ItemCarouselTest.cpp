@@ -34,8 +34,13 @@ TEST(ItemCarousel, AFreshInstallShowsTheFreeFirstCarAsTheOneToPlayWith) {
     EXPECT_EQ(g.Carousel().currentItemIndex, 0);
     EXPECT_TRUE(g.ModelShown("Taxi"));
     EXPECT_FALSE(g.ModelShown("CityHatch"));
-    EXPECT_EQ(g.Button(), "Play");
+    // The free first car is the one in use: its card names it, marks it and says so on its button.
+    EXPECT_EQ(g.Text(kCars + "Card/Name"), "Taxi");
+    EXPECT_EQ(g.Active(kCars + "Card/InUse"), "true");
+    EXPECT_EQ(g.Active(kCars + "Strip/Content/0/InUse"), "true");
+    EXPECT_EQ(g.Button(), "Selected");
     EXPECT_EQ(g.Picture(), "ui/btn_play");
+    EXPECT_EQ(g.Active(Action + "/Coin"), "false");
     EXPECT_EQ(g.Text(kCars + "Card/Price"), "0");
     EXPECT_EQ(g.h.Ask("print field " + kCars + "Card/Health Slider value"), "60");
     EXPECT_EQ(g.h.Ask("print field " + kCars + "Card/Damage Slider value"), "40");
@@ -51,11 +56,17 @@ TEST(ItemCarousel, BuyingWithExactlyEnoughCoinsLeavesNoneAndOneTooFewBuysNothing
     InGarage g;
     Prefs::SetInt("totalCash", 40);
     g.Show(1); // City Hatch, 5000
+    EXPECT_EQ(g.Text(kCars + "Card/Name"), "City Hatch");
+    EXPECT_EQ(g.Active(kCars + "Card/InUse"), "false");
     EXPECT_EQ(g.Button(), "Unlock in- 5000 Coins");
     EXPECT_EQ(g.Picture(), "ui/btn_locked");
+    EXPECT_EQ(g.Active(Action + "/Coin"), "true") << "a purchase carries the coin it is paid in";
+    EXPECT_EQ(g.Active(kCars + "Card/Shortfall"), "false");
     g.Record().coins = 4999;
     g.Carousel().UpdateUi();
     EXPECT_FALSE(g.Pressable());
+    EXPECT_EQ(g.Active(kCars + "Card/Shortfall"), "true");
+    EXPECT_EQ(g.Text(kCars + "Card/Shortfall"), "Need 1 more coins");
     g.Call("Select_BuyItem"); // pressed anyway
     EXPECT_EQ(g.Record().coins, 4999);
     EXPECT_EQ(g.h.Ask("print pref \"City Hatch\""), "absent");
@@ -64,17 +75,29 @@ TEST(ItemCarousel, BuyingWithExactlyEnoughCoinsLeavesNoneAndOneTooFewBuysNothing
     g.Record().coins = 5000;
     g.Carousel().UpdateUi();
     EXPECT_TRUE(g.Pressable());
+    EXPECT_EQ(g.Active(kCars + "Card/Shortfall"), "false");
+    GameDataManager::instance->DisplayScoreValue();
+    g.h.Do("run 1");
+    EXPECT_EQ(g.Text("Canvas/TopBar/Coins/Amount"), "5000");
     const int shots = AtHome::Played("gun_shot");
+    const int falls = AtHome::Played("count_down");
     g.Click(Action);
     EXPECT_EQ(g.Record().coins, 0);
     EXPECT_EQ(g.h.Ask("print pref \"City Hatch\""), "1");
     EXPECT_EQ(g.h.Ask("print pref selectedVehicle"), "1");
     EXPECT_EQ(g.Record().unlockedWeapons.back(), "City Hatch");
     EXPECT_EQ(g.Record().selectedItemIndex, 0) << "a purchase is not a selection";
-    EXPECT_EQ(g.Button(), "Play");
+    // Bought, it is the car in use (the purchase stores the selection).
+    EXPECT_EQ(g.Button(), "Selected");
+    EXPECT_EQ(g.Active(kCars + "Card/InUse"), "true");
+    EXPECT_EQ(g.Active(Action + "/Coin"), "false");
     EXPECT_EQ(g.Active("Canvas/ItemSelectionPanel"), "true") << "a purchase stays on the panel";
-    EXPECT_EQ(g.Text("Canvas/TopBar/Coins/Amount"), "40") << "the bar shows totalCash, not coins";
     EXPECT_EQ(AtHome::Played("gun_shot"), shots + 1);
+    // The coins count down to what is left, with their sound; the cash stays.
+    EXPECT_EQ(AtHome::Played("count_down"), falls + 1);
+    g.h.Do("run 1");
+    EXPECT_EQ(g.Text("Canvas/TopBar/Coins/Amount"), "0");
+    EXPECT_EQ(g.Text("Canvas/TopBar/Cash/Amount"), "40");
 }
 
 TEST(ItemCarousel, SelectingStoresTheIndexAndOpensTheModePanel) {
@@ -146,9 +169,9 @@ TEST(ItemCarousel, StoredIndexesOutsideTheListsReadAsTheNearestItemWithOneWarnin
         const char* button;
     };
     for (const Case& c : {Case{"selectedVehicle", 99, false, 4, "ArmoredVan", "Unlock in- 90000 Coins"},
-                          Case{"selectedVehicle", kMin, false, 0, "Taxi", "Play"},
+                          Case{"selectedVehicle", kMin, false, 0, "Taxi", "Selected"},
                           Case{"SelectedPlayerIndex", 99, true, 5, "Sniper Rifle", "90000 \n buy"},
-                          Case{"SelectedPlayerIndex", kMin, true, 0, "Pistol", "Select"}}) {
+                          Case{"SelectedPlayerIndex", kMin, true, 0, "Pistol", "Selected"}}) {
         AtHome s;
         Prefs::SetInt(c.key, c.stored);
         const std::string at = std::string(c.key) + " " + std::to_string(c.stored);

@@ -26,7 +26,8 @@ struct InShop : AtHome {
 TEST(Shop, BuyingAWeaponSpendsCoinsAndMarksItOwnedWithoutSelectingIt) {
     InShop s;
     EXPECT_EQ(s.Text(kWeapons + "Card/Name"), "Pistol");
-    EXPECT_EQ(s.Button(), "Select") << "a free weapon needs no buying";
+    EXPECT_EQ(s.Button(), "Selected") << "the free weapon is the one in use on a fresh install";
+    EXPECT_EQ(s.Active(kWeapons + "Card/InUse"), "true");
     EXPECT_TRUE(s.Active("Showroom/Turntable/Pistol") == "true");
     s.Show(2); // SMG, 20000
     EXPECT_EQ(s.Text(kWeapons + "Card/Name"), "SMG");
@@ -39,8 +40,14 @@ TEST(Shop, BuyingAWeaponSpendsCoinsAndMarksItOwnedWithoutSelectingIt) {
     EXPECT_EQ(s.h.Ask("print pref selectedWeapon"), "2");
     EXPECT_EQ(s.h.Ask("print pref SelectedPlayerIndex"), "absent") << "buying does not select";
     EXPECT_EQ(s.Button(), "Select");
+    EXPECT_EQ(s.Active(kWeapons + "Card/InUse"), "false");
     s.Click(Buy);
     EXPECT_EQ(s.h.Ask("print pref SelectedPlayerIndex"), "2");
+    s.h.Do("frames 1");
+    EXPECT_EQ(s.Button(), "Selected");
+    EXPECT_EQ(s.Active(kWeapons + "Card/InUse"), "true");
+    EXPECT_EQ(s.Active(kWeapons + "Strip/Content/2/InUse"), "true");
+    EXPECT_EQ(s.Active(kWeapons + "Strip/Content/0/InUse"), "false");
     EXPECT_EQ(s.Record().coins, 80000);
     // Selecting the free one never writes it as owned.
     s.Show(0);
@@ -55,6 +62,8 @@ TEST(Shop, OneCoinTooFewLeavesTheButtonDeadAndPressingItChangesNothing) {
     s.Record().coins = 89999;
     s.Shop().UpdateUi();
     EXPECT_FALSE(s.Pressable());
+    EXPECT_EQ(s.Text(kWeapons + "Card/Shortfall"), "Need 1 more coins");
+    EXPECT_EQ(s.Active(Buy + "/Coin"), "true");
     s.h.Do("call " + View + " ShopManager Select_BuyItem");
     EXPECT_EQ(s.Record().coins, 89999);
     EXPECT_EQ(s.h.Ask("print pref \"Sniper Rifle\""), "absent");
@@ -122,7 +131,7 @@ TEST(Shop, TheStoredSelectionIsWhereTheShopOpensNextTime) {
     s.Click("Canvas/ItemSelectionPanel/p_weapon");
     s.h.Do("frames 1");
     EXPECT_EQ(s.Shop().currentItemIndex, 1);
-    EXPECT_EQ(s.Button(), "Select");
+    EXPECT_EQ(s.Button(), "Selected");
 }
 
 } // namespace

@@ -46,7 +46,7 @@ struct Garage : AtHome {
         h.Do("click Canvas/MainMenuPanel/GarageButton");
         h.Do("click " + kCarsView + "Strip/Content/" + std::to_string(index));
         if (index != 0) h.Do("click " + kCarsView + "Card/Action"); // buys it
-        EXPECT_EQ(h.Ask("print text " + kCarsView + "Card/Action/Label"), "Play");
+        EXPECT_EQ(h.Ask("print text " + kCarsView + "Card/Action/Label"), "Selected");
         h.Do("click " + kCarsView + "Card/Action");
     }
     void PlayLevel() {
