@@ -302,8 +302,8 @@ def balance(name, caption, icon, x, colour):
     return obj(name, rect((x, -56), (208, 84), (1, 1), pivot=(1, 0.5)),
                image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
                children=[picture("Icon", icon, (-74, 0), (52, 52)),
-                         text("Name", caption, (30, 18), (140, 26), 20, MUTED, True, align=2),
-                         obj("Amount", rect((30, -12), (140, 44)), label("0", 32, colour, True, 2),
+                         text("Name", caption, (30, 21), (140, 24), 20, MUTED, True, align=2),
+                         obj("Amount", rect((30, -12), (140, 40)), label("0", 32, colour, True, 2),
                              {"type": "CountingNumber"})])
 
 
@@ -709,9 +709,9 @@ def daily_reward_panel():
             # The coins the claim goes to, beside the button, so the claim is seen to land.
             obj("Coins", rect((-470, -300), (300, 90)), image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
                 children=[picture("Icon", "ui/coin", (-108, 0), (60, 60)),
-                          text("Name", "COINS", (40, 22), (180, 30), 22, MUTED, True, align=2),
+                          text("Name", "COINS", (40, 24), (180, 26), 22, MUTED, True, align=2),
                           # The bar behind counts the same coins and is heard; this one counts silently.
-                          obj("Amount", rect((40, -12), (180, 50)), label("0", 38, GOLD, True, 2),
+                          obj("Amount", rect((40, -14), (180, 44)), label("0", 38, GOLD, True, 2),
                               {"type": "CountingNumber", "riseSound": "", "fallSound": ""})]),
             button("CloseButton", "", (710, 340), (90, 90), [home("ShowMainMenuPanel")], SLATE,
                    children=[text("X", "X", (0, 0), (80, 80), 48, WHITE, True)]),

@@ -7,6 +7,7 @@
 #include "LayoutCheck.h"
 #include "actors/DialogueManager.h"
 #include "actors/PlayerSwitchController.h"
+#include "core/GameDataManager.h"
 #include "core/Harness.h"
 #include "platform/packages/VehicleSettings.h"
 #include "platform/sdk/ConsentService.h"
@@ -99,6 +100,14 @@ public:
         h.Do("frames 1");
     }
 
+    // An offer pressed with no video to show: its button says so (without ads only).
+    void NoVideo(const std::string& panel, const std::string& button) {
+        if (ads) return;
+        h.Do("click " + button);
+        h.Do("frames 2");
+        Scan("gameplay", panel + ", no video", {button});
+    }
+
     void Splash() {
         EXPECT_TRUE(Until([&] { return Active("Canvas/CompanyPanel"); }, 1)) << View("splash", "");
         Scan("splash", "CompanyPanel", {});
@@ -162,10 +171,25 @@ public:
             if (std::string(panel) == "QuitPanel") WithMrec();
             Scan("home", panel, {});
             if (std::string(panel) == "ItemSelectionPanel") {
+                // The dearest car and weapon with too few coins: the coin on the button, the shortfall over
+                // it.
+                const int coins = GameDataManager::instance->gameData.coins;
+                GameDataManager::instance->gameData.coins = 10;
+                h.Do("click Canvas/ItemSelectionPanel/CarsView/Previous");
+                Scan("home", "ItemSelectionPanel, a car short of coins",
+                     {"Canvas/ItemSelectionPanel/CarsView/Card/Action",
+                      "Canvas/ItemSelectionPanel/CarsView/Card/Shortfall"});
+                h.Do("click Canvas/ItemSelectionPanel/CarsView/Next");
                 h.Do("click Canvas/ItemSelectionPanel/p_weapon");
                 h.Do("run 1");
                 Scan("home", "ItemSelectionPanel weapons",
-                     {"Canvas/ItemSelectionPanel/WeaponsView/Card/Action"});
+                     {"Canvas/ItemSelectionPanel/WeaponsView/Card/Action",
+                      "Canvas/ItemSelectionPanel/WeaponsView/Card/InUse/Text"});
+                h.Do("click Canvas/ItemSelectionPanel/WeaponsView/Strip/Content/5");
+                Scan("home", "ItemSelectionPanel, a weapon short of coins",
+                     {"Canvas/ItemSelectionPanel/WeaponsView/Card/Shortfall"});
+                GameDataManager::instance->gameData.coins = coins;
+                h.Do("click Canvas/ItemSelectionPanel/WeaponsView/Strip/Content/0");
                 h.Do("click Canvas/ItemSelectionPanel/character");
             } else if (std::string(panel) == "DailyRewardPanel") {
                 h.Do("click Canvas/DailyRewardPanel/Window/ClaimButton");
@@ -186,11 +210,12 @@ public:
             if (std::string(panel) != "MainMenuPanel") h.Do("activate " + path + " false");
         }
         Call("Managers", "HomeSceneManager", "ShowMainMenuPanel");
-        if (ads) { // the free-cash advertisement as the player watches it
-            h.Do("click Canvas/MainMenuPanel/FreeCoinsButton");
-            h.Do("frames 3");
+        h.Do("click Canvas/MainMenuPanel/FreeCoinsButton");
+        h.Do("frames 3");
+        if (ads) // the free-cash advertisement as the player watches it
             CloseAd("home", "for free cash");
-        }
+        else
+            Scan("home", "MainMenuPanel, no video for free cash", {"Canvas/MainMenuPanel/FreeCoinsButton"});
     }
 
     void ToGameplay() {
@@ -248,6 +273,13 @@ public:
              with({"ControlsCanvas/CharacterControls/Minimap",
                    "ControlsCanvas/CharacterControls/GetInCarButton",
                    "ControlsCanvas/CharacterControls/Joystick"}));
+        // An open-world fare as it is paid, over every box; and the skip pressed with no video to show.
+        Call("LevelManagers", "LevelManager", "PayFare");
+        if (!ads) h.Do("click Canvas/GameplayPanels/GameplayPanel/SkipButton");
+        h.Do("run 1");
+        Scan("gameplay", ads ? "HUD on foot, FarePaid" : "HUD on foot, FarePaid, no video for the skip",
+             with({"Canvas/GameplayPanels/FarePaid/Amount"}));
+        h.Do("run 3");
         h.Do("activate Canvas/GameplayPanels/KeypadPanel true");
         Scan("gameplay", "HUD on foot, KeypadPanel", common);
         h.Do("activate Canvas/GameplayPanels/KeypadPanel false");
@@ -294,12 +326,14 @@ public:
         h.Do("run 1");
         WithMrec();
         Scan("gameplay", "RevivePanel", {"Canvas/GameplayPanels/RevivePanel/Window/Buttons/ReviveButton"});
+        NoVideo("RevivePanel", "Canvas/GameplayPanels/RevivePanel/Window/Buttons/ReviveButton");
         h.Do("click Canvas/GameplayPanels/RevivePanel/Window/Buttons/GiveUpButton");
         EXPECT_TRUE(
             UntilShown("gameplay", "Canvas/GameplayPanels/FailPanel/Window/Buttons", "at the fail", 4));
         h.Do("run 1");
         WithMrec();
         Scan("gameplay", "FailPanel", {"Canvas/GameplayPanels/FailPanel/Window/Buttons/RestartButton"});
+        NoVideo("FailPanel", "Canvas/GameplayPanels/FailPanel/Window/Buttons/SkipButton");
         h.Do("click Canvas/GameplayPanels/FailPanel/Window/Buttons/RestartButton");
         h.Do("run 2");
         EXPECT_TRUE(UntilShown("gameplay", "", "at the restart", 15));
@@ -311,7 +345,21 @@ public:
             UntilShown("gameplay", "Canvas/GameplayPanels/PassPanel/Window/Buttons", "at the pass", 5));
         h.Do("run 1");
         WithMrec();
-        Scan("gameplay", "PassPanel", {"Canvas/GameplayPanels/PassPanel/Window/Buttons/NextButton"});
+        Scan("gameplay", "PassPanel",
+             {"Canvas/GameplayPanels/PassPanel/Window/Buttons/NextButton",
+              "Canvas/GameplayPanels/PassPanel/Window/Earned/Amount"});
+        if (ads) { // the double reward's interlude beside the MREC, then its advertisement left early
+            h.Do("click Canvas/GameplayPanels/PassPanel/Window/Buttons/DoubleRewardButton");
+            h.Do("frames 2");
+            Scan("gameplay", "PassPanel, the double reward's interlude",
+                 {"Canvas/GameplayPanels/DummyLoading/Loading"});
+            EXPECT_TRUE(UntilShown("gameplay", "Canvas/GameplayPanels/PassPanel/Window/Buttons",
+                                   "for the double reward", 5));
+            h.Do("frames 2");
+            CloseAd("gameplay", "for the double reward");
+            WithMrec();
+        }
+        NoVideo("PassPanel", "Canvas/GameplayPanels/PassPanel/Window/Buttons/DoubleRewardButton");
         Call("LevelManagers", "LevelManager", "DoubleReward_AdReward");
         h.Do("frames 1");
         Scan("gameplay", "PassPanel, reward doubled",

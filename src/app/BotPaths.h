@@ -17,7 +17,7 @@ struct BotPaths {
     static constexpr const char* kFreeRide = "Canvas/ChallengeSelectionPanel/free ride";
     static constexpr const char* kFirstLevel = "Canvas/LevelSelectionPanel/Levels/0";
     static constexpr const char* kBack = "Canvas/TopBar/BackButton";
-    static constexpr const char* kCoins = "Canvas/TopBar/Coins/Amount";
+    static constexpr const char* kCoins = "Canvas/TopBar/Cash/Amount"; // the cash ("totalCash")
     static constexpr const char* kDailyReward = "Canvas/MainMenuPanel/DailyRewardButton";
     static constexpr const char* kRewardToday = "Canvas/DailyRewardPanel/Window/CurrentReward";
     static constexpr const char* kClaim = "Canvas/DailyRewardPanel/Window/ClaimButton";

@@ -263,7 +263,7 @@ void LevelManager::DoubleReward_AdReward() {
     cashPaid += paid;
     doublRreward->SetActive(true);
     if (auto* text = doublRreward->GetComponent<Label>())
-        text->SetText("Reward doubled! +" + std::to_string(paid));
+        text->SetText("Reward doubled! +" + CountingNumber::Text(paid));
     if (auto& cash = uiManager->gameplaySceneUi.passPanelCash) cash->CountTo(cashPaid);
     Log::Info("old cash " + std::to_string(oldCash) + " reward value " + std::to_string(currentLevel.reward) +
               " & new cash after double reward " + std::to_string(newCash));
