@@ -27,6 +27,12 @@ void ShowMrec() {
     if (auto* ads = Ads()) ads->ShowMrecBanner();
 }
 
+// The one cash credit, and what it paid: the balance stops at the top of its range.
+int64_t Credit(int64_t amount) {
+    const int32_t before = Prefs::GetInt("totalCash", 0);
+    return int64_t{GameDataManager::AddCash(amount)} - before;
+}
+
 // The scene is being left: no outcome panel may open under the loading panel.
 bool Leaving() {
     return LoadingManager::instance && LoadingManager::instance->IsLoading();
@@ -144,8 +150,7 @@ void LevelManager::RecordPass() {
         // stored count below 0 reads as 0, or no pass would ever unlock again.
         if (currentLevelIndex == Prefs::GetIntWithin(unlockKey, 0, 0, std::numeric_limits<int32_t>::max()))
             Prefs::SetInt(unlockKey, currentLevelIndex + 1);
-        const int32_t before = Prefs::GetInt("totalCash", 0);
-        cashPaid += int64_t{GameDataManager::AddCash(currentLevel.reward)} - before;
+        cashPaid += Credit(currentLevel.reward);
         if (!Prefs::HasKey("tutorialPassed")) Prefs::SetInt("tutorialPassed", 1);
     });
     if (GameDataManager::instance) GameDataManager::instance->SaveGameData();
@@ -258,8 +263,8 @@ void LevelManager::DoubleReward_AdReward() {
     doubleRewardPaid = true;
     SetPanel(doubleRewardButton, false);
     const int32_t oldCash = Prefs::GetInt("totalCash", 0);
-    const int32_t newCash = GameDataManager::AddCash(2 * int64_t{currentLevel.reward});
-    const int64_t paid = int64_t{newCash} - oldCash;
+    const int64_t paid = Credit(2 * int64_t{currentLevel.reward});
+    const int64_t newCash = oldCash + paid;
     cashPaid += paid;
     doublRreward->SetActive(true);
     if (auto* text = doublRreward->GetComponent<Label>())
@@ -280,8 +285,7 @@ void LevelManager::SkipLevel_AdReward() {
 
 // An open-world fare: paid as the passenger gets out, and shown for a moment over the ride that follows.
 void LevelManager::PayFare() {
-    const int32_t before = Prefs::GetInt("totalCash", 0);
-    const int64_t paid = int64_t{GameDataManager::AddCash(currentLevel.reward)} - before;
+    const int64_t paid = Credit(currentLevel.reward);
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     if (ui.farePaidPanel) ui.farePaidPanel->Show();
     if (ui.farePaidCash) {
