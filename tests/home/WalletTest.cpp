@@ -72,5 +72,22 @@ TEST(Wallet, FreeCashWithNoVideoSaysSoOnItsButton) {
     EXPECT_EQ(s.Text(button + "/Label"), "+100 FREE CASH");
 }
 
+// Before consent is gathered no advertisement may be shown: the offer says there is no video, as it does when
+// none is loaded.
+TEST(Wallet, FreeCashBeforeConsentIsGatheredSaysThereIsNoVideo) {
+    TempFolder dir;
+    Harness h(dir.path);
+    h.Do("ads fill all on");
+    h.Do("consent fail on");
+    h.Do("run 2.1");
+    h.Do(kAccept);
+    h.Do("run 9");
+    ASSERT_EQ(h.Ask("print scene"), "home");
+    h.Do("click Canvas/MainMenuPanel/FreeCoinsButton");
+    EXPECT_TRUE(h.Logged("info: Rewarded ad is not requested: consent has not been gathered."));
+    EXPECT_EQ(h.Ask("print text Canvas/MainMenuPanel/FreeCoinsButton/Label"), "No video available right now");
+    EXPECT_EQ(h.Ask("print pref totalCash"), "0");
+}
+
 } // namespace
 } // namespace dp::test
