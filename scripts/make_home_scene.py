@@ -303,8 +303,16 @@ def balance(name, caption, icon, x, colour):
                image([0.1, 0.12, 0.2, 1], "ui/rounded", raycast=False),
                children=[picture("Icon", icon, (-74, 0), (52, 52)),
                          text("Name", caption, (30, 21), (140, 24), 20, MUTED, True, align=2),
-                         obj("Amount", rect((30, -12), (140, 40)), label("0", 32, colour, True, 2),
-                             {"type": "CountingNumber"})])
+                         obj("Amount", rect((30, -12), (140, 40)), label("0", 32, colour, True, 2), counting())])
+
+
+def counting(heard=True):
+    """A number that counts to each new value, with the rising or the falling sound as it sets off."""
+    c = {"type": "CountingNumber"}
+    if heard:
+        c.update({"onRise": [call(MANAGERS, "SceneAudio", "PlaySound", "countUp")],
+                  "onFall": [call(MANAGERS, "SceneAudio", "PlaySound", "countDown")]})
+    return c
 
 
 def top_bar():
@@ -712,7 +720,7 @@ def daily_reward_panel():
                           text("Name", "COINS", (40, 24), (180, 26), 22, MUTED, True, align=2),
                           # The bar behind counts the same coins and is heard; this one counts silently.
                           obj("Amount", rect((40, -14), (180, 44)), label("0", 38, GOLD, True, 2),
-                              {"type": "CountingNumber", "riseSound": "", "fallSound": ""})]),
+                              counting(heard=False))]),
             button("CloseButton", "", (710, 340), (90, 90), [home("ShowMainMenuPanel")], SLATE,
                    children=[text("X", "X", (0, 0), (80, 80), 48, WHITE, True)]),
         ])

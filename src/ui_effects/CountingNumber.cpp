@@ -1,7 +1,6 @@
 #include "ui_effects/CountingNumber.h"
 #include <algorithm>
 #include <cmath>
-#include "core/AudioManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
@@ -51,8 +50,7 @@ void CountingNumber::CountTo(int64_t value) {
     target = value;
     elapsed = 0.0f;
     counting = true;
-    const std::string& sound = target > from ? riseSound : fallSound;
-    if (!sound.empty()) AudioManager::Play(sound);
+    (target > from ? onRise : onFall).Invoke();
 }
 
 void CountingNumber::OnUpdate() {
@@ -84,8 +82,8 @@ void CountingNumber::Describe(TypeInfo<CountingNumber>& t) {
     t.Field("label", &CountingNumber::label);
     t.Field("prefix", &CountingNumber::prefix);
     t.Field("countSeconds", &CountingNumber::countSeconds);
-    t.Field("riseSound", &CountingNumber::riseSound);
-    t.Field("fallSound", &CountingNumber::fallSound);
+    t.Field("onRise", &CountingNumber::onRise);
+    t.Field("onFall", &CountingNumber::onFall);
 }
 
 DP_COMPONENT(CountingNumber);

@@ -2,21 +2,22 @@
 #include <cstdint>
 #include <string>
 #include "platform/engine/Component.h"
+#include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
 #include "platform/ui/Widgets.h"
 
 namespace dp {
 
-// A whole number on a label that goes to each new value by counting there over a moment, with a sound as it
-// sets off (one for a rise, one for a fall), so that a credit or a spend is seen and heard. It counts in real
-// time: a panel that has stopped the game still sees it move.
+// A whole number on a label that goes to each new value by counting there over a moment, and says as it sets
+// off whether it rises or falls (the scene plays a sound for each), so that a credit or a spend is seen and
+// heard. It counts in real time: a panel that has stopped the game still sees it move.
 class CountingNumber : public Component {
 public:
-    Ref<Label> label;                  // the label on its own object when unset
-    std::string prefix;                // written before the number: "+" for what was earned
-    float countSeconds = 0.6f;         // real time a count takes
-    std::string riseSound = "countUp"; // empty for none: a second showing of a balance stays silent
-    std::string fallSound = "countDown";
+    Ref<Label> label;          // the label on its own object when unset
+    std::string prefix;        // written before the number: "+" for what was earned
+    float countSeconds = 0.6f; // real time a count takes
+    Hook<> onRise; // a second showing of the same balance leaves these unwired, so it is heard once
+    Hook<> onFall;
 
     // Shows `value` at once and in silence.
     void Show(int64_t value);
