@@ -179,6 +179,11 @@ public:
                     Scan("home", std::string("SettingsPanel ") + list + " list open", {dropdown});
                     d->expanded = false;
                 }
+                // Where consent applies the window also offers the privacy options.
+                const std::string privacy = "Canvas/SettingsPanel/Window/PrivacyButton";
+                h.Do("activate " + privacy + " true");
+                Scan("home", "SettingsPanel with the privacy options", {privacy});
+                h.Do("activate " + privacy + " false");
             } else if (std::string(panel) == "QuitPanel") {
                 h.Do("click Canvas/QuitPanel/Window/NoButton");
                 h.Do("frames 2");
