@@ -9,10 +9,6 @@
 namespace dp::test {
 namespace {
 
-int Brightness(glm::u8vec4 p) {
-    return p.r + p.g + p.b;
-}
-
 // A phone's wide screen with a cut-out at the left and a banner loaded: while the passenger gets in, the
 // letterbox bars are drawn from the screen's very top and bottom rows, across the cut-out's strip too.
 TEST(DrawnCutscene, TheRideBarsCoverTheScreensTopAndBottomRowsAcrossTheCutOut) {
