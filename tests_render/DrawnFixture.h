@@ -11,6 +11,11 @@
 
 namespace dp::test {
 
+// How light a pixel is, 0 to 765.
+inline int Brightness(glm::u8vec4 p) {
+    return p.r + p.g + p.b;
+}
+
 inline void SaveShot(Window& window, const std::string& name) {
     std::filesystem::create_directories(DP_SCREENSHOT_DIR);
     std::string error;

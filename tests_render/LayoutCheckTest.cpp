@@ -264,9 +264,9 @@ public:
             "Canvas/GameplayPanels/TutorialPanel"};
         for (const char* part : hud)
             h.Do(std::string("activate ") + part + " false");
-        h.Do("activate Canvas/GameplayPanels/BusyPanel true");
+        h.Do("activate Canvas/BusyPanel true");
         Scan("gameplay", "BusyPanel", {});
-        h.Do("activate Canvas/GameplayPanels/BusyPanel false");
+        h.Do("activate Canvas/BusyPanel false");
         for (const char* part : hud)
             h.Do(std::string("activate ") + part + " true");
         sw->GetIn_Car();
