@@ -46,14 +46,47 @@ bool FromArgText(const std::string& text, void* value, const FieldType& type, st
 
 // ---------------------------------------------------------------- numbers and words
 
+template <class T>
+Json PlainJson(const void* value, const FieldType&) {
+    return Json(As<T>(value));
+}
+
+// Reads a JSON value that `fits` the type; any other is a wrong one.
+template <class T, bool (*fits)(const Json&)>
+bool ReadFitting(void* value, const JsonRead& r) {
+    if (!fits(r.value)) return r.Wrong();
+    As<T>(value) = r.value.get<T>();
+    return true;
+}
+
+template <class T>
+std::string NumberText(const void* value, const FieldType&) {
+    return std::to_string(As<T>(value));
+}
+
+bool IsBool(const Json& j) {
+    return j.is_boolean();
+}
+bool FitsInt32(const Json& j) {
+    if (!j.is_number_integer()) return false;
+    return j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                                  : j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                        j.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+}
+bool FitsInt64(const Json& j) {
+    return j.is_number_integer() && !(j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX));
+}
+bool FitsDouble(const Json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
+bool IsString(const Json& j) {
+    return j.is_string();
+}
+
 constinit const FieldOps kBoolOps = {
     "true or false",
-    [](const void* v, const FieldType&) { return Json(As<bool>(v)); },
-    [](void* v, const JsonRead& r) {
-        if (!r.value.is_boolean()) return r.Wrong();
-        As<bool>(v) = r.value.get<bool>();
-        return true;
-    },
+    PlainJson<bool>,
+    ReadFitting<bool, IsBool>,
     [](const void* v, const FieldType&) { return std::string(As<bool>(v) ? "true" : "false"); },
     FromArgText<bool, ArgKind::Bool, bool>,
     Assign<bool>,
@@ -61,33 +94,18 @@ constinit const FieldOps kBoolOps = {
 
 constinit const FieldOps kInt32Ops = {
     "a 32-bit integer",
-    [](const void* v, const FieldType&) { return Json(As<int32_t>(v)); },
-    [](void* v, const JsonRead& r) {
-        const Json& j = r.value;
-        if (!j.is_number_integer()) return r.Wrong();
-        if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
-                                   : (j.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                      j.get<int64_t>() > std::numeric_limits<int32_t>::max()))
-            return r.Wrong();
-        As<int32_t>(v) = j.get<int32_t>();
-        return true;
-    },
-    [](const void* v, const FieldType&) { return std::to_string(As<int32_t>(v)); },
+    PlainJson<int32_t>,
+    ReadFitting<int32_t, FitsInt32>,
+    NumberText<int32_t>,
     FromArgText<int32_t, ArgKind::Int, int>,
     Assign<int32_t>,
 };
 
 constinit const FieldOps kInt64Ops = {
     "a 64-bit integer",
-    [](const void* v, const FieldType&) { return Json(As<int64_t>(v)); },
-    [](void* v, const JsonRead& r) {
-        const Json& j = r.value;
-        if (!j.is_number_integer() || (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX)))
-            return r.Wrong();
-        As<int64_t>(v) = j.get<int64_t>();
-        return true;
-    },
-    [](const void* v, const FieldType&) { return std::to_string(As<int64_t>(v)); },
+    PlainJson<int64_t>,
+    ReadFitting<int64_t, FitsInt64>,
+    NumberText<int64_t>,
     [](const std::string& text, void* v, const FieldType& t, std::string& error) {
         int64_t n = 0;
         auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -101,11 +119,7 @@ constinit const FieldOps kInt64Ops = {
 constinit const FieldOps kFloatOps = {
     "a number",
     [](const void* v, const FieldType&) { return FloatJson(As<float>(v)); },
-    [](void* v, const JsonRead& r) {
-        if (!FitsFloat(r.value)) return r.Wrong();
-        As<float>(v) = r.value.get<float>();
-        return true;
-    },
+    ReadFitting<float, FitsFloat>,
     [](const void* v, const FieldType&) { return FloatText(As<float>(v)); },
     FromArgText<float, ArgKind::Float, float>,
     Assign<float>,
@@ -113,12 +127,8 @@ constinit const FieldOps kFloatOps = {
 
 constinit const FieldOps kDoubleOps = {
     "a number",
-    [](const void* v, const FieldType&) { return Json(As<double>(v)); },
-    [](void* v, const JsonRead& r) {
-        if (!r.value.is_number() || !std::isfinite(r.value.get<double>())) return r.Wrong();
-        As<double>(v) = r.value.get<double>();
-        return true;
-    },
+    PlainJson<double>,
+    ReadFitting<double, FitsDouble>,
     [](const void* v, const FieldType&) { return DumpJson(Json(As<double>(v))); },
     [](const std::string& text, void* v, const FieldType& t, std::string& error) {
         Arg parsed; // the runner's number check; the value itself is read at double precision
@@ -131,12 +141,8 @@ constinit const FieldOps kDoubleOps = {
 
 constinit const FieldOps kStringOps = {
     "a string",
-    [](const void* v, const FieldType&) { return Json(As<std::string>(v)); },
-    [](void* v, const JsonRead& r) {
-        if (!r.value.is_string()) return r.Wrong();
-        As<std::string>(v) = r.value.get<std::string>();
-        return true;
-    },
+    PlainJson<std::string>,
+    ReadFitting<std::string, IsString>,
     [](const void* v, const FieldType&) { return As<std::string>(v); },
     [](const std::string& text, void* v, const FieldType&, std::string&) {
         As<std::string>(v) = ValidUtf8(text);

@@ -21,6 +21,7 @@ struct ObjectHeader {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // scene files give 3 angles in degrees
     glm::vec3 scale{1.0f};
 
+    bool operator==(const ObjectHeader&) const = default;
     void Describe(Fields& f);
 
     // A live object's, its placement local to its parent.

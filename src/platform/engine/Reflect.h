@@ -46,6 +46,14 @@ public:
     void operator()(const char* name, T& value);
 };
 
+// Hands each field visited to `f(name, value, type)`.
+template <class F>
+struct FieldsBy : Fields {
+    F& f;
+    explicit FieldsBy(F& fn) : f(fn) {}
+    void Visit(const char* name, void* value, const FieldType& type) override { f(name, value, type); }
+};
+
 template <class T>
 struct FieldTypeFor;
 

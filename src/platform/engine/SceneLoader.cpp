@@ -38,11 +38,7 @@ std::shared_ptr<Document> ReadDocument(const std::string& file, std::string& err
 
 template <class F>
 void ForEachHeaderMember(ObjectHeader& header, F&& f) {
-    struct V : Fields {
-        F& f;
-        explicit V(F& fn) : f(fn) {}
-        void Visit(const char* name, void* value, const FieldType& t) override { f(name, value, t); }
-    } v(f);
+    FieldsBy<F> v(f);
     header.Describe(v);
 }
 

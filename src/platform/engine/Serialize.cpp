@@ -31,21 +31,14 @@ bool FitsFloat(const Json& j) {
 namespace {
 
 template <class F>
-struct FieldVisitor : Fields {
-    F& f;
-    explicit FieldVisitor(F& fn) : f(fn) {}
-    void Visit(const char* name, void* value, const FieldType& t) override { f(name, value, t); }
-};
-
-template <class F>
 void ForEachField(void* record, const FieldType& type, F&& f) {
-    FieldVisitor<F> v(f);
+    FieldsBy<F> v(f);
     type.visit(record, v);
 }
 
 template <class F>
 void ForEachComponentField(Component& c, F&& f) {
-    FieldVisitor<F> v(f);
+    FieldsBy<F> v(f);
     if (const ComponentDesc* d = c.Desc()) d->VisitFields(c, v);
 }
 
