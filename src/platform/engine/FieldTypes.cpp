@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include "platform/engine/Engine.h"
 #include "platform/engine/JsonFields.h"
 #include "platform/engine/Serialize.h"
@@ -228,10 +229,10 @@ constinit const FieldOps kQuatOps = {
 // ---------------------------------------------------------------- references
 
 // What a reference is written as: its object's path (a component's object, for a component).
-const std::string* TargetPath(Object* o, std::string& path) {
-    if (auto* go = dynamic_cast<GameObject*>(o)) return &(path = go->Path());
-    if (auto* c = dynamic_cast<Component*>(o)) return &(path = c->gameObject()->Path());
-    return nullptr;
+std::optional<std::string> TargetPath(Object* o) {
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go->Path();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject()->Path();
+    return std::nullopt;
 }
 
 } // namespace
@@ -239,8 +240,8 @@ const std::string* TargetPath(Object* o, std::string& path) {
 constinit const FieldOps kRefOps = {
     "an object path or null",
     [](const void* v, const FieldType& t) {
-        std::string path;
-        return TargetPath(t.getRef(v), path) ? Json(path) : Json(nullptr);
+        const auto path = TargetPath(t.getRef(v));
+        return path ? Json(*path) : Json(nullptr);
     },
     [](void* v, const JsonRead& r) {
         if (r.value.is_null()) {
@@ -255,8 +256,8 @@ constinit const FieldOps kRefOps = {
         return true;
     },
     [](const void* v, const FieldType& t) {
-        std::string path;
-        return TargetPath(t.getRef(v), path) ? QuotePath(path) : std::string("none");
+        const auto path = TargetPath(t.getRef(v));
+        return path ? QuotePath(*path) : std::string("none");
     },
     [](const std::string& text, void* v, const FieldType& t, std::string& error) {
         if (text == "none") {
