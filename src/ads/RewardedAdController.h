@@ -20,8 +20,7 @@ public:
 
 protected:
     void OnStart() override { CheckAdUnitId(); }
-    const Words& Texts() const override;
-    std::string ProductionAdUnitId() const override;
+    const AdWords& Words() const override;
     const sdk::FullScreenAd* Held() const override { return rewardedAd.get(); }
     void OnContentClosed() override { LoadAd(); }
 };
