@@ -7,6 +7,10 @@ std::string ResponseText(const sdk::ResponseInfo* response) {
     return response ? response->ToString() : std::string();
 }
 
+void LogResponse(const sdk::ResponseInfo* response) {
+    if (response) Log::Info(response->ToString());
+}
+
 std::string AmountText(double amount) {
     std::ostringstream out;
     out << amount;

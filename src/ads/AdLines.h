@@ -11,6 +11,9 @@ namespace dp {
 // The response information's text, or nothing when there is none.
 std::string ResponseText(const sdk::ResponseInfo* response);
 
+// The response information's text as a line of its own, where there is any.
+void LogResponse(const sdk::ResponseInfo* response);
+
 // A reward amount as it is written: 10, 2.5.
 std::string AmountText(double amount);
 

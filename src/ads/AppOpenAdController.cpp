@@ -5,14 +5,6 @@
 
 namespace dp {
 
-const AdWords& AppOpenAdController::Words() const {
-    return AdWords::Of(sdk::AdFormat::AppOpen);
-}
-
-void AppOpenAdController::LoadAd() {
-    LoadInto(&AppOpenAdController::appOpenAd);
-}
-
 void AppOpenAdController::OnAdLoaded() {
     expireTime = DeviceClock::NowLocalSeconds() + TIMEOUT;
 }

@@ -20,7 +20,7 @@ public:
     bool isAppInBackground = false;
     bool isShowingAd = false; // from a successful show request until the advertisement closes or fails
 
-    void LoadAd() override;
+    void LoadAd() override { LoadInto(&AppOpenAdController::appOpenAd); }
     void ShowAd();
     void DestroyAd() override;
     static void Describe(TypeInfo<AppOpenAdController>& t);
@@ -30,7 +30,7 @@ protected:
     void OnStart() override { focusSubscribed = true; }
     void OnDestroy() override { focusSubscribed = false; }
     void OnAppFocus(bool focused) override;
-    const AdWords& Words() const override;
+    const AdWords& Words() const override { return AdWords::Of(sdk::AdFormat::AppOpen); }
     const sdk::FullScreenAd* Held() const override { return appOpenAd.get(); }
     void OnAdLoaded() override;
     void OnContentClosed() override;

@@ -50,7 +50,7 @@ void BannerAdController::DestroyAd() {
 }
 
 void BannerAdController::LogResponseInfo() {
-    if (bannerView && bannerView->GetResponseInfo()) Log::Info(bannerView->GetResponseInfo()->ToString());
+    if (bannerView) LogResponse(bannerView->GetResponseInfo());
 }
 
 } // namespace dp

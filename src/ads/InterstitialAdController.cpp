@@ -3,14 +3,6 @@
 
 namespace dp {
 
-const AdWords& InterstitialAdController::Words() const {
-    return AdWords::Of(sdk::AdFormat::Interstitial);
-}
-
-void InterstitialAdController::LoadAd() {
-    LoadInto(&InterstitialAdController::interstitialAd);
-}
-
 void InterstitialAdController::ShowAd() {
     if (!ConsentAllowsAds()) return;
     if (!interstitialAd || !interstitialAd->CanShowAd()) {

@@ -52,8 +52,7 @@ void NativeOverlayAdController::DestroyAd() {
 }
 
 void NativeOverlayAdController::LogResponseInfo() {
-    if (_nativeOverlayAd && _nativeOverlayAd->GetResponseInfo())
-        Log::Info(_nativeOverlayAd->GetResponseInfo()->ToString());
+    if (_nativeOverlayAd) LogResponse(_nativeOverlayAd->GetResponseInfo());
 }
 
 void NativeOverlayAdController::Describe(TypeInfo<NativeOverlayAdController>& t) {

@@ -3,14 +3,6 @@
 
 namespace dp {
 
-const AdWords& RewardedAdController::Words() const {
-    return AdWords::Of(sdk::AdFormat::Rewarded);
-}
-
-void RewardedAdController::LoadAd() {
-    LoadInto(&RewardedAdController::rewardedAd);
-}
-
 void RewardedAdController::ShowAd(std::function<void()> callback) {
     if (!ConsentAllowsAds()) return;
     if (!rewardedAd || !rewardedAd->CanShowAd()) {

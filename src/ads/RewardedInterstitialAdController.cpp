@@ -3,14 +3,6 @@
 
 namespace dp {
 
-const AdWords& RewardedInterstitialAdController::Words() const {
-    return AdWords::Of(sdk::AdFormat::RewardedInterstitial);
-}
-
-void RewardedInterstitialAdController::LoadAd() {
-    LoadInto(&RewardedInterstitialAdController::rewardedInterstitialAd);
-}
-
 void RewardedInterstitialAdController::ShowAd() {
     if (!ConsentAllowsAds()) return;
     if (!rewardedInterstitialAd || !rewardedInterstitialAd->CanShowAd()) {
