@@ -13,7 +13,7 @@ public:
     Ref<RectLayout> window;
     float margin = 24; // canvas units kept between the MREC and the window
 
-    // Moves the window to where it belongs now; each window moves so as the MREC shows.
+    // Moves the window to where it belongs now (every window does so as the MREC shows).
     void Place();
     static void Describe(TypeInfo<BesideMrecBanner>& t);
 
