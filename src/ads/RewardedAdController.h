@@ -12,7 +12,7 @@ class RewardedAdController : public FullScreenAdController {
 public:
     std::shared_ptr<sdk::RewardedAd> rewardedAd;
 
-    void LoadAd() override;
+    void LoadAd() override { LoadInto(&RewardedAdController::rewardedAd); }
     // Shows the loaded advertisement; when none can be shown, starts a load, logs it and never calls back.
     void ShowAd(std::function<void()> callback);
     void DestroyAd() override;
@@ -20,8 +20,7 @@ public:
 
 protected:
     void OnStart() override { CheckAdUnitId(); }
-    const Words& Texts() const override;
-    std::string ProductionAdUnitId() const override;
+    const AdWords& Words() const override { return AdWords::Of(sdk::AdFormat::Rewarded); }
     const sdk::FullScreenAd* Held() const override { return rewardedAd.get(); }
     void OnContentClosed() override { LoadAd(); }
 };

@@ -2,8 +2,8 @@
 // the way while they show and back as it was after, the bars giving way to an outcome panel, and the
 // passenger walking to the door of whichever car the garage chose before she takes her seat.
 #include <map>
+#include "actors/ChosenCar.h"
 #include "actors/RideFixture.h"
-#include "level/ChosenCar.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/packages/VehicleSettings.h"
