@@ -1,11 +1,15 @@
-// What each SDL event becomes, worked out with no window open: a frame of 2560x1440 pixels in a window of
-// 1280x720 units, as on a high-density screen.
+// What each SDL event becomes, worked out with no window open (a frame of 2560x1440 pixels in a window of
+// 1280x720 units, as on a high-density screen), and what the window then does with it.
 #include <SDL.h>
 #include <cstring>
 #include <vector>
 #include <gtest/gtest.h>
+#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/render/Window.h"
 #include "platform/render/WindowEvent.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EventSystem.h"
 
 namespace dp::test {
 namespace {
@@ -157,6 +161,36 @@ TEST(WindowEvents, AQueuedRecordIsTheCallItNames) {
     ASSERT_EQ(told.size(), std::size(records));
     for (size_t i = 0; i < told.size(); ++i)
         EXPECT_EQ(told[i], Describe(records[i]));
+}
+
+// The window's part: a minimize pauses the app and only the restore after it resumes it, and typing edits the
+// selected text field, backspace taking away a whole character.
+TEST(WindowEvents, TheWindowPausesOnceAMinimizeAndEditsTheSelectedField) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    dp::Window window;
+    std::string error;
+    ASSERT_TRUE(window.Open(320, 180, error)) << error;
+    Engine& engine = Engine::Get();
+    engine.Reset();
+    window.PumpEvents(); // what SDL says of a new window
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* go = GameObject::Create("Field");
+    auto* field = go->AddComponent<TextInput>();
+    field->SetText("ab");
+    EventSystem::Select(go);
+    std::vector<Engine::AppNotice> notices;
+    engine.ObserveAppNotices([&](Engine::AppNotice n) { notices.push_back(n); });
+    for (SDL_Event e :
+         {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED),
+          Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_FOCUS_LOST), Text("n\xC3\xA9"),
+          Key(SDL_KEYDOWN, SDLK_BACKSPACE), Text("\xC3\xBC"), Key(SDL_KEYDOWN, SDLK_BACKSPACE, true)})
+        SDL_PushEvent(&e);
+    window.PumpEvents();
+    engine.ObserveAppNotices({});
+    using N = Engine::AppNotice;
+    EXPECT_EQ(notices, (std::vector<N>{N::Pause, N::Resume, N::FocusLost}));
+    EXPECT_EQ(field->text, "abn");
+    engine.Reset();
 }
 
 } // namespace
