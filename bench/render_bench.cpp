@@ -223,6 +223,7 @@ void MeasureGame(Drawn& at720, Drawn& at1080) {
     dp::Session::Options o;
     o.dataDir = Scratch("frames");
     o.beforeFrame = [&window] { window.PumpEvents(); };
+    o.resizeScreen = [&window](int w, int h, std::string& e) { return window.Resize(w, h, e); };
     dp::Session session(o, [](const std::string&) {});
     if (!session.Start(error)) Stop(error);
     Script(session, kDriving);

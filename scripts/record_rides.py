@@ -160,7 +160,7 @@ def park(g, waypoints, heading):
 
 def door(g):
     g.do("click %sDoorButton" % PANELS)
-    g.check("print active %sBusyPanel" % PANELS)
+    g.check("print active Canvas/BusyPanel")
     g.check("print route")
     g.do("run 4.3")
     g.check("print field Car VehiclePlayerManager rideStatus")

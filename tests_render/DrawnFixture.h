@@ -11,6 +11,11 @@
 
 namespace dp::test {
 
+// How light a pixel is, 0 to 765.
+inline int Brightness(glm::u8vec4 p) {
+    return p.r + p.g + p.b;
+}
+
 inline void SaveShot(Window& window, const std::string& name) {
     std::filesystem::create_directories(DP_SCREENSHOT_DIR);
     std::string error;
@@ -30,6 +35,16 @@ inline void ClickWindow(int x, int y) {
     }
 }
 
+// A game drawn into `window`, which follows the runner's screen command as the program's window does.
+inline Session::Options DrawnOptions(Window& window) {
+    Session::Options o;
+    o.beforeFrame = [&window] { window.PumpEvents(); };
+    o.resizeScreen = [&window](int width, int height, std::string& error) {
+        return window.Resize(width, height, error);
+    };
+    return o;
+}
+
 // A window of its own and a game drawn into it, for a test that needs its own window size.
 struct DrawnGame {
     Window window;
@@ -42,9 +57,7 @@ struct DrawnGame {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         opened = window.Open(width, height, openError);
         if (!opened) return;
-        Session::Options o;
-        o.beforeFrame = [this] { window.PumpEvents(); };
-        h = std::make_unique<Harness>(dir.path, o);
+        h = std::make_unique<Harness>(dir.path, DrawnOptions(window));
     }
     // Past the privacy terms and home into the gameplay scene.
     void ToGameplay() {
@@ -72,9 +85,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(opened) << openError;
-        Session::Options o;
-        o.beforeFrame = [] { window->PumpEvents(); };
-        h = std::make_unique<Harness>(dir.path, o);
+        h = std::make_unique<Harness>(dir.path, DrawnOptions(*window));
         ASSERT_TRUE(h->started) << h->startError;
     }
     void TearDown() override { h.reset(); }

@@ -9,10 +9,6 @@
 namespace dp::test {
 namespace {
 
-int Brightness(glm::u8vec4 p) {
-    return p.r + p.g + p.b;
-}
-
 // The car's on-screen controls on a phone's wide screen, steering wheel shown: every picture is found, and
 // the wheel stands upright (its notch at the top).
 TEST(DrawnHud, ThePhoneScreensCarControlsDrawTheirPicturesUpright) {

@@ -203,6 +203,11 @@ public:
                     Scan("home", std::string("SettingsPanel ") + list + " list open", {dropdown});
                     d->expanded = false;
                 }
+                // Where consent applies the window also offers the privacy options.
+                const std::string privacy = "Canvas/SettingsPanel/Window/PrivacyButton";
+                h.Do("activate " + privacy + " true");
+                Scan("home", "SettingsPanel with the privacy options", {privacy});
+                h.Do("activate " + privacy + " false");
             } else if (std::string(panel) == "QuitPanel") {
                 h.Do("click Canvas/QuitPanel/Window/NoButton");
                 h.Do("frames 2");
@@ -291,9 +296,9 @@ public:
             "Canvas/GameplayPanels/TutorialPanel"};
         for (const char* part : hud)
             h.Do(std::string("activate ") + part + " false");
-        h.Do("activate Canvas/GameplayPanels/BusyPanel true");
+        h.Do("activate Canvas/BusyPanel true");
         Scan("gameplay", "BusyPanel", {});
-        h.Do("activate Canvas/GameplayPanels/BusyPanel false");
+        h.Do("activate Canvas/BusyPanel false");
         for (const char* part : hud)
             h.Do(std::string("activate ") + part + " true");
         sw->GetIn_Car();

@@ -1,5 +1,6 @@
-// Bakes a scene's navigation mesh into content: loads the scene headless from its file, cuts the mesh from
-// its ground and writes content/navmesh/NAME.navmesh, which the game then loads instead of building it.
+// Bakes a scene's navigation mesh into content: loads the scene headless from its file (whose activation cuts
+// the mesh from its ground when the bake there does not fit) and writes that mesh to
+// content/navmesh/NAME.navmesh, which the game then loads instead of building it.
 //   nav_bake [--content DIR] SCENE...
 #include <cstdio>
 #include <filesystem>

@@ -30,21 +30,6 @@ void ShowOnMinimap(const Ref<MinimapView>& view, GameObject* body) {
     if (view && body) view->SetMinimapCamera(body->GetComponent<MinimapCamera>());
 }
 
-// The car's body as a box in its own space; a car without a box collider counts as an ordinary saloon.
-struct Body {
-    glm::vec3 centre{0.0f, 0.3f, 0.0f};
-    glm::vec3 half{0.9f, 0.35f, 2.1f};
-};
-
-Body BodyOf(const GameObject& car) {
-    Body b;
-    if (const auto* box = car.GetComponent<BoxCollider>()) {
-        b.centre = box->center;
-        b.half = box->size * 0.5f;
-    }
-    return b;
-}
-
 // As the event system decides a tap: the topmost graphic at the button's middle belongs to the button.
 bool CouldPress(const Button& button) {
     if (!button.IsInteractable()) return false;
@@ -139,7 +124,7 @@ bool PlayerSwitchController::IsCarInReach() const {
     if (!hero || !car || !hero->activeInHierarchy() || !car->activeInHierarchy()) return false;
     if (carInReach) return true;
     if (getInReach <= 0) return false;
-    const Body body = BodyOf(*car);
+    const CarBody body = VehiclePlayerManager::BodyOf(*car);
     const glm::vec3 local = car->transform.InverseTransformPoint(hero->transform.position()) - body.centre;
     const glm::vec3 outside = glm::max(glm::abs(local) - body.half, glm::vec3(0.0f));
     return glm::length(outside) <= getInReach;
@@ -267,7 +252,7 @@ void PlayerSwitchController::SwitchToCharacter() {
 
 bool PlayerSwitchController::FindExitSpot(const GameObject& car, const GameObject& hero,
                                           glm::vec3& spot) const {
-    const Body body = BodyOf(car);
+    const CarBody body = VehiclePlayerManager::BodyOf(car);
     const Transform& t = car.transform;
     const glm::vec3 middle = t.TransformPoint(body.centre);
     RaycastHit hit;

@@ -1,4 +1,6 @@
 #include "actors/VehiclePlayerManager.h"
+#include <algorithm>
+#include "core/GameDataManager.h"
 #include "core/UI.h"
 #include "level/GameplaySceneManager.h"
 #include "level/LevelManager.h"
@@ -16,8 +18,61 @@ namespace {
 constexpr float kBrakingDrag = 5.0f;
 constexpr float kRollingDrag = 0.01f;
 constexpr double kBrakingSeconds = 2.0;
+// A passenger at the door: her middle this far out from the body's side (she is about 0.4 m across), and
+// never nearer a corner than this along it.
+constexpr float kDoorStandOff = 0.35f;
+constexpr float kDoorInset = 0.3f;
 
 } // namespace
+
+CarBody VehiclePlayerManager::BodyOf(const GameObject& car) {
+    CarBody b;
+    if (const auto* box = car.GetComponent<BoxCollider>()) {
+        b.centre = box->center;
+        b.half = box->size * 0.5f;
+    }
+    return b;
+}
+
+glm::vec3 VehiclePlayerManager::DoorPoint(float feetHeight) const {
+    const CarBody b = BodyOf(*gameObject());
+    const glm::vec3 seat =
+        seatedPassenger ? transform().InverseTransformPoint(seatedPassenger->transform.position()) : b.centre;
+    const float side = seat.x >= b.centre.x ? 1.0f : -1.0f;
+    const float reach = std::max(b.half.z - kDoorInset, 0.0f);
+    const float along = std::clamp(seat.z, b.centre.z - reach, b.centre.z + reach);
+    return {b.centre.x + side * (b.half.x + kDoorStandOff), feetHeight, along};
+}
+
+void VehiclePlayerManager::FitWalkToDoor(Cutscene& cutscene, bool drop) {
+    GameObject* walker = (drop ? dropWalker : pickUpWalker).get();
+    if (!walker) return;
+    // The pick-up's walk ends at the door with the move that ends last; the drop's starts there with the
+    // move that starts first, and she stands there until it does.
+    CutsceneTrack* walk = nullptr;
+    for (CutsceneTrack& t : cutscene.tracks) {
+        if (t.kind != CutsceneTrack::Kind::Move || t.target.get() != walker) continue;
+        if (!walk || (drop ? t.start < walk->start : t.end > walk->end)) walk = &t;
+    }
+    if (!walk) {
+        Log::Warning("VehiclePlayerManager on " + gameObject()->Path() + ": the " +
+                     (drop ? "drop" : "pick-up") + " cutscene does not walk " + walker->Path() +
+                     "; the walk is left as it is");
+        return;
+    }
+    // Track positions are the walker's local ones; her feet keep the height the scene gave them.
+    const Transform* parent = walker->transform.parent();
+    auto toCar = [&](glm::vec3 p) {
+        return transform().InverseTransformPoint(parent ? parent->TransformPoint(p) : p);
+    };
+    auto fromCar = [&](glm::vec3 p) {
+        const glm::vec3 world = transform().TransformPoint(p);
+        return parent ? parent->InverseTransformPoint(world) : world;
+    };
+    glm::vec3& end = drop ? walk->fromPosition : walk->toPosition;
+    end = fromCar(DoorPoint(toCar(end).y));
+    if (drop) walker->transform.localPosition = end;
+}
 
 Cutscene* VehiclePlayerManager::CutsceneOf(const GameObject* holder) {
     if (!holder || holder->transform.childCount() == 0) return nullptr;
@@ -121,6 +176,7 @@ void VehiclePlayerManager::PlayPassengerPickDropCutscene() {
                    " has no first child carrying a cutscene; the ride does not go on");
         return;
     }
+    FitWalkToDoor(*cutscene, drop);
     if (gameManager && gameManager->uiManager)
         SetPanel(gameManager->uiManager->gameplaySceneUi.busyLoadingPanel, true);
     if (levelManager) levelManager->RemoveDestinations();
@@ -182,6 +238,9 @@ void VehiclePlayerManager::Describe(TypeInfo<VehiclePlayerManager>& t) {
     t.Field("femaleBottomSkinnedMeshRenderer", &VehiclePlayerManager::femaleBottomSkinnedMeshRenderer);
     t.Field("femaleTopSkinnedMeshRenderer", &VehiclePlayerManager::femaleTopSkinnedMeshRenderer);
     t.Field("is_driverAboard", &VehiclePlayerManager::is_driverAboard);
+    t.Field("seatedPassenger", &VehiclePlayerManager::seatedPassenger);
+    t.Field("pickUpWalker", &VehiclePlayerManager::pickUpWalker);
+    t.Field("dropWalker", &VehiclePlayerManager::dropWalker);
 
     t.Method("PlayPassengerPickDropCutscene", &VehiclePlayerManager::PlayPassengerPickDropCutscene);
     t.Method("StopVehicle", &VehiclePlayerManager::StopVehicle);

@@ -1,38 +1,12 @@
 #include "ads/AppOpenAdController.h"
-#include "ads/AdSettings.h"
+#include "ads/AdLines.h"
 #include "ads/GoogleMobileAdsController.h"
-#include "core/LoadingManager.h"
-#include "core/SplashManager.h"
 #include "platform/engine/DeviceClock.h"
 
 namespace dp {
 
-const FullScreenAdController::Words& AppOpenAdController::Texts() const {
-    static const Words words{"App open ad",
-                             "Loading app open ad.",
-                             "Unexpected error: App open ad load event fired with  null ad and null error.",
-                             "Destroying app open ad.",
-                             "ca-app-pub-3940256099942544/9257395921",
-                             true};
-    return words;
-}
-
-std::string AppOpenAdController::ProductionAdUnitId() const {
-    return AdSettings::Get().appOpenAdUnitId;
-}
-
-void AppOpenAdController::LoadAd() {
-    if (!ConsentAllowsAds()) return;
-    DestroyAd();
-    Log::Info(Texts().loading);
-    sdk::AppOpenAd::Load(adUnitId, sdk::AdRequest{},
-                         [self = Ref<AppOpenAdController>(this)](std::shared_ptr<sdk::AppOpenAd> ad,
-                                                                 const sdk::LoadAdError* error) {
-                             if (!self || !self->TakeLoadAnswer(ad.get(), error)) return;
-                             self->appOpenAd = ad;
-                             self->expireTime = DeviceClock::NowLocalSeconds() + TIMEOUT;
-                             self->RegisterEventHandlers(*ad);
-                         });
+void AppOpenAdController::OnAdLoaded() {
+    expireTime = DeviceClock::NowLocalSeconds() + TIMEOUT;
 }
 
 void AppOpenAdController::ShowAd() {
@@ -51,7 +25,7 @@ void AppOpenAdController::ShowAd() {
 // A destroyed advertisement is off the screen and will never report closing: the splash must not wait for it.
 void AppOpenAdController::DestroyAd() {
     if (appOpenAd) isShowingAd = false;
-    DestroyHeld(appOpenAd);
+    DestroyHeld(Words(), appOpenAd);
 }
 
 // Closing the advertisement at the splash is what takes the player home; later closings only reload.
@@ -59,7 +33,7 @@ void AppOpenAdController::OnContentClosed() {
     isShowingAd = false;
     LoadAd();
     After(3, [this] { ShowAvailableBanner(); });
-    if (SplashManager::instance && SplashManager::instance->can_loadMainMenu) LoadingManager::Load("home");
+    onClosed.Invoke();
 }
 
 void AppOpenAdController::ShowAvailableBanner() {

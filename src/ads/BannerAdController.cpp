@@ -1,26 +1,12 @@
 #include "ads/BannerAdController.h"
 #include "ads/AdLines.h"
-#include "ads/GoogleMobileAdsConsentController.h"
-#include "platform/engine/Log.h"
 
 namespace dp {
-
-namespace {
-constexpr const char* kTestBannerUnit = "ca-app-pub-3940256099942544/6300978111";
-}
-
-void BannerAdController::OnStart() {
-    adUnitId = use_testId ? kTestBannerUnit : ProductionAdUnitId();
-}
-
-bool BannerAdController::ConsentAllowsAds() {
-    return GoogleMobileAdsConsentController::AllowsAds("Banner ad");
-}
 
 void BannerAdController::LoadAd() {
     if (!ConsentAllowsAds()) return;
     if (!bannerView) CreateBannerView();
-    Log::Info("Loading banner ad.");
+    Log::Info(Words().loading);
     bannerView->LoadAd(sdk::AdRequest{});
 }
 
@@ -34,21 +20,18 @@ void BannerAdController::CreateBannerView() {
 
 void BannerAdController::RegisterEventHandlers(sdk::BannerView& view) {
     Ref<BannerAdController> self(this);
-    view.OnBannerAdLoaded.Add([self, &view] {
-        Log::Info("Banner view loaded an ad with response : " + ResponseText(view.GetResponseInfo()));
+    const AdWords& words = Words();
+    view.OnBannerAdLoaded.Add([self, &view, &words] {
+        LogLoadAnswer(words, true, view.GetResponseInfo(), nullptr);
         if (!self) return;
         self->is_adLoaded = true;
         self->OnBannerLoaded();
     });
-    view.OnBannerAdLoadFailed.Add([self](const sdk::LoadAdError& error) {
-        Log::Error("Banner view failed to load an ad with error : " + error.ToString());
+    view.OnBannerAdLoadFailed.Add([self, &words](const sdk::LoadAdError& error) {
+        LogLoadAnswer(words, false, nullptr, &error);
         if (self) self->is_adLoaded = false;
     });
-    view.OnAdPaid.Add([](sdk::AdValue v) { Log::Info("Banner view paid " + PaidText(v) + "."); });
-    view.OnAdImpressionRecorded.Add([] { Log::Info("Banner view recorded an impression."); });
-    view.OnAdClicked.Add([] { Log::Info("Banner view was clicked."); });
-    view.OnAdFullScreenContentOpened.Add([] { Log::Info("Banner view full screen content opened."); });
-    view.OnAdFullScreenContentClosed.Add([] { Log::Info("Banner view full screen content closed."); });
+    LogAdEvents(view, words);
 }
 
 void BannerAdController::ShowView() {
@@ -63,14 +46,11 @@ void BannerAdController::HideAd() {
 }
 
 void BannerAdController::DestroyAd() {
-    if (!bannerView) return;
-    Log::Info("Destroying banner view.");
-    bannerView->Destroy();
-    bannerView.reset();
+    DestroyHeld(Words(), bannerView);
 }
 
 void BannerAdController::LogResponseInfo() {
-    if (bannerView && bannerView->GetResponseInfo()) Log::Info(bannerView->GetResponseInfo()->ToString());
+    if (bannerView) LogResponse(bannerView->GetResponseInfo());
 }
 
 } // namespace dp

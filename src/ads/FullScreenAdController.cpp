@@ -1,52 +1,31 @@
 #include "ads/FullScreenAdController.h"
 #include "ads/AdLines.h"
-#include "ads/GoogleMobileAdsConsentController.h"
 
 namespace dp {
-
-void FullScreenAdController::CheckAdUnitId() {
-    adUnitId = use_testId ? Texts().testAdUnitId : ProductionAdUnitId();
-}
 
 void FullScreenAdController::LogResponseInfo() {
     if (const sdk::FullScreenAd* ad = Held()) Log::Info(ResponseText(ad->GetResponseInfo()));
 }
 
-bool FullScreenAdController::ConsentAllowsAds() const {
-    return GoogleMobileAdsConsentController::AllowsAds(Texts().name);
-}
-
 bool FullScreenAdController::TakeLoadAnswer(const sdk::FullScreenAd* ad, const sdk::LoadAdError* error) {
-    const Words& w = Texts();
-    if (error || !ad) {
-        if (error && w.logsFailures)
-            Log::Error(std::string(w.name) + " failed to load an ad with error : " + error->ToString());
-        else if (!error && w.unexpected)
-            Log::Error(w.unexpected);
-        is_adLoaded = false;
-        return false;
-    }
-    Log::Info(std::string(w.name) + " loaded with response : " + ResponseText(ad->GetResponseInfo()));
-    is_adLoaded = true;
-    return true;
+    is_adLoaded = LogLoadAnswer(Words(), ad != nullptr, ad ? ad->GetResponseInfo() : nullptr, error);
+    return is_adLoaded;
 }
 
-// The handlers outlive nothing: once this controller is gone its advertisement's events are dropped.
+// An advertisement still on screen once its controller is gone goes on writing its lines; nothing else
+// follows.
 void FullScreenAdController::RegisterEventHandlers(sdk::FullScreenAd& ad) {
     Ref<FullScreenAdController> self(this);
-    const std::string name = Texts().name;
-    ad.OnAdPaid.Add([name](sdk::AdValue v) { Log::Info(name + " paid " + PaidText(v) + "."); });
-    ad.OnAdImpressionRecorded.Add([name] { Log::Info(name + " recorded an impression."); });
-    ad.OnAdClicked.Add([name] { Log::Info(name + " was clicked."); });
-    ad.OnAdFullScreenContentOpened.Add([name] { Log::Info(name + " full screen content opened."); });
-    ad.OnAdFullScreenContentClosed.Add([self, name] {
-        Log::Info(name + " full screen content closed.");
+    LogAdEvents(ad, Words());
+    ad.OnAdFullScreenContentClosed.Add([self] {
         if (self) self->OnContentClosed();
     });
-    ad.OnAdFullScreenContentFailed.Add([self, name](const sdk::AdError& error) {
+    ad.OnAdFullScreenContentFailed.Add([self](const sdk::AdError& error) {
         if (!self) return;
-        if (self->Texts().logsFailures)
-            Log::Error(name + " failed to open full screen content with error : " + error.ToString());
+        const AdWords& words = self->Words();
+        if (words.logsFailures)
+            Log::Error(std::string(words.name) +
+                       " failed to open full screen content with error : " + error.ToString());
         self->OnShowFailed();
     });
 }

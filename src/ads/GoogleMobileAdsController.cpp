@@ -1,6 +1,6 @@
 #include "ads/GoogleMobileAdsController.h"
 #include "ads/AdSettings.h"
-#include "core/SplashManager.h"
+#include "ads/PrivacyTerms.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -44,7 +44,7 @@ void GoogleMobileAdsController::OnCreate() {
 
 // Nothing of advertising runs, not even a banner over the privacy panel, before the terms are accepted.
 void GoogleMobileAdsController::OnStart() {
-    if (SplashManager::IsPrivacyAccepted()) PrivacyAccepted();
+    if (PrivacyTerms::Accepted()) PrivacyAccepted();
 }
 
 void GoogleMobileAdsController::PrivacyAccepted() {

@@ -11,15 +11,14 @@ class InterstitialAdController : public FullScreenAdController {
 public:
     std::shared_ptr<sdk::InterstitialAd> interstitialAd;
 
-    void LoadAd() override;
+    void LoadAd() override { LoadInto(&InterstitialAdController::interstitialAd); }
     void ShowAd();
     void DestroyAd() override;
     static void Describe(TypeInfo<InterstitialAdController>& t);
 
 protected:
     void OnStart() override { CheckAdUnitId(); }
-    const Words& Texts() const override;
-    std::string ProductionAdUnitId() const override;
+    const AdWords& Words() const override { return AdWords::Of(sdk::AdFormat::Interstitial); }
     const sdk::FullScreenAd* Held() const override { return interstitialAd.get(); }
 };
 

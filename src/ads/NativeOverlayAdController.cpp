@@ -1,27 +1,17 @@
 #include "ads/NativeOverlayAdController.h"
 #include "ads/AdLines.h"
-#include "ads/AdSettings.h"
-#include "ads/GoogleMobileAdsConsentController.h"
-#include "platform/engine/Log.h"
 
 namespace dp {
 
-namespace {
-// Nothing is loaded or shown before consent has been gathered.
-bool ConsentAllowsAds() {
-    return GoogleMobileAdsConsentController::AllowsAds("Native Overlay ad");
-}
-} // namespace
-
 void NativeOverlayAdController::OnStart() {
-    adUnitId = use_testId ? "ca-app-pub-3940256099942544/2247696110" : AdSettings::Get().nativeAdUnitId;
+    CheckAdUnitId();
     LoadAd();
 }
 
 void NativeOverlayAdController::LoadAd() {
     if (!ConsentAllowsAds()) return;
     DestroyAd();
-    Log::Info("Loading native overlay ad.");
+    Log::Info(Words().loading);
     sdk::NativeOverlayAd::Load(adUnitId, sdk::AdRequest{}, Option,
                                [self = Ref<NativeOverlayAdController>(this)](
                                    std::shared_ptr<sdk::NativeOverlayAd> ad, const sdk::LoadAdError* error) {
@@ -31,26 +21,11 @@ void NativeOverlayAdController::LoadAd() {
 
 void NativeOverlayAdController::TakeLoadAnswer(std::shared_ptr<sdk::NativeOverlayAd> ad,
                                                const sdk::LoadAdError* error) {
-    if (error || !ad) {
-        Log::Error(
-            error ? "Native Overlay ad failed to load an ad with error : " + error->ToString()
-                  : "Unexpected error: Native Overlay ad load event fired with  null ad and null error.");
-        is_adLoaded = false;
-        return;
-    }
-    Log::Info("Native Overlay ad loaded with response : " + ResponseText(ad->GetResponseInfo()));
+    is_adLoaded = LogLoadAnswer(Words(), ad != nullptr, ad ? ad->GetResponseInfo() : nullptr, error);
+    if (!is_adLoaded) return;
     _nativeOverlayAd = std::move(ad);
-    is_adLoaded = true;
     RenderAd();
-    RegisterEventHandlers(*_nativeOverlayAd);
-}
-
-void NativeOverlayAdController::RegisterEventHandlers(sdk::NativeOverlayAd& ad) {
-    ad.OnAdPaid.Add([](sdk::AdValue v) { Log::Info("Native Overlay ad paid " + PaidText(v) + "."); });
-    ad.OnAdImpressionRecorded.Add([] { Log::Info("Native Overlay ad recorded an impression."); });
-    ad.OnAdClicked.Add([] { Log::Info("Native Overlay ad was clicked."); });
-    ad.OnAdFullScreenContentOpened.Add([] { Log::Info("Native Overlay ad full screen content opened."); });
-    ad.OnAdFullScreenContentClosed.Add([] { Log::Info("Native Overlay ad full screen content closed."); });
+    LogAdEvents(*_nativeOverlayAd, Words());
 }
 
 void NativeOverlayAdController::RenderAd() {
@@ -73,21 +48,15 @@ void NativeOverlayAdController::HideAd() {
 }
 
 void NativeOverlayAdController::DestroyAd() {
-    if (!_nativeOverlayAd) return;
-    Log::Info("Destroying Native Overlay ad.");
-    _nativeOverlayAd->Destroy();
-    _nativeOverlayAd.reset();
+    DestroyHeld(Words(), _nativeOverlayAd);
 }
 
 void NativeOverlayAdController::LogResponseInfo() {
-    if (_nativeOverlayAd && _nativeOverlayAd->GetResponseInfo())
-        Log::Info(_nativeOverlayAd->GetResponseInfo()->ToString());
+    if (_nativeOverlayAd) LogResponse(_nativeOverlayAd->GetResponseInfo());
 }
 
 void NativeOverlayAdController::Describe(TypeInfo<NativeOverlayAdController>& t) {
-    t.Field("adUnitId", &NativeOverlayAdController::adUnitId);
-    t.Field("use_testId", &NativeOverlayAdController::use_testId);
-    t.Field("is_adLoaded", &NativeOverlayAdController::is_adLoaded);
+    DescribeFields(t);
     t.Field("AdPlacmentTarget", &NativeOverlayAdController::AdPlacmentTarget);
     t.Method("LoadAd", &NativeOverlayAdController::LoadAd);
     t.Method("RenderAd", &NativeOverlayAdController::RenderAd);

@@ -1,8 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
-#include "platform/engine/Component.h"
-#include "platform/engine/Reflect.h"
+#include "ads/AdController.h"
 #include "platform/sdk/NativeOverlayAd.h"
 #include "platform/ui/RectLayout.h"
 
@@ -10,11 +9,8 @@ namespace dp {
 
 // A native advertisement in the SDK's medium template at the bottom of the screen. It loads and renders
 // itself once when it starts; nothing in the game drives it.
-class NativeOverlayAdController : public Component {
+class NativeOverlayAdController : public AdController {
 public:
-    std::string adUnitId;
-    bool use_testId = false;
-    bool is_adLoaded = false;
     Ref<RectLayout> AdPlacmentTarget;
     sdk::NativeAdOptions Option{sdk::MediaAspectRatio::Any, sdk::AdChoicesPlacement::TopRightCorner, {}};
     sdk::NativeTemplateStyle Style{"medium"};
@@ -30,10 +26,10 @@ public:
 
 protected:
     void OnStart() override;
+    const AdWords& Words() const override { return AdWords::Of(sdk::AdFormat::Native); }
 
 private:
     void TakeLoadAnswer(std::shared_ptr<sdk::NativeOverlayAd> ad, const sdk::LoadAdError* error);
-    void RegisterEventHandlers(sdk::NativeOverlayAd& ad);
 };
 
 } // namespace dp

@@ -12,7 +12,7 @@ class RewardedAdController : public FullScreenAdController {
 public:
     std::shared_ptr<sdk::RewardedAd> rewardedAd;
 
-    void LoadAd() override;
+    void LoadAd() override { LoadInto(&RewardedAdController::rewardedAd); }
     // Shows the loaded advertisement; when none can be shown, starts a load, logs it and never calls back.
     // `cannotShow` (may be null) runs instead when no advertisement can go on screen: at once when none is
     // ready or consent is not gathered, or as the one shown fails to open. Leaving a video early is no
@@ -23,8 +23,7 @@ public:
 
 protected:
     void OnStart() override { CheckAdUnitId(); }
-    const Words& Texts() const override;
-    std::string ProductionAdUnitId() const override;
+    const AdWords& Words() const override { return AdWords::Of(sdk::AdFormat::Rewarded); }
     const sdk::FullScreenAd* Held() const override { return rewardedAd.get(); }
     void OnContentClosed() override;
     void OnShowFailed() override;

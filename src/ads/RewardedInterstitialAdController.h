@@ -13,15 +13,14 @@ public:
     std::shared_ptr<sdk::RewardedInterstitialAd> rewardedInterstitialAd;
     Hook<> onRewardGranted;
 
-    void LoadAd() override;
+    void LoadAd() override { LoadInto(&RewardedInterstitialAdController::rewardedInterstitialAd); }
     void ShowAd();
     void DestroyAd() override;
     static void Describe(TypeInfo<RewardedInterstitialAdController>& t);
 
 protected:
     void OnStart() override { CheckAdUnitId(); }
-    const Words& Texts() const override;
-    std::string ProductionAdUnitId() const override;
+    const AdWords& Words() const override { return AdWords::Of(sdk::AdFormat::RewardedInterstitial); }
     const sdk::FullScreenAd* Held() const override { return rewardedInterstitialAd.get(); }
 };
 

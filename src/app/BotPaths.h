@@ -39,7 +39,7 @@ struct BotPaths {
     static constexpr const char* kDialogueNext = "Canvas/GameplayPanels/DialoguePanel/NextButton";
     static constexpr const char* kGetIn = "ControlsCanvas/CharacterControls/GetInCarButton";
     static constexpr const char* kDoor = "Canvas/GameplayPanels/DoorButton";
-    static constexpr const char* kBusy = "Canvas/GameplayPanels/BusyPanel";
+    static constexpr const char* kBusy = "Canvas/BusyPanel";
     static constexpr const char* kPassButtons = "Canvas/GameplayPanels/PassPanel/Window/Buttons";
     static constexpr const char* kPassReward = "Canvas/GameplayPanels/PassPanel/Window/Reward";
     static constexpr const char* kDoubleReward =

@@ -19,22 +19,6 @@ std::string FramesLine(int64_t n) {
     return n % 60 == 0 ? "run " + std::to_string(n / 60) : "frames " + std::to_string(n);
 }
 
-const char* PhaseWord(TouchPhase phase) {
-    switch (phase) {
-    case TouchPhase::Began:
-        return "began";
-    case TouchPhase::Moved:
-        return "moved";
-    case TouchPhase::Stationary:
-        return "stationary";
-    case TouchPhase::Ended:
-        return "ended";
-    case TouchPhase::Canceled:
-        return "canceled";
-    }
-    return "moved";
-}
-
 const char* NoticeWord(Engine::AppNotice notice) {
     switch (notice) {
     case Engine::AppNotice::Pause:
@@ -62,6 +46,19 @@ std::string At(const glm::vec2& p) {
 }
 
 } // namespace
+
+const char* PhaseWord(TouchPhase phase) {
+    for (const TouchPhaseWord& w : kTouchPhaseWords)
+        if (w.phase == phase) return w.word;
+    return "moved";
+}
+
+std::string TouchPhaseChoices() {
+    std::string words;
+    for (const TouchPhaseWord& w : kTouchPhaseWords)
+        words += (words.empty() ? "" : "|") + std::string(w.word);
+    return words;
+}
 
 Recorder::~Recorder() {
     Finish();

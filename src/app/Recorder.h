@@ -9,6 +9,20 @@
 
 namespace dp {
 
+// The words a recording and the runner's `finger` line name a touch's phase by: one entry a phase.
+struct TouchPhaseWord {
+    TouchPhase phase;
+    const char* word;
+};
+inline constexpr TouchPhaseWord kTouchPhaseWords[] = {{TouchPhase::Began, "began"},
+                                                      {TouchPhase::Moved, "moved"},
+                                                      {TouchPhase::Stationary, "stationary"},
+                                                      {TouchPhase::Ended, "ended"},
+                                                      {TouchPhase::Canceled, "canceled"}};
+const char* PhaseWord(TouchPhase phase);
+// The words as the runner's usage offers them: "began|moved|...".
+std::string TouchPhaseChoices();
+
 // Writes what the player does as a scenario file: each key, touch, pointer move and press, screen change and
 // app notification at the frame it happened, the runner lines a scripted player ran (all but `print` and
 // `screenshot`), and `run`/`frames` lines for the frames between. Replayed headless from the data folder as

@@ -5,6 +5,7 @@
 #include "app/RunnerTable.h"
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectHeader.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/SaveFile.h"
@@ -78,26 +79,29 @@ bool PrintFile(RunnerArgs& a) {
     return true;
 }
 
-void AnswerTreeLine(RunnerArgs& a, GameObject& go) {
+// Each line is read off the object's header: its path from the names on the way down, its state from the
+// active switches (`active`: this one's and all above it, so the walk asks no object about its parents).
+void AnswerSubtree(RunnerArgs& a, GameObject& go, const std::string& path, bool active) {
     std::string components;
     for (auto& c : go.Components())
         components += " " + c->TypeName();
-    a.Answer(QuotePath(go.Path()) + (go.activeInHierarchy() ? " active" : " inactive") + components);
-}
-
-void AnswerSubtree(RunnerArgs& a, GameObject& go) {
-    AnswerTreeLine(a, go);
-    for (Transform* c : go.transform.children())
-        AnswerSubtree(a, *c->gameObject());
+    a.Answer(QuotePath(path) + (active ? " active" : " inactive") + components);
+    for (Transform* t : go.transform.children()) {
+        const ObjectHeader child = ObjectHeader::Of(*t->gameObject());
+        AnswerSubtree(a, *t->gameObject(), path + "/" + child.name, active && child.active);
+    }
 }
 
 bool PrintTree(RunnerArgs& a) {
+    auto tree = [&](GameObject& root) { AnswerSubtree(a, root, root.Path(), root.activeInHierarchy()); };
     if (a.Count() == 0) {
-        Engine::Get().ForEachObject([&](GameObject& go) { AnswerTreeLine(a, go); });
+        Engine::Get().ForEachObject([&](GameObject& go) {
+            if (!go.transform.parent()) tree(go);
+        });
         return true;
     }
     GameObject* root = a.Object(0);
-    if (root) AnswerSubtree(a, *root);
+    if (root) tree(*root);
     return root;
 }
 

@@ -2,6 +2,7 @@
 // reports them, and the seed of the game's random choices.
 #include <charconv>
 #include <climits>
+#include "app/Recorder.h"
 #include "app/RunnerArgs.h"
 #include "app/RunnerTable.h"
 #include "platform/engine/AppServices.h"
@@ -37,10 +38,10 @@ bool Finger(RunnerArgs& a) {
     float x = 0, y = 0;
     if (!a.Integer(0, id, INT_MIN, INT_MAX)) return a.NotA(0, "a finger number");
     if (!a.Real(1, x) || !a.Real(2, y)) return a.Fail("finger wants two pixel coordinates");
-    const int phase = a.Choice(3);
+    const int phase = a.Choice(3); // a place in the words table the usage was made from
     if (phase < 0) return false;
     AppServices::Get().NoteTouch();
-    Input::QueueTouch(static_cast<int>(id), {x, y}, static_cast<TouchPhase>(phase));
+    Input::QueueTouch(static_cast<int>(id), {x, y}, kTouchPhaseWords[phase].phase);
     return true;
 }
 
@@ -59,7 +60,7 @@ bool Seed(RunnerArgs& a) {
     {"keyup", "NAME", "a held key let go", KeyUp},
     {"pointer", "X Y down|up",
      "the mouse pointer moved to screen pixel (X, Y), its button held (`down`) or not (`up`)", Pointer},
-    {"finger", "ID X Y began|moved|stationary|ended|canceled",
+    {"finger", "ID X Y " + TouchPhaseChoices(),
      "one finger's touch at screen pixel (X, Y), as the window reports it", Finger},
     {"seed", "N", "seed the game's random choices (as `--seed N` does)", Seed},
 });

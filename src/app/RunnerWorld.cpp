@@ -1,8 +1,8 @@
 // Runner commands for the world: holding the car's and the character's controls, reading places, speeds and
 // the gameplay scene's car.
+#include "actors/ChosenCar.h"
 #include "app/RunnerArgs.h"
 #include "app/RunnerTable.h"
-#include "level/ChosenCar.h"
 #include "platform/engine/Serialize.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/OnFootCharacter.h"

@@ -1,6 +1,7 @@
 #include "core/SplashManager.h"
-#include "core/ApplicationManager.h"
 #include "ads/GoogleMobileAdsController.h"
+#include "ads/PrivacyTerms.h"
+#include "core/ApplicationManager.h"
 #include "core/LoadingManager.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Prefs.h"
@@ -9,9 +10,21 @@ namespace dp {
 
 void SplashManager::OnStart() {
     instance = Ref<SplashManager>(this);
+    appOpenClosedListener = AppOpenAdController::onClosed.Add([self = Ref<SplashManager>(this)] {
+        if (self) self->OnAppOpenClosed();
+    });
     AppServices::Get().targetFrameRate = 60;
     Prefs::SetInt("ShowModeSelectionPanel", 0);
     StartRoutine(SplashRoutine());
+}
+
+void SplashManager::OnDestroy() {
+    AppOpenAdController::onClosed.Remove(appOpenClosedListener);
+}
+
+// Only the splash of this start counts, and only once it has finished its own waiting.
+void SplashManager::OnAppOpenClosed() {
+    if (instance.get() == this && can_loadMainMenu) LoadingManager::Load("home");
 }
 
 Routine SplashManager::SplashRoutine() {
@@ -20,7 +33,7 @@ Routine SplashManager::SplashRoutine() {
     co_await WaitSeconds(comapanyScreenTime);
     ui.companyPanel->SetActive(false);
     ui.splashPanel->SetActive(true);
-    if (IsPrivacyAccepted()) {
+    if (PrivacyTerms::Accepted()) {
         StartRoutine(NextSceneRoutine());
     } else {
         ui.splashPanel->SetActive(false);
@@ -32,7 +45,7 @@ void SplashManager::AcceptPrivacy() {
     // The panel stays up for half a second after a tap; a second tap must not start a second scene load.
     if (accepted) return;
     accepted = true;
-    Prefs::SetInt("privacyAccepted", 1);
+    PrivacyTerms::Accept();
     Prefs::SetInt("vibration", 1);
     Prefs::SetInt("totalCash", 0);
     Prefs::SetFloat("soundVolume", 0.4f);
@@ -40,10 +53,6 @@ void SplashManager::AcceptPrivacy() {
     Prefs::SetFloat("sensitivity", 2.5f);
     if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->PrivacyAccepted();
     StartRoutine(NextSceneRoutine());
-}
-
-bool SplashManager::IsPrivacyAccepted() {
-    return Prefs::HasKey("privacyAccepted");
 }
 
 void SplashManager::CloseApp() {

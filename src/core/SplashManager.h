@@ -22,18 +22,20 @@ public:
     void OpenTermsOfUse();
     void OpenRateUs();
     void ShowLoadingPanel();
-    // Whether the player has accepted the privacy terms, on this start or an earlier one.
-    static bool IsPrivacyAccepted();
     static void Describe(TypeInfo<SplashManager>& t);
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
     Routine SplashRoutine();
     Routine NextSceneRoutine();
     Routine NoAdvertisementRoutine();
+    // Home, once the app-open advertisement this splash waits for has closed.
+    void OnAppOpenClosed();
     bool accepted = false;
+    int appOpenClosedListener = 0;
 };
 
 } // namespace dp

@@ -54,6 +54,53 @@ void GameplaySceneManager::OnUpdate() {
     if (check_countDown) TickCountdown();
 }
 
+void GameplaySceneManager::OnLateUpdate() {
+    FitHudToCutscene();
+}
+
+void GameplaySceneManager::Veil::Cover(const GameObject* root) {
+    if (!root) return;
+    on = true;
+    for (Graphic* g : root->GetComponentsInChildren<Graphic>(true))
+        if (g->enabled()) {
+            g->SetEnabled(false);
+            covered.emplace_back(g);
+        }
+}
+
+void GameplaySceneManager::Veil::Lift() {
+    for (Ref<Graphic>& g : covered)
+        if (g) g->SetEnabled(true);
+    covered.clear();
+    on = false;
+}
+
+void GameplaySceneManager::FitHudToCutscene() {
+    if (!uiManager) return;
+    const GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    const bool bars = ui.busyLoadingPanel && ui.busyLoadingPanel->activeInHierarchy();
+    if (bars && !hudVeil.on) {
+        if (hudCanvas && hudCanvas->activeSelf()) {
+            hudCanvas->SetActive(false);
+            hudCanvasHidden = true;
+        }
+        for (const Ref<GameObject>& piece : hudPieces)
+            hudVeil.Cover(piece.get());
+        hudVeil.on = true;
+    } else if (!bars && hudVeil.on) {
+        hudVeil.Lift();
+        if (hudCanvasHidden && hudCanvas) hudCanvas->SetActive(true);
+        hudCanvasHidden = false;
+    }
+    // An outcome panel takes the screen from the cutscene: its bars do not stay up under it.
+    auto shown = [](const Panel& p) { return p && p->activeInHierarchy(); };
+    const bool outcome = shown(ui.revivePanel) || shown(ui.failPanel) || shown(ui.passPanel);
+    if (bars && outcome && !barsVeil.on)
+        barsVeil.Cover(ui.busyLoadingPanel.get());
+    else if ((!bars || !outcome) && barsVeil.on)
+        barsVeil.Lift();
+}
+
 void GameplaySceneManager::OnDestroy() {
     LoadingManager::onShowLoadingPanel.Remove(loadingPanelListener);
 }
@@ -165,6 +212,7 @@ void GameplaySceneManager::ShowLoadingPanel() {
     SetPanel(ui.failPanel, false);
     SetPanel(ui.instructionPanel, false);
     SetPanel(ui.revivePanel, false);
+    SetPanel(ui.busyLoadingPanel, false);
     SetPanel(uiManager->loadingUi.loadingPanel, true);
 }
 
@@ -250,6 +298,8 @@ void GameplaySceneManager::Describe(TypeInfo<GameplaySceneManager>& t) {
     t.Field("currentFemaleBottomMaterial", &GameplaySceneManager::currentFemaleBottomMaterial);
     t.Field("currentMaleTopMaterial", &GameplaySceneManager::currentMaleTopMaterial);
     t.Field("currentMaleBottomMaterial", &GameplaySceneManager::currentMaleBottomMaterial);
+    t.Field("hudCanvas", &GameplaySceneManager::hudCanvas);
+    t.Field("hudPieces", &GameplaySceneManager::hudPieces);
 
     t.Method("SetSessionTime", &GameplaySceneManager::SetSessionTime);
     t.Method("UpdateTime", &GameplaySceneManager::UpdateTime);

@@ -10,6 +10,7 @@
 namespace dp {
 
 class ClothingRenderer;
+class Graphic;
 class LevelManager;
 class VirtualCamera;
 
@@ -47,6 +48,12 @@ public:
     Material currentFemaleBottomMaterial;
     Material currentMaleTopMaterial;
     Material currentMaleBottomMaterial;
+    // While a cutscene's bars show, the gameplay HUD is out of the way and comes back as it was after: the
+    // controls' canvas is switched off whole, and these pieces of the panels' canvas (all but the pause
+    // button, which stays reachable) are neither drawn nor pressable, whatever the game shows or hides
+    // there meanwhile.
+    Ref<GameObject> hudCanvas;
+    std::vector<Ref<GameObject>> hudPieces;
 
     // Puts one of this run's picks on a figure's clothing; a figure without that renderer is left as it is.
     static void Dress(const Ref<ClothingRenderer>& renderer, const Material& material);
@@ -78,9 +85,23 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:
+    // Hides part of the screen by its graphics alone, leaving every object as the game switched it; lifted,
+    // the graphics it switched off are on again.
+    struct Veil {
+        std::vector<Ref<Graphic>> covered;
+        bool on = false;
+        void Cover(const GameObject* root);
+        void Lift();
+    };
+    // Once a frame, before drawing: the HUD gives way to the cutscene bars, and the bars to an outcome panel.
+    void FitHudToCutscene();
+    Veil hudVeil;
+    Veil barsVeil;
+    bool hudCanvasHidden = false;
     void TickCountdown();
     void TypeInto(const Ref<Label>& label, const std::string& text, void (GameplaySceneManager::*onDone)());
     int loadingPanelListener = 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include "ads/GoogleMobileAdsController.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdk/BannerView.h"
 
 namespace dp {
@@ -20,6 +21,18 @@ bool MrecOnScreen(Rect& out) {
 }
 
 } // namespace
+
+// One listener for the whole class, for the whole run, added as the first window is made.
+void BesideMrecBanner::OnCreate() {
+    static const int listening = BannerViewMrecController::onShown.Add(&BesideMrecBanner::PlaceAll);
+    (void)listening;
+}
+
+// The windows shown with the MREC move beside it in the frame it shows, before anyone sees them under it.
+void BesideMrecBanner::PlaceAll() {
+    for (BesideMrecBanner* window : Engine::Get().FindAll<BesideMrecBanner>())
+        window->Place();
+}
 
 void BesideMrecBanner::OnEnable() {
     if (!window) window = Ref<RectLayout>(GetComponent<RectLayout>());

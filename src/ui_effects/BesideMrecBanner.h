@@ -13,13 +13,17 @@ public:
     Ref<RectLayout> window;
     float margin = 24; // canvas units kept between the MREC and the window
 
-    // Moves the window to where it belongs now; the MREC controller calls it as the MREC shows.
+    // Moves the window to where it belongs now (every window does so as the MREC shows).
     void Place();
     static void Describe(TypeInfo<BesideMrecBanner>& t);
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnLateUpdate() override;
+
+private:
+    static void PlaceAll();
 };
 
 } // namespace dp

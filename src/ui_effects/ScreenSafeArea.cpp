@@ -2,15 +2,31 @@
 #include <algorithm>
 #include "ads/GoogleMobileAdsController.h"
 #include "platform/engine/AppServices.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/sdk/BannerView.h"
 
 namespace dp {
 
+// One listener for the whole class, for the whole run, added as the first element is made.
+void ScreenSafeArea::OnCreate() {
+    static const int listening = BannerViewController::onAdLoaded.Add(&ScreenSafeArea::FitBelow);
+    (void)listening;
+}
+
 void ScreenSafeArea::OnEnable() {
     rectTransform = Ref<RectLayout>(GetComponent<RectLayout>());
     CheckRenderArea();
+}
+
+void ScreenSafeArea::FitBelow(BannerViewController& banner) {
+    std::vector<Ref<ScreenSafeArea>> found;
+    for (ScreenSafeArea* area : Engine::Get().FindAll<ScreenSafeArea>())
+        if (area->isActiveAndEnabled()) found.emplace_back(area);
+    banner.screenSafeArea.assign(found.begin(), found.end());
+    for (const Ref<ScreenSafeArea>& area : found)
+        if (area) area->CheckRenderArea();
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 namespace dp {
 
+class BannerViewController;
+
 // Fits a screen element once: narrowed to the screen's safe area at the sides, and, once a banner
 // advertisement is loaded or on screen, lowered at the top so the banner does not cover it. Only anchors
 // change. The top padding is the banner's own height on this screen (it grows with the density) and the
@@ -24,10 +26,13 @@ public:
     static void Describe(TypeInfo<ScreenSafeArea>& t);
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnLateUpdate() override;
 
 private:
+    // Each load of the banner refits every active element, in the order they stand in the scenes.
+    static void FitBelow(BannerViewController& banner);
     // The screen height the top padding was fitted for, and for a fixed-height bar the move it made in its
     // own units.
     float fittedHeight = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // A level of the gameplay scene entered from home as a player would, with its taxi and the level's bays.
+#include <initializer_list>
 #include <string>
 #include <glm/glm.hpp>
 #include "actors/VehiclePlayerManager.h"
@@ -13,12 +14,17 @@
 namespace dp::test {
 
 inline const std::string kPanels = "Canvas/GameplayPanels/";
+inline const std::string kBars = "Canvas/BusyPanel"; // the ride cutscenes' letterbox bars
 
 struct Level {
     TempFolder dir;
     Harness h{dir.path};
-    explicit Level(const std::string& mode = "story mode", int level = 0, const std::string& challenge = "") {
+    // `device` runs first: the screen, the advertisements filled.
+    explicit Level(const std::string& mode = "story mode", int level = 0, const std::string& challenge = "",
+                   std::initializer_list<std::string> device = {}) {
         EXPECT_TRUE(h.started) << h.startError;
+        for (const std::string& line : device)
+            h.Do(line);
         h.Do("run 2.5");
         h.Do(kAccept);
         h.Do("run 7");

@@ -95,7 +95,7 @@ TEST(Rides, AStoryRidePicksUpAndDropsOffAndPassesTheLevel) {
     EXPECT_EQ(clothes(waiting), gsm.currentFemaleTopMaterial) << "the waiting fare wears this run's outfit";
 
     l.h.Do("click " + kPanels + "DoorButton");
-    EXPECT_TRUE(l.Shown(kPanels + "BusyPanel"));
+    EXPECT_TRUE(l.Shown(kBars));
     EXPECT_FALSE(l.Shown(kPanels + "DoorButton"));
     EXPECT_EQ(l.h.Ask("print route"), "none");
     EXPECT_EQ(l.Taxi().rideStatus, RideStatus::booked);
@@ -111,7 +111,7 @@ TEST(Rides, AStoryRidePicksUpAndDropsOffAndPassesTheLevel) {
     l.h.Do("run 0.15");
     EXPECT_TRUE(l.Engine().IsEngineRunning());
     EXPECT_FALSE(l.Shown("Car/PickUpCutscene"));
-    EXPECT_FALSE(l.Shown(kPanels + "BusyPanel"));
+    EXPECT_FALSE(l.Shown(kBars));
     GameObject* finish = gsm.finishTrigger.get();
     ASSERT_EQ(finish, l.At("City/ParkingSpots/FinishPoint"));
     EXPECT_TRUE(finish->activeSelf());
@@ -162,11 +162,12 @@ TEST(Rides, TheDoorIsForTheDriverAndAnEmptyTaxiNeverStartsItself) {
     l.h.Do("click " + getIn);
     EXPECT_TRUE(l.Shown(kPanels + "DoorButton")) << "back at the wheel, still in the bay";
 
-    // The passenger gets in: E and GET OUT wait for the cutscene.
+    // The passenger gets in: E and GET OUT wait for the cutscene (GET OUT is off the screen with the HUD).
     l.h.Do("click " + kPanels + "DoorButton");
     EXPECT_TRUE(l.Taxi().IsRideCutscenePlaying());
     l.h.Do("frames 2");
-    EXPECT_EQ(l.h.Ask("click " + getOut), "not interactable");
+    EXPECT_FALSE(l.Shown(getOut));
+    EXPECT_FALSE(l.At(getOut)->GetComponent<Button>()->IsInteractable());
     l.h.Do("key e");
     l.h.Do("frames 2");
     EXPECT_TRUE(l.Taxi().is_driverAboard) << "E is refused";
@@ -243,7 +244,7 @@ TEST(Rides, AHolderWithoutACutsceneStopsTheRideWithOneErrorAndTheGameGoesOn) {
         1);
     EXPECT_EQ(l.Taxi().rideStatus, RideStatus::pending);
     EXPECT_TRUE(l.Shown(kPanels + "DoorButton"));
-    EXPECT_FALSE(l.Shown(kPanels + "BusyPanel"));
+    EXPECT_FALSE(l.Shown(kBars));
     l.h.Do("frames 2");
     EXPECT_TRUE(Engine::Get().FindPath(kSpot)) << "the bay is not used up";
     EXPECT_EQ(l.h.Ask("print route"), "10 0 -3.3");

@@ -181,7 +181,9 @@ TEST(Coordinator, WithoutAConnectionEveryShowRequestOnlyStartsALoadOnceConsentIs
                                  "info: App open ad is not requested: consent has not been gathered.",
                                  "info: Banner ad is not requested: consent has not been gathered."})
             EXPECT_EQ(g.CountSince(asked, line), stored ? 0 : 1) << line;
-        if (!stored) EXPECT_EQ(g.h.lines.size() - asked, 4u) << "one line a request, nothing else";
+        if (!stored) {
+            EXPECT_EQ(g.h.lines.size() - asked, 4u) << "one line a request, nothing else";
+        }
         EXPECT_FALSE(g.h.Logged("info: Google Mobile Ads Initializing.")) << stored;
         for (const char* f : {"app-open", "interstitial", "rewarded", "mrec"})
             EXPECT_EQ(g.State(f), "none") << f;

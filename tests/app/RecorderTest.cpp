@@ -149,6 +149,47 @@ TEST(Recorder, WritesEveryFrameBeforeItRunsAndTakesABadLineBackOut) {
         << FileText(recording);
 }
 
+// Each phase a window reports is written as its word, and the runner reads that word back as the same phase.
+TEST(Recorder, EveryTouchPhaseIsWrittenAsItsWordAndReadBackAsItself) {
+    TempFolder dir;
+    const std::string recording = dir.path + "/played.txt";
+    const std::vector<std::pair<TouchPhase, std::string>> phases = {{TouchPhase::Began, "began"},
+                                                                    {TouchPhase::Moved, "moved"},
+                                                                    {TouchPhase::Stationary, "stationary"},
+                                                                    {TouchPhase::Ended, "ended"},
+                                                                    {TouchPhase::Canceled, "canceled"}};
+    {
+        Session::Options o;
+        o.recordFile = recording;
+        Harness h(dir.path + "/data", o);
+        ASSERT_TRUE(h.started) << h.startError;
+        for (size_t i = 0; i < phases.size(); ++i)
+            Input::QueueTouch(int(i), {10.0f * float(i), 20}, phases[i].first);
+        h.session->RunFrames(1);
+    }
+    const std::string text = FileText(recording);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < phases.size(); ++i) {
+        lines.push_back("finger " + std::to_string(i) + " " + std::to_string(10 * i) + " 20 " +
+                        phases[i].second);
+        EXPECT_NE(text.find("\n" + lines.back() + "\n"), std::string::npos) << lines.back() << " in\n"
+                                                                            << text;
+    }
+
+    Harness replay(dir.path + "/replayed");
+    ASSERT_TRUE(replay.started) << replay.startError;
+    std::vector<TouchPhase> read;
+    Input::SetObserver([&](const InputEvent& e) {
+        if (e.kind == InputEvent::Kind::Touch) read.push_back(e.touch.phase);
+    });
+    for (const std::string& line : lines)
+        replay.Do(line);
+    Input::SetObserver({});
+    ASSERT_EQ(read.size(), phases.size());
+    for (size_t i = 0; i < phases.size(); ++i)
+        EXPECT_EQ(read[i], phases[i].first) << phases[i].second;
+}
+
 TEST(Recorder, LinesSplitBackIntoTheSameWords) {
     const std::vector<std::vector<std::string>> cases = {
         {"click", "Canvas/Privacy Panel/Accept"}, {"call", "A", "B", "C", ""}, {"key", "#"}, {"key", "a\"b"}};

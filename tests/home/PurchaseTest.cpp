@@ -82,7 +82,9 @@ TEST(Purchases, OneThatCannotBeStoredBuysNothingAndSaysSo) {
             EXPECT_TRUE(s.h.Logged("error: The purchase of " + std::string(g.name) +
                                    " could not be stored; nothing changed"))
                 << at;
-            if (!f.logged.empty()) EXPECT_TRUE(s.h.Logged(f.logged)) << at;
+            if (!f.logged.empty()) {
+                EXPECT_TRUE(s.h.Logged(f.logged)) << at;
+            }
             EXPECT_EQ(s.Record().coins, 100000) << at;
             EXPECT_FALSE(g.listed && Listed(s, g.name)) << at;
             EXPECT_EQ(s.Text(g.action + "/Label"), button) << at << ": still for sale";

@@ -2,7 +2,7 @@
 // standstill, for its top speed and its time from 0 to 20 m/s. The figures print with the test.
 #include <algorithm>
 #include <cstdio>
-#include "level/ChosenCar.h"
+#include "actors/ChosenCar.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/packages/CarController.h"

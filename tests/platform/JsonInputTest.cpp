@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/Serialize.h"
 #include "platform/EngineFixture.h"
@@ -101,7 +102,7 @@ TEST_F(JsonInputTest, AWrongValueIsDescribedByItsKindAndSizeOnly) {
 
 TEST_F(JsonInputTest, NumbersMustBeFiniteAndFitTheirField) {
     for (const char* member :
-         {"\"volume\": 1e39", "\"volume\": -3.5e38", "\"spawn\": [0, 1e39, 0]", "\"playTime\": 1e400"}) {
+         {"\"volume\": 1e39", "\"volume\": -3.5e38", "\"spawn\": [5, 1e39, 5]", "\"playTime\": 1e400"}) {
         JsSave out;
         out.volume = 0.25f;
         std::string error;
@@ -151,6 +152,38 @@ TEST_F(JsonInputTest, AWrongMemberTakesTheFallbackValueAndAMissingOneStaysAtZero
     EXPECT_EQ(out.spawn, fallback.spawn);
     EXPECT_EQ(out.weapons, (std::vector<std::string>{"Rifle"})) << "a good member is read";
     EXPECT_EQ(out.name, "") << "a missing member is not a wrong one";
+}
+
+// A record read from a file cannot hold a reference or a hook (no scene to find their objects in): each is a
+// wrong member, and takes the fallback's target and wired listeners.
+struct JsLinked {
+    int32_t count = 0;
+    Ref<GameObject> target;
+    Hook<> onDone;
+    void Describe(Fields& f) {
+        f("count", count);
+        f("target", target);
+        f("onDone", onDone);
+    }
+};
+
+TEST_F(JsonInputTest, AWrongReferenceOrHookTakesTheFallbacksTargetAndListeners) {
+    GameObject* spot = GameObject::Create("Spot");
+    JsLinked fallback;
+    fallback.target = Ref<GameObject>(spot);
+    fallback.onDone.persistent.push_back({Ref<GameObject>(spot), "GameObject", "SetActive", true, false});
+    JsLinked out;
+    std::string error;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(
+        FromJsonText(R"({"count": 2, "target": "Spot", "onDone": []})", out, error, &problems, &fallback))
+        << error;
+    EXPECT_EQ(problems.size(), 2u);
+    EXPECT_EQ(out.count, 2);
+    EXPECT_EQ(out.target.get(), spot);
+    ASSERT_EQ(out.onDone.persistent.size(), 1u);
+    out.onDone.Invoke();
+    EXPECT_FALSE(spot->activeSelf()) << "the restored listener is wired to the fallback's target";
 }
 
 TEST_F(JsonInputTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {

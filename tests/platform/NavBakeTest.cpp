@@ -1,6 +1,7 @@
 // Navigation bakes that do not fit: every count and index of the tile is checked before Detour sees it, and a
 // level whose bake is not used builds its mesh from the scene and says so once.
 #include <DetourNavMesh.h>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -177,6 +178,31 @@ TEST_F(NavBake, OnlyARegularFileIsReadAndNeverMoreThanItsHeaderAnnounces) {
         EXPECT_EQ(why, bad + " " + c.reason) << c.what;
         ExpectTheMeshInUse(c.what);
     }
+}
+
+// A bake goes through the atomic writer: one that cannot be written leaves the old file as it was. It is of
+// the ground loaded now, even when the mesh in use was built from other ground, and that mesh is then in use.
+TEST_F(NavBake, ABakeIsOfTheGroundLoadedNowAndIsWrittenWholeOrNotAtAll) {
+    const std::string before = ReadFile(file).value_or("");
+    ASSERT_TRUE(NavMesh::Build());
+    Engine::Get().FindPath("Building")->transform.localPosition.x = 3;
+    Frames(1);
+    SetFileFaultForTests(
+        [](FileStep step, const std::string&) { return step == FileStep::CreateTemp ? ENOSPC : 0; });
+    std::string error;
+    EXPECT_FALSE(NavMesh::Bake(file, &error));
+    SetFileFaultForTests({});
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(file), before) << "the old bake is untouched";
+
+    ASSERT_TRUE(NavMesh::Bake(file, &error)) << error;
+    Tile written{ReadFile(file).value_or("").substr(kBakeHeader)};
+    ASSERT_GT(written.bytes.size(), sizeof(dtMeshHeader));
+    EXPECT_EQ(NavMesh::PolygonCount(), static_cast<size_t>(written.header().polyCount))
+        << "the mesh written is in use";
+    std::string why;
+    EXPECT_TRUE(NavMesh::LoadBaked(file, &why)) << why;
+    EXPECT_NE(ReadFile(file), before);
 }
 
 TEST_F(NavBake, ALevelWhoseBakeIsNotUsedSaysSoOnceAndBuildsFromTheScene) {

@@ -279,7 +279,9 @@ TEST_F(PrefsTest, ADatabaseThatCannotBeUsedIsSetAsideAndANewOneStarted) {
                   std::string::npos)
             << capture.Lines()[0].text;
         EXPECT_TRUE(std::filesystem::exists(aside)) << c.what;
-        if (before) EXPECT_EQ(dp::ReadFile(aside), before) << c.what << ": kept as it was";
+        if (before) {
+            EXPECT_EQ(dp::ReadFile(aside), before) << c.what << ": kept as it was";
+        }
         EXPECT_FALSE(std::filesystem::exists(DbPath() + "-wal") &&
                      dp::ReadFile(DbPath() + "-wal") == "stale log of the broken one")
             << c.what << ": the old log goes with it";

@@ -9,6 +9,8 @@
 #include "platform/packages/Cutscene.h"
 #include "platform/engine/Hook.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ObjectCopy.h"
+#include "platform/engine/ObjectHeader.h"
 #include "platform/engine/Reflect.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/EngineFixture.h"
@@ -306,8 +308,9 @@ TEST_F(SceneLoadTest, MalformedFilesGiveOneErrorNamingFileObjectAndFieldAndLeave
     EXPECT_EQ(TakeCalls(), (Lines{"menu.create", "menu.enable"})); // nothing from the bad files ever woke
 }
 
-// A number past a float's range would load as infinity: a transform refuses it as a field does.
-TEST_F(SceneLoadTest, TransformNumbersAFloatCannotHoldAreRefusedAsFieldNumbersAre) {
+// An object's header is read as fields are: a number past a float's range (which would load as infinity) or
+// past an int's is refused, and each wrong value is said with what was found.
+TEST_F(SceneLoadTest, HeaderValuesAreReadAndRefusedAsFieldValuesAre) {
     struct Case {
         const char* scene;
         const char* object; // the car's entry after its name
@@ -321,6 +324,15 @@ TEST_F(SceneLoadTest, TransformNumbersAFloatCannotHoldAreRefusedAsFieldNumbersAr
          R"(: "scale" must be an array of 3 numbers a float holds, not 1e+300)"},
         {"huge_field", R"("components": [{"type": "SlProbe", "speed": 1e39}])",
          ", component SlProbe, field 'speed' must be a number, not 1e+39"},
+        {"huge_layer", R"("layer": 3000000000)", R"(: "layer" must be a 32-bit integer, not 3000000000)"},
+        {"short_position", R"("position": [1, 2])",
+         R"(: "position" must be an array of 3 numbers, not an array of 2 elements)"},
+        {"word_scale", R"("scale": [1, "2", 1])",
+         R"(: "scale" must be an array of 3 numbers, not an array of 3 elements)"},
+        {"flat_rotation", R"("rotation": 90)",
+         R"(: "rotation" must be an array of 3 angles in degrees or 4 quaternion numbers, not 90)"},
+        {"number_tag", R"("tag": 5)", R"(: "tag" must be a string, not 5)"},
+        {"word_active", R"("active": "yes")", R"(: "active" must be true or false, not a string of 3 bytes)"},
     };
     for (const Case& c : cases)
         Generate(c.scene, std::string(R"({"objects": [{"name": "World", "children": [{"name": "Car", )") +
@@ -341,6 +353,55 @@ TEST_F(SceneLoadTest, TransformNumbersAFloatCannotHoldAreRefusedAsFieldNumbersAr
     Load("largest"); // the ends of the float range still load
     const glm::vec3 at = Engine::Get().FindPath("Car")->transform.localPosition;
     EXPECT_EQ(at, glm::vec3(3.4e38f, -3.4e38f, 0));
+
+    // A turn is three angles in degrees, or a quaternion (x, y, z, w) as a rotation field takes it.
+    Generate("turned", R"({"objects": [{"name": "ByAngles", "rotation": [0, 90, 0]},
+                                       {"name": "ByQuaternion", "rotation": [0, 0.70710678, 0, 0.70710678]}]})");
+    Load("turned");
+    const glm::quat byAngles = Engine::Get().FindPath("ByAngles")->transform.localRotation;
+    const glm::quat byQuaternion = Engine::Get().FindPath("ByQuaternion")->transform.localRotation;
+    EXPECT_NEAR(glm::dot(byAngles, byQuaternion), 1.0f, 1e-6f);
+}
+
+// A copy is its source again, asleep until its caller wakes it: the header, every field (a reference keeping
+// its target, a hook its wired listeners), the components' switches, the children with their own.
+TEST_F(SceneLoadTest, ACopyTakesItsSourcesHeaderFieldsReferencesHooksAndChildren) {
+    Load("basic");
+    GameObject* world = Engine::Get().FindPath("World");
+    GameObject* hidden = Engine::Get().FindPath("World/Hidden");
+    Probe("World")->onHit.persistent.push_back(
+        {Ref<GameObject>(hidden), "GameObject", "SetActive", true, true});
+    TakeCalls();
+
+    GameObject* copy = CopyObject(*world, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_TRUE(TakeCalls().empty()) << "nothing in the copy woke";
+    ObjectHeader expected = ObjectHeader::Of(*world);
+    expected.active = false;
+    EXPECT_EQ(ObjectHeader::Of(*copy), expected);
+    ASSERT_EQ(copy->transform.childCount(), 2);
+    EXPECT_EQ(ObjectHeader::Of(*copy->transform.GetChild(0)->gameObject()),
+              ObjectHeader::Of(*Engine::Get().FindPath("World/Spawn")));
+    EXPECT_EQ(ObjectHeader::Of(*copy->transform.GetChild(1)->gameObject()), ObjectHeader::Of(*hidden));
+
+    auto* probe = copy->GetComponent<SlProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->title, "world");
+    EXPECT_EQ(probe->speed, 4.5f);
+    EXPECT_EQ(probe->spawn.get(), Engine::Get().FindPath("World/Spawn"));
+    EXPECT_EQ(probe->buddy.get(), Probe("Car"));
+    probe->onHit.Invoke();
+    EXPECT_TRUE(hidden->activeSelf()) << "the copied listener reached the source's target";
+    EXPECT_EQ(TakeCalls(), (Lines{"hidden.create", "hidden.enable"}));
+
+    GameObject* car = CopyObject(*Engine::Get().FindPath("Car"), &world->transform);
+    ASSERT_EQ(car->Components().size(), 2u);
+    EXPECT_TRUE(car->Components()[0]->enabled());
+    EXPECT_FALSE(car->Components()[1]->enabled());
+    EXPECT_EQ(car->Path(), "World/Car");
+    car->SetActive(true);
+    EXPECT_EQ(TakeCalls(), (Lines{"car.create", "car.enable", "spare.create"}));
 }
 
 TEST_F(SceneLoadTest, FilesNestedTooDeepAreRefusedWithAClearError) {

@@ -92,8 +92,8 @@ TEST(SafeArea, ABannerLoadingLaterLowersTheTopOnceAndASecondLoadChangesNothing) 
     EXPECT_TRUE(area->is_topPaddedDone);
     EXPECT_FLOAT_EQ(area->rectTransform->anchorMax.y, 930.0f / 1080);
     const auto& found = g.Ads().bannerViewController->screenSafeArea;
-    ASSERT_TRUE(std::any_of(found.begin(), found.end(),
-                            [&](const Ref<ScreenSafeArea>& a) { return a.get() == area; }));
+    ASSERT_TRUE(
+        std::any_of(found.begin(), found.end(), [&](const Ref<Component>& a) { return a.get() == area; }));
     area->rectTransform->anchorMax.y = 0.5f; // moved by something else since
     g.Ads().bannerViewController->LoadAd();
     g.h.Do("run 0.6");

@@ -76,10 +76,12 @@ private:
     int nextId = 1;
 };
 
+extern const FieldOps kHookOps; // Hook.cpp: the same for every hook
+
 template <class... A>
 struct FieldTypeFor<Hook<A...>> {
     static FieldType Make() {
-        FieldType t{FieldKind::Hook, "hook"};
+        FieldType t{&kHookOps};
         t.hook = [](void* v) -> HookBase* { return static_cast<Hook<A...>*>(v); };
         return t;
     }

@@ -185,6 +185,26 @@ void Input::QueuePointer(glm::vec2 position, bool down) {
     Tell(InputEvent::Kind::Pointer, {}, Touch{0, position, TouchPhase::Moved}, down);
 }
 
+void Input::Queue(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+    case K::KeyDown:
+        return QueueKeyDown(e.key);
+    case K::KeyUp:
+        return QueueKeyUp(e.key);
+    case K::KeyTap:
+        return QueueKeyTap(e.key);
+    case K::Touch:
+        return QueueTouch(e.touch.fingerId, e.touch.position, e.touch.phase);
+    case K::Tap:
+        return QueueTap(e.touch.position);
+    case K::Pointer:
+        return QueuePointer(e.touch.position, e.down);
+    case K::ScreenSize:
+        return SetScreenSize(e.size);
+    }
+}
+
 void Input::BeginFrame() {
     State& s = S();
     s.down.clear();

@@ -46,6 +46,8 @@ public:
     static void QueueTap(glm::vec2 position); // a touch that begins next frame and ends the frame after
     static void QueuePointer(glm::vec2 position, bool down);
     static void SetScreenSize(glm::vec2 size);
+    // The producer call that `e` records, made again.
+    static void Queue(const InputEvent& e);
     // Something drawn over the game (an SDK's full-screen advertisement or form) may take presses before the
     // game sees them: given each new press's position, it answers true to keep the press, and the finger or
     // pointer then stays with it until released. Null for none.

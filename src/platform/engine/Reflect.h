@@ -14,28 +14,13 @@
 namespace dp {
 
 class HookBase;
+struct FieldOps;
 
-enum class FieldKind : uint8_t {
-    Bool,
-    Int32,
-    Int64,
-    Float,
-    Double,
-    String,
-    Vec2,
-    Vec3,
-    Vec4,
-    Quat,
-    Record,
-    List,
-    Ref,
-    Hook
-};
-
-// How to reach one kind of field value without knowing its C++ type. One per type, made on first use.
+// How to reach one kind of field value without knowing its C++ type. One per type, made on first use. What
+// the type does (to and from JSON and runner text, copy) is its table of operations, `ops`; the members
+// below it are what those operations need of the C++ type.
 struct FieldType {
-    FieldKind kind;
-    std::string name;
+    const FieldOps* ops = nullptr;
     void (*visit)(void* value, class Fields& f) = nullptr; // Record
     const FieldType* element = nullptr;                    // List
     size_t (*size)(const void* list) = nullptr;
@@ -47,6 +32,9 @@ struct FieldType {
     Object* (*pick)(GameObject* go) = nullptr;           // what a path names: the object or its component
     Object* (*accept)(Object* o) = nullptr;              // o if it fits the reference, else null
     HookBase* (*hook)(void* value) = nullptr;            // Hook
+
+    bool IsRecord() const { return visit != nullptr; }
+    bool IsList() const { return element != nullptr; }
 };
 
 // Visits the fields of a record or component, in declaration order.
@@ -56,6 +44,14 @@ public:
     virtual void Visit(const char* name, void* value, const FieldType& type) = 0;
     template <class T>
     void operator()(const char* name, T& value);
+};
+
+// Hands each field visited to `f(name, value, type)`.
+template <class F>
+struct FieldsBy : Fields {
+    F& f;
+    explicit FieldsBy(F& fn) : f(fn) {}
+    void Visit(const char* name, void* value, const FieldType& type) override { f(name, value, type); }
 };
 
 template <class T>
@@ -72,30 +68,36 @@ void Fields::operator()(const char* name, T& value) {
     Visit(name, &value, TypeOf<T>());
 }
 
-#define DP_PRIMITIVE_FIELD(T, K, N)                                                                          \
+// The plain value types, described (with their operations) in FieldTypes.cpp.
+#define DP_PLAIN_FIELD(T)                                                                                    \
     template <>                                                                                              \
     struct FieldTypeFor<T> {                                                                                 \
-        static FieldType Make() { return FieldType{FieldKind::K, N}; }                                       \
+        static FieldType Make();                                                                             \
     };
-DP_PRIMITIVE_FIELD(bool, Bool, "bool")
-DP_PRIMITIVE_FIELD(int32_t, Int32, "int")
-DP_PRIMITIVE_FIELD(int64_t, Int64, "long")
-DP_PRIMITIVE_FIELD(float, Float, "float")
-DP_PRIMITIVE_FIELD(double, Double, "double")
-DP_PRIMITIVE_FIELD(std::string, String, "string")
-DP_PRIMITIVE_FIELD(glm::vec2, Vec2, "vec2")
-DP_PRIMITIVE_FIELD(glm::vec3, Vec3, "vec3")
-DP_PRIMITIVE_FIELD(glm::vec4, Vec4, "color")
-DP_PRIMITIVE_FIELD(glm::quat, Quat, "quat")
-#undef DP_PRIMITIVE_FIELD
+DP_PLAIN_FIELD(bool)
+DP_PLAIN_FIELD(int32_t)
+DP_PLAIN_FIELD(int64_t)
+DP_PLAIN_FIELD(float)
+DP_PLAIN_FIELD(double)
+DP_PLAIN_FIELD(std::string)
+DP_PLAIN_FIELD(glm::vec2)
+DP_PLAIN_FIELD(glm::vec3)
+DP_PLAIN_FIELD(glm::vec4)
+DP_PLAIN_FIELD(glm::quat)
+#undef DP_PLAIN_FIELD
 
 // Enums are stored as 32-bit ints.
 template <class T>
 requires std::is_enum_v<T>
 struct FieldTypeFor<T> {
     static_assert(sizeof(T) == sizeof(int32_t));
-    static FieldType Make() { return FieldType{FieldKind::Int32, "enum"}; }
+    static FieldType Make() { return TypeOf<int32_t>(); }
 };
+
+// The operations of records, lists and references: the same for every C++ type of each.
+extern const FieldOps kRecordOps; // Serialize.cpp
+extern const FieldOps kListOps;   // Serialize.cpp
+extern const FieldOps kRefOps;    // FieldTypes.cpp
 
 // A plain record: any type with `void Describe(Fields&)`.
 template <class T>
@@ -106,7 +108,7 @@ concept Record = requires(T& t, Fields& f) {
 template <Record T>
 struct FieldTypeFor<T> {
     static FieldType Make() {
-        FieldType t{FieldKind::Record, "record"};
+        FieldType t{&kRecordOps};
         t.visit = [](void* v, Fields& f) { static_cast<T*>(v)->Describe(f); };
         return t;
     }
@@ -115,7 +117,7 @@ struct FieldTypeFor<T> {
 template <class T>
 struct FieldTypeFor<std::vector<T>> {
     static FieldType Make() {
-        FieldType t{FieldKind::List, "list"};
+        FieldType t{&kListOps};
         t.element = &TypeOf<T>();
         t.size = [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); };
         t.resize = [](void* v, size_t n) { static_cast<std::vector<T>*>(v)->resize(n); };
@@ -128,7 +130,7 @@ struct FieldTypeFor<std::vector<T>> {
 template <class T>
 struct FieldTypeFor<Ref<T>> {
     static FieldType Make() {
-        FieldType t{FieldKind::Ref, "ref"};
+        FieldType t{&kRefOps};
         t.getRef = [](const void* v) -> Object* { return static_cast<const Ref<T>*>(v)->get(); };
         t.setRef = [](void* v, Object* o) { *static_cast<Ref<T>*>(v) = Ref<T>(dynamic_cast<T*>(o)); };
         t.pick = [](GameObject* go) -> Object* {

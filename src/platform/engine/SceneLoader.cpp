@@ -7,6 +7,7 @@
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Hook.h"
 #include "platform/engine/JsonFields.h"
+#include "platform/engine/ObjectHeader.h"
 
 namespace dp {
 
@@ -33,6 +34,23 @@ std::shared_ptr<Document> ReadDocument(const std::string& file, std::string& err
         return nullptr;
     }
     return doc;
+}
+
+template <class F>
+void ForEachHeaderMember(ObjectHeader& header, F&& f) {
+    FieldsBy<F> v(f);
+    header.Describe(v);
+}
+
+// The keys an object entry may hold: its header's members and what the object is made of.
+const std::set<std::string>& EntryKeys() {
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> k = {"components", "children", "prefab", "overrides", "comment"};
+        ObjectHeader header;
+        ForEachHeaderMember(header, [&](const char* name, void*, const FieldType&) { k.insert(name); });
+        return k;
+    }();
+    return keys;
 }
 
 struct PendingRef {
@@ -103,8 +121,11 @@ public:
     }
 
 private:
+    static std::string Context(const std::string& file, const std::string& path) {
+        return file + ": object '" + path + "'";
+    }
     static std::string Context(const std::string& file, GameObject* go) {
-        return file + ": object '" + (go ? go->Path() : std::string("?")) + "'";
+        return Context(file, go ? go->Path() : std::string("?"));
     }
 
     bool BuildObject(const std::string& file, const Json& o, GameObject* parent, GameObject* prefabRoot,
@@ -133,15 +154,12 @@ private:
     GameObject* BuildObjectInner(const std::string& file, const Json& o, GameObject* parent,
                                  GameObject* prefabRoot, const Json* instance,
                                  const std::string& instanceFile, std::string& error) {
-        static const std::set<std::string> known = {"name",     "tag",      "layer",     "active",
-                                                    "position", "rotation", "scale",     "components",
-                                                    "children", "prefab",   "overrides", "comment"};
-        auto get = [&](const char* key) -> const Json* {
+        auto get = [&](const std::string& key) -> const Json* {
             if (instance && instance->contains(key)) return &(*instance)[key];
             return o.contains(key) ? &o[key] : nullptr;
         };
         // The file a value came from, for its error: the instance's own values stand in the instance's file.
-        auto fileOf = [&](const char* key) -> const std::string& {
+        auto fileOf = [&](const std::string& key) -> const std::string& {
             return instance && instance->contains(key) ? instanceFile : file;
         };
         const Json* name = get("name");
@@ -150,58 +168,35 @@ private:
                     (name ? "has a \"name\" that is not a string" : "has no \"name\"");
             return nullptr;
         }
-        GameObject* go = Engine::Get().CreateObject(name->get<std::string>(), &scene);
-        if (parent) go->transform.SetParent(&parent->transform, false);
-        if (!prefabRoot && instance) prefabRoot = go;
-        if (instance && prefabRoot != go) prefabRoot = go; // nested prefabs resolve "~/" from their own root
-        const std::string ctx = Context(file, go);
-        auto ctxOf = [&](const char* key) { return Context(fileOf(key), go); };
+        ObjectHeader header;
+        header.name = name->get<std::string>();
+        const std::string path = parent ? parent->Path() + "/" + header.name : header.name;
+        const std::string ctx = Context(file, path);
         for (const Json* j : {&o, instance}) {
             if (!j) continue;
             for (auto it = j->begin(); it != j->end(); ++it)
-                if (!known.count(it.key())) {
-                    error = Context(j == instance ? instanceFile : file, go) + ": unknown key \"" + it.key() +
-                            "\"";
+                if (!EntryKeys().count(it.key())) {
+                    error = Context(j == instance ? instanceFile : file, path) + ": unknown key \"" +
+                            it.key() + "\"";
                     return nullptr;
                 }
         }
-        auto vec = [&](const char* key, glm::vec3& out) {
-            const Json* j = get(key);
-            if (!j) return true;
-            if (!j->is_array() || j->size() != 3 || !(*j)[0].is_number() || !(*j)[1].is_number() ||
-                !(*j)[2].is_number()) {
-                error = ctxOf(key) + ": \"" + key + "\" must be an array of 3 numbers";
-                return false;
-            }
-            // As a field's numbers are: one a float cannot hold would load as infinity.
-            for (const Json& n : *j)
-                if (!FitsFloat(n)) {
-                    error = ctxOf(key) + ": \"" + key +
-                            "\" must be an array of 3 numbers a float holds, not " + DescribeJson(n);
-                    return false;
-                }
-            out = glm::vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
-            return true;
-        };
-        glm::vec3 euler(0.0f);
-        if (!vec("position", go->transform.localPosition) || !vec("rotation", euler) ||
-            !vec("scale", go->transform.localScale))
-            return nullptr;
-        go->transform.localRotation = glm::quat(glm::radians(euler));
-        if (const Json* t = get("tag")) {
-            if (!t->is_string()) return error = ctxOf("tag") + ": \"tag\" must be a string", nullptr;
-            go->tag = t->get<std::string>();
-        }
-        if (const Json* l = get("layer")) {
-            if (!l->is_number_integer())
-                return error = ctxOf("layer") + ": \"layer\" must be an integer", nullptr;
-            go->layer = l->get<int>();
-        }
-        if (const Json* a = get("active")) {
-            if (!a->is_boolean())
-                return error = ctxOf("active") + ": \"active\" must be true or false", nullptr;
-            go->SetActive(a->get<bool>());
-        }
+        bool read = true;
+        ForEachHeaderMember(header, [&](const std::string& key, void* value, const FieldType& type) {
+            const Json* j = read && key != "name" ? get(key) : nullptr;
+            if (!j) return;
+            JsonReadContext strict; // no references or hooks in a header
+            std::string why;
+            read = FromJsonAs("\"" + key + "\"", *j, value, type, strict, why);
+            if (!read) error = Context(fileOf(key), path) + ": " + why;
+        });
+        if (!read) return nullptr;
+        GameObject* go = Engine::Get().CreateObject(header.name, &scene);
+        if (parent) go->transform.SetParent(&parent->transform, false);
+        header.Place(*go);
+        go->SetActive(header.active);
+        if (!prefabRoot && instance) prefabRoot = go;
+        if (instance && prefabRoot != go) prefabRoot = go; // nested prefabs resolve "~/" from their own root
         if (o.contains("components") && !AddComponents(file, o["components"], go, prefabRoot, error))
             return nullptr;
         if (o.contains("children")) {

@@ -41,6 +41,10 @@ std::string FieldToText(const FieldRef& field);
 // scene). Text is made valid UTF-8.
 bool FieldFromText(const FieldRef& field, const std::string& text, std::string& error);
 
+// Gives `to` the field values of `from`, a component of the same type: references keep their targets and
+// hooks their wired listeners.
+void CopyFields(Component& to, const Component& from);
+
 // A path in double quotes when it holds a space, so it can be pasted into a scenario line.
 std::string QuotePath(const std::string& path);
 // Shortest text that reads back to the same float.

@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SaveFile.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/physics/Collider.h"
@@ -29,6 +30,11 @@ struct NavData {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     size_t polygons = 0;
+    // A mesh built here: its bake file's bytes, for the ground of `groundKey`, so that a bake of the same
+    // ground writes it without building it again. Empty for a mesh taken from a bake, which is on disk
+    // already.
+    std::string bake;
+    uint64_t groundKey = 0;
     ~NavData() { Reset(); }
     void Reset() {
         dtFreeNavMeshQuery(query);
@@ -36,6 +42,8 @@ struct NavData {
         query = nullptr;
         mesh = nullptr;
         polygons = 0;
+        bake.clear();
+        groundKey = 0;
     }
 };
 
@@ -417,6 +425,26 @@ Soup GatherNow() {
     return soup;
 }
 
+// Makes the mesh of `soup` the mesh in use and keeps its bake. False with `error` (and the mesh as it was)
+// when there is none to make.
+bool MakeFrom(const Soup& soup, std::string& error) {
+    if (!soup.HasGround()) return error = "there is no walkable ground", false;
+    int size = 0;
+    unsigned char* data = MakeData(soup, size, error);
+    if (!data) return false;
+    const uint64_t key = GroundKey(soup);
+    const uint32_t length = static_cast<uint32_t>(size);
+    // Copied before Detour takes the tile: linking it writes into it.
+    std::string bake(kBakeMagic, sizeof kBakeMagic);
+    bake.append(reinterpret_cast<const char*>(&key), sizeof key);
+    bake.append(reinterpret_cast<const char*>(&length), sizeof length);
+    bake.append(reinterpret_cast<const char*>(data), length);
+    if (!Install(data, size, error)) return false;
+    Data().bake = std::move(bake);
+    Data().groundKey = key;
+    return true;
+}
+
 bool HasMarkedGround() {
     bool found = false;
     Engine::Get().ForEachObject([&](GameObject& go) {
@@ -453,13 +481,8 @@ float NavMeshPath::Length() const {
 
 bool NavMesh::Build(std::string* error) {
     Clear();
-    const Soup soup = GatherNow();
     std::string err;
-    int size = 0;
-    if (!soup.HasGround())
-        err = "there is no walkable ground";
-    else if (unsigned char* data = MakeData(soup, size, err))
-        Install(data, size, err);
+    MakeFrom(GatherNow(), err);
     if (!err.empty() && error) *error = err;
     return err.empty();
 }
@@ -467,20 +490,9 @@ bool NavMesh::Build(std::string* error) {
 bool NavMesh::Bake(const std::string& file, std::string* error) {
     const Soup soup = GatherNow();
     std::string err;
-    int size = 0;
-    unsigned char* data = soup.HasGround() ? MakeData(soup, size, err) : nullptr;
-    if (!soup.HasGround()) err = "there is no walkable ground";
-    if (data) {
-        const uint64_t key = GroundKey(soup);
-        const uint32_t length = static_cast<uint32_t>(size);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(kBakeMagic, sizeof kBakeMagic);
-        out.write(reinterpret_cast<const char*>(&key), sizeof key);
-        out.write(reinterpret_cast<const char*>(&length), sizeof length);
-        out.write(reinterpret_cast<const char*>(data), size);
-        if (!out.flush()) err = "could not write " + file;
-        dtFree(data);
-    }
+    const NavData& d = Data();
+    if (d.bake.empty() || !soup.HasGround() || d.groundKey != GroundKey(soup)) MakeFrom(soup, err);
+    if (err.empty()) err = WriteFileAtomic(file, d.bake);
     if (!err.empty() && error) *error = err;
     return err.empty();
 }

@@ -53,7 +53,10 @@ public:
 
     // Builds from what is loaded now. False (and no mesh) when there is no walkable ground.
     static bool Build(std::string* error = nullptr);
-    // Builds from what is loaded now and writes the bake to `file`.
+    // Writes the bake of what is loaded now to `file` (through the atomic writer) and leaves that mesh in
+    // use; the mesh is built unless the one in use was built here from this very ground (as a scene's
+    // activation does when its bake does not fit). False with `error`, the old file untouched, when there is
+    // no ground or the file cannot be written.
     static bool Bake(const std::string& file, std::string* error = nullptr);
     // Takes the mesh from a bake. False (and the mesh as it was) when the file is missing, not a file or
     // unreadable, was baked from other ground than is loaded now, or holds a tile whose counts, sizes or

@@ -31,11 +31,7 @@ void Collider::Describe(TypeInfo<Collider>& t) {
 }
 
 ColliderShape BoxCollider::Shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Box;
-    s.center = center;
-    s.size = size;
-    return s;
+    return {.kind = ColliderShape::Kind::Box, .center = center, .size = size};
 }
 
 void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
@@ -44,11 +40,7 @@ void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
 }
 
 ColliderShape SphereCollider::Shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
+    return {.kind = ColliderShape::Kind::Sphere, .center = center, .radius = radius};
 }
 
 void SphereCollider::Describe(TypeInfo<SphereCollider>& t) {
@@ -57,13 +49,11 @@ void SphereCollider::Describe(TypeInfo<SphereCollider>& t) {
 }
 
 ColliderShape CapsuleCollider::Shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.axis = direction;
-    return s;
+    return {.kind = ColliderShape::Kind::Capsule,
+            .center = center,
+            .radius = radius,
+            .height = height,
+            .axis = direction};
 }
 
 void CapsuleCollider::Describe(TypeInfo<CapsuleCollider>& t) {

@@ -26,15 +26,6 @@ bool Accepts(const ColliderRec* rec, int layerMask, const GameObject* ignore) {
     return true;
 }
 
-void Fill(RaycastHit& hit, ColliderRec* rec, const btVector3& point, const btVector3& normal,
-          float distance) {
-    hit.collider = rec->collider;
-    hit.rigidbody = rec->body ? rec->body->rb : nullptr;
-    hit.point = ToGlm(point);
-    hit.normal = normal.length2() > 0 ? glm::normalize(ToGlm(normal)) : glm::vec3(0, 1, 0);
-    hit.distance = distance;
-}
-
 WorldImpl* ReadyWorld() {
     WorldImpl& w = PhysicsWorld::Get().Impl();
     if (w.colliders.empty()) return nullptr;
@@ -42,60 +33,63 @@ WorldImpl* ReadyWorld() {
     return &w;
 }
 
-// The collider a ray or a sweep touched, or null when the query passes over it.
-ColliderRec* Hit(WorldImpl& w, const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* part,
-                 int layerMask, const GameObject* ignore) {
-    ColliderRec* c = w.Resolve(object, part ? part->m_triangleIndex : -1);
-    return Accepts(c, layerMask, ignore) ? c : nullptr;
+float Reach(float maxDistance) {
+    return std::isfinite(maxDistance) ? maxDistance : kFar;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+const btCollisionObject* Touched(const btCollisionWorld::LocalRayResult& r) {
+    return r.m_collisionObject;
+}
+const btCollisionObject* Touched(const btCollisionWorld::LocalConvexResult& r) {
+    return r.m_hitCollisionObject;
+}
+
+// Bullet's closest-hit callback for a ray or a sweep, passing over triggers, other layers and the ignored
+// object, and keeping the collider it stopped at.
+template <class Closest, class Result>
+struct QueryCallback : Closest {
     WorldImpl& w;
     int layerMask;
     const GameObject* ignore;
     ColliderRec* rec = nullptr;
-    RayCallback(WorldImpl& world, const btVector3& a, const btVector3& b, int mask, const GameObject* ig)
-        : ClosestRayResultCallback(a, b), w(world), layerMask(mask), ignore(ig) {
-        m_collisionFilterGroup = kDynamicGroup;
-        m_collisionFilterMask = kSolidGroups;
+    QueryCallback(WorldImpl& world, const btVector3& a, const btVector3& b, int mask, const GameObject* ig)
+        : Closest(a, b), w(world), layerMask(mask), ignore(ig) {
+        this->m_collisionFilterGroup = kDynamicGroup;
+        this->m_collisionFilterMask = kSolidGroups;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderRec* c = Hit(w, r.m_collisionObject, r.m_localShapeInfo, layerMask, ignore);
-        if (!c) return m_closestHitFraction;
+    btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
+        ColliderRec* c = w.Resolve(Touched(r), r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!Accepts(c, layerMask, ignore)) return this->m_closestHitFraction;
         rec = c;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        return Closest::addSingleResult(r, normalInWorldSpace);
+    }
+    // The hit kept, `reach` metres being the whole query's length; false when nothing was hit.
+    bool Report(RaycastHit& hit, float reach) const {
+        if (!this->hasHit() || !rec) return false;
+        const btVector3& normal = this->m_hitNormalWorld;
+        hit.collider = rec->collider;
+        hit.rigidbody = rec->body ? rec->body->rb : nullptr;
+        hit.point = ToGlm(this->m_hitPointWorld);
+        hit.normal = normal.length2() > 0 ? glm::normalize(ToGlm(normal)) : glm::vec3(0, 1, 0);
+        hit.distance = this->m_closestHitFraction * reach;
+        return true;
     }
 };
-
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    WorldImpl& w;
-    const GameObject* ignore;
-    ColliderRec* rec = nullptr;
-    SweepCallback(WorldImpl& world, const btVector3& a, const btVector3& b, const GameObject* ig)
-        : ClosestConvexResultCallback(a, b), w(world), ignore(ig) {
-        m_collisionFilterGroup = kDynamicGroup;
-        m_collisionFilterMask = kSolidGroups;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        ColliderRec* c = Hit(w, r.m_hitCollisionObject, r.m_localShapeInfo, kAllLayers, ignore);
-        if (!c) return m_closestHitFraction;
-        rec = c;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-};
+using RayCallback =
+    QueryCallback<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback =
+    QueryCallback<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 bool Sweep(const btConvexShape& shape, const glm::vec3& from, const glm::quat& rot,
            const glm::vec3& direction, float maxDistance, RaycastHit& hit, const GameObject* ignore) {
     WorldImpl* w = ReadyWorld();
     if (!w || glm::length(direction) < 1e-6f) return false;
-    const float reach = std::isfinite(maxDistance) ? maxDistance : kFar;
+    const float reach = Reach(maxDistance);
     const glm::vec3 dir = glm::normalize(direction);
     const btTransform a(ToBt(rot), ToBt(from)), b(ToBt(rot), ToBt(from + dir * reach));
-    SweepCallback cb(*w, a.getOrigin(), b.getOrigin(), ignore);
+    SweepCallback cb(*w, a.getOrigin(), b.getOrigin(), kAllLayers, ignore);
     w->World().convexSweepTest(&shape, a, b, cb);
-    if (!cb.hasHit() || !cb.rec) return false;
-    Fill(hit, cb.rec, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
-    return true;
+    return cb.Report(hit, reach);
 }
 
 } // namespace
@@ -104,13 +98,11 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
                       int layerMask, const GameObject* ignore) {
     WorldImpl* w = ReadyWorld();
     if (!w || glm::length(direction) < 1e-6f || !(maxDistance > 0)) return false;
-    const float reach = std::isfinite(maxDistance) ? maxDistance : kFar;
+    const float reach = Reach(maxDistance);
     const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * reach);
     RayCallback cb(*w, from, to, layerMask, ignore);
     w->World().rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.rec) return false;
-    Fill(hit, cb.rec, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach);
-    return true;
+    return cb.Report(hit, reach);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {

@@ -99,23 +99,21 @@ void UiRenderer::Shutdown() {
 
 void UiRenderer::Quad(const Rect& r, GLuint texture, glm::vec4 color, glm::vec4 uv) {
     if (r.size.x <= 0 || r.size.y <= 0 || color.a <= 0) return;
-    const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
-    const float v[] = {x0, y0, uv.x, uv.y, x1, y0, uv.z, uv.y, x1, y1, uv.z, uv.w,
-                       x0, y0, uv.x, uv.y, x1, y1, uv.z, uv.w, x0, y1, uv.x, uv.w};
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
-    glUniform4f(uColor, color.r, color.g, color.b, color.a);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++drawCalls;
+    const glm::vec2 lo = r.min, hi = r.min + r.size;
+    DrawCorners({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, texture, color, uv);
 }
 
 void UiRenderer::TurnedQuad(glm::vec2 c, float size, float degrees, GLuint texture, glm::vec4 color) {
     const float a = glm::radians(-degrees), h = size / 2;
     const glm::vec2 ax(std::cos(a) * h, std::sin(a) * h), ay(-std::sin(a) * h, std::cos(a) * h);
-    const glm::vec2 p0 = c - ax - ay, p1 = c + ax - ay, p2 = c + ax + ay, p3 = c - ax + ay;
-    const float v[] = {p0.x, p0.y, 0, 0, p1.x, p1.y, 1, 0, p2.x, p2.y, 1, 1,
-                       p0.x, p0.y, 0, 0, p2.x, p2.y, 1, 1, p3.x, p3.y, 0, 1};
+    DrawCorners({c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay}, texture, color, {0, 0, 1, 1});
+}
+
+// Corners in turn from the one at the picture's (uv.x, uv.y), the next at (uv.z, uv.y), as two triangles.
+void UiRenderer::DrawCorners(const std::array<glm::vec2, 4>& p, GLuint texture, glm::vec4 color,
+                             glm::vec4 uv) {
+    const float v[] = {p[0].x, p[0].y, uv.x, uv.y, p[1].x, p[1].y, uv.z, uv.y, p[2].x, p[2].y, uv.z, uv.w,
+                       p[0].x, p[0].y, uv.x, uv.y, p[2].x, p[2].y, uv.z, uv.w, p[3].x, p[3].y, uv.x, uv.w};
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white);

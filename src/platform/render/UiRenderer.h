@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +70,7 @@ private:
     Fonts fonts;
     std::map<const void*, GLuint> minimapPictures;
     void TurnedQuad(glm::vec2 centre, float size, float degrees, GLuint texture, glm::vec4 color);
+    void DrawCorners(const std::array<glm::vec2, 4>& corners, GLuint texture, glm::vec4 color, glm::vec4 uv);
     int64_t frame = 0;
     std::unique_ptr<SdkOverlayPainter> sdkOverlay;
 

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/RenderTarget.h"
 
 struct SDL_Window;
 
@@ -13,6 +14,7 @@ class Camera;
 class MinimapView;
 class UiRenderer;
 class SceneRenderer;
+struct WindowEvent;
 
 // The desktop window: an SDL window with a GL 3.3 context, drawn once a frame by the engine's render pass.
 // Its events become the input model and the app's focus, pause and quit notifications.
@@ -36,11 +38,11 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
     // One pixel of the last drawn frame as RGBA, origin bottom left.
     glm::u8vec4 ReadPixel(int x, int y) const;
-    int Width() const { return width; }
+    int Width() const { return frame.Width(); }
+    int Height() const { return frame.Height(); }
     // Hands an address to the system's browser or store. SDL answers success even when nothing opened it, so
     // its answer is not taken as proof.
     static void OpenInBrowser(const std::string& address);
-    int Height() const { return height; }
     // What the last drawn frame asked of the GL: draw calls and triangles, world, minimap and UI together.
     struct FrameStats {
         int batches = 0;
@@ -49,25 +51,26 @@ public:
     FrameStats LastFrameStats() const { return lastStats; }
 
 private:
-    void ResizeTargets();
-    static void SizeTarget(unsigned int& fb, unsigned int& color, unsigned int& depth, int w, int h);
+    // Takes the window's drawable size as the frame's and the input's screen size.
+    void FollowDrawableSize();
+    void Apply(const WindowEvent& e);
+    void DrawMinimaps();
+    void DrawWorld(const Camera& camera);
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<SceneRenderer> scene;
+    // Everything is drawn into the frame's target first, so a screenshot reads a finished frame. Its colour
+    // is shown on the window by the UI's own program: the driver's blit would first have to build shaders of
+    // its own, the slowest part of the first frame on a software renderer.
+    RenderTarget frame{false};
     // The world is drawn at the quality's render scale into its own target, then stretched onto the frame.
-    unsigned int sceneBuffer = 0, sceneColor = 0, sceneDepth = 0;
-    int sceneWidth = 0, sceneHeight = 0;
+    RenderTarget scaledWorld;
     // The minimap's picture: drawn from above every few frames into a texture the overlay shows.
-    unsigned int mapBuffer = 0, mapColor = 0, mapDepth = 0;
-    int mapSize = 0, mapAge = 0;
+    RenderTarget map;
+    int mapAge = 0;
     Ref<MinimapView> mapShown;
-    void DrawMinimaps();
-    void SizeMapTarget(int size);
-    void DrawWorld(const Camera& camera);
-    unsigned int frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
-    int width = 0, height = 0;
     bool minimized = false;
     bool presented = false;
     FrameStats lastStats;

@@ -34,6 +34,7 @@ public:
     double rewardCountdown = 5; // seconds of real time a rewarding format plays before it grants its reward
     Reward reward{10, "coins"}; // what a rewarding format grants
     int64_t paidMicros = 1200;  // what each impression earns, in micros of USD
+    AdValue ImpressionValue() const { return {paidMicros, "USD"}; }
 
     // The player.
     // Closes the full-screen advertisement (or the ad inspector); false when none is up.

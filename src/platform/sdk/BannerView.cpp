@@ -91,11 +91,7 @@ void BannerView::Answer(const ResponseInfo* answer, const LoadAdError* error) {
 void BannerView::RecordImpressionOnce() {
     if (!IsVisible() || !HasAd() || impressionRecorded) return;
     impressionRecorded = true;
-    const AdValue value{AdNetwork::Get().paidMicros, "USD"};
-    Raise([value](BannerView& view) {
-        view.OnAdImpressionRecorded.Invoke();
-        view.OnAdPaid.Invoke(value);
-    });
+    Raise([value = AdNetwork::Get().ImpressionValue()](BannerView& view) { view.InvokeImpression(value); });
 }
 
 void BannerView::Show() {

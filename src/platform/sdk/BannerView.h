@@ -3,15 +3,14 @@
 #include <string>
 #include <glm/glm.hpp>
 #include "platform/engine/AppServices.h"
-#include "platform/engine/Hook.h"
-#include "platform/sdk/AdTypes.h"
+#include "platform/sdk/AdEvents.h"
 
 namespace dp::sdk {
 
 // A banner of the test ad network at a fixed place on the screen: a standard banner or a medium
 // rectangle. Shown from the moment it is created unless hidden; what it draws is its last loaded
 // advertisement.
-class BannerView : public std::enable_shared_from_this<BannerView> {
+class BannerView : public AdEvents, public std::enable_shared_from_this<BannerView> {
 public:
     static std::shared_ptr<BannerView> Create(const std::string& adUnitId, AdSize size, AdPosition position);
     BannerView(const BannerView&) = delete;
@@ -19,11 +18,6 @@ public:
 
     Event<> OnBannerAdLoaded;
     Event<LoadAdError> OnBannerAdLoadFailed;
-    Event<AdValue> OnAdPaid;
-    Event<> OnAdImpressionRecorded;
-    Event<> OnAdClicked;
-    Event<> OnAdFullScreenContentOpened;
-    Event<> OnAdFullScreenContentClosed;
 
     void LoadAd(const AdRequest& request);
     void Show();

@@ -71,11 +71,9 @@ void FullScreenAd::Present(std::function<void(Reward)> onUserEarnedReward) {
     onReward = std::move(onUserEarnedReward);
     shownAt = Time::realtimeSinceStartup;
     const uint64_t shown = ++presentation;
-    const AdValue value{network.paidMicros, "USD"};
-    Raise([value](FullScreenAd& ad) {
+    Raise([value = network.ImpressionValue()](FullScreenAd& ad) {
         ad.OnAdFullScreenContentOpened.Invoke();
-        ad.OnAdImpressionRecorded.Invoke();
-        ad.OnAdPaid.Invoke(value);
+        ad.InvokeImpression(value);
     });
     if (!GrantsReward(format)) return;
     // Played to the end while still on screen: the reward is earned even if the player never closes it.

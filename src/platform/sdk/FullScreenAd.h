@@ -3,23 +3,17 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "platform/engine/Hook.h"
-#include "platform/sdk/AdTypes.h"
+#include "platform/sdk/AdEvents.h"
 
 namespace dp::sdk {
 
 // One full-screen advertisement of the test ad network (app open, interstitial, rewarded, rewarded
 // interstitial): loaded once, shown at most once, closed by the player. Its events are raised on the main
 // thread, at the start of a frame after what caused them.
-class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
+class FullScreenAd : public AdEvents, public std::enable_shared_from_this<FullScreenAd> {
 public:
     enum class Phase { Loaded, Showing, Used, Destroyed };
 
-    Event<AdValue> OnAdPaid;
-    Event<> OnAdImpressionRecorded;
-    Event<> OnAdClicked;
-    Event<> OnAdFullScreenContentOpened;
-    Event<> OnAdFullScreenContentClosed;
     Event<AdError> OnAdFullScreenContentFailed;
 
     virtual ~FullScreenAd() = default;

@@ -48,11 +48,7 @@ void NativeOverlayAd::Show() {
     visible = true;
     if (impressionRecorded) return;
     impressionRecorded = true;
-    const AdValue value{AdNetwork::Get().paidMicros, "USD"};
-    Raise([value](NativeOverlayAd& ad) {
-        ad.OnAdImpressionRecorded.Invoke();
-        ad.OnAdPaid.Invoke(value);
-    });
+    Raise([value = AdNetwork::Get().ImpressionValue()](NativeOverlayAd& ad) { ad.InvokeImpression(value); });
 }
 
 void NativeOverlayAd::Hide() {

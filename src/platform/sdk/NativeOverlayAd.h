@@ -3,25 +3,18 @@
 #include <memory>
 #include <string>
 #include "platform/engine/AppServices.h"
-#include "platform/engine/Hook.h"
-#include "platform/sdk/AdTypes.h"
+#include "platform/sdk/AdEvents.h"
 
 namespace dp::sdk {
 
 // A native advertisement of the test ad network drawn by the SDK in one of its templates at a screen
 // position.
-class NativeOverlayAd : public std::enable_shared_from_this<NativeOverlayAd> {
+class NativeOverlayAd : public AdEvents, public std::enable_shared_from_this<NativeOverlayAd> {
 public:
     static void Load(const std::string& adUnitId, const AdRequest& request, const NativeAdOptions& options,
                      std::function<void(std::shared_ptr<NativeOverlayAd>, const LoadAdError*)> answer);
     NativeOverlayAd(const NativeOverlayAd&) = delete;
     NativeOverlayAd& operator=(const NativeOverlayAd&) = delete;
-
-    Event<AdValue> OnAdPaid;
-    Event<> OnAdImpressionRecorded;
-    Event<> OnAdClicked;
-    Event<> OnAdFullScreenContentOpened;
-    Event<> OnAdFullScreenContentClosed;
 
     // Draws it in the template at `position`, shown.
     void RenderTemplate(const NativeTemplateStyle& style, AdPosition position);

@@ -1,4 +1,4 @@
-#include "level/ChosenCar.h"
+#include "actors/ChosenCar.h"
 #include <algorithm>
 #include "actors/VehiclePlayerManager.h"
 #include "core/GameDataManager.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "actors/ChosenCar.h"
 #include "actors/VehiclePlayerManager.h"
 #include "home/HomeHarness.h"
-#include "level/ChosenCar.h"
 #include "platform/engine/Serialize.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/VehicleSettings.h"

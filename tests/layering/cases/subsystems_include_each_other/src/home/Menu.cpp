@@ -1,0 +1,3 @@
+#include "home/Menu.h"
+#include "ads/Banner.h"
+#include "core/Record.h"

@@ -1,0 +1,3 @@
+#include "level/Car.h"
+#include "../actors/Ride.h"
+#include "core/Record.h"

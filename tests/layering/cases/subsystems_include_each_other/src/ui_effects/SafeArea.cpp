@@ -1,0 +1,3 @@
+#include "ui_effects/SafeArea.h"
+#include <vector>
+#include "ads/Banner.h"
