@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (dp::FileExists(folder.path + "/consent.json")) {
         const bool answered = first.answer == "accepted" || first.answer == "declined";
         if (!answered && !first.answer.empty()) Fail("an answer the game never gives was taken", bytes);
-        if (first.status == ConsentStatus::Obtained && !answered) Fail("consent taken without an answer", bytes);
+        if (first.status == ConsentStatus::Obtained && !answered)
+            Fail("consent taken without an answer", bytes);
         if (!(Start() == first)) Fail("the same store read twice gave two answers", bytes);
     } else {
         if (!(first == Taken{ConsentStatus::Unknown, PrivacyOptionsRequirementStatus::Unknown, ""}))

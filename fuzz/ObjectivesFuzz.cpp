@@ -29,7 +29,8 @@ void ExpectUsable(const LevelObjectives& asset) {
         if (set.Objective.size() > most) Fail("too many objectives taken");
         for (const auto& o : set.Objective) {
             if (!Holds(o.ObjType, 1)) Fail("an unknown objective type taken");
-            if (o.Wave.size() > most || o.ObjStory.StoryText.size() > most) Fail("too many waves or texts taken");
+            if (o.Wave.size() > most || o.ObjStory.StoryText.size() > most)
+                Fail("too many waves or texts taken");
             for (const auto& w : o.Wave)
                 if (!Holds(w.EnemyData.KillType, 6) || !Holds(w.SpawnData.SpawnLoc, 1) ||
                     !Holds(w.SpawnData.SpawnOrder, 1))

@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     folder.Empty();
     const std::string played = folder.path + "/played", replayed = folder.path + "/replayed";
     const std::string recording = folder.path + "/recording.txt";
-    const std::string scenario = dp::fuzz::BoundedScenario(std::string(reinterpret_cast<const char*>(data), size),
-                                                           kSecondsALine, kSecondsAnInput, Kept);
+    const std::string scenario = dp::fuzz::BoundedScenario(
+        std::string(reinterpret_cast<const char*>(data), size), kSecondsALine, kSecondsAnInput, Kept);
     const Run first = Play(scenario, played, recording);
     std::ostringstream text;
     {
@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Run replay = Play(text.str(), replayed, "");
     const auto fail = [&](const std::string& what) {
-        std::fprintf(stderr, "%s\n--- the recording\n%s--- its first run\n", what.c_str(), text.str().c_str());
+        std::fprintf(stderr, "%s\n--- the recording\n%s--- its first run\n", what.c_str(),
+                     text.str().c_str());
         for (const std::string& l : first.log)
             std::fprintf(stderr, "%s\n", l.c_str());
         std::fprintf(stderr, "--- its replay\n");

@@ -57,7 +57,8 @@ void ExpectCarsUsable(const std::string& root) {
     std::string error;
     const std::vector<dp::CarSettings> cars = dp::CarSettings::LoadAll(error);
     if (cars.empty()) {
-        if (!error.starts_with(root + "/settings/Cars.json")) Fail("cars refused without naming the file: " + error);
+        if (!error.starts_with(root + "/settings/Cars.json"))
+            Fail("cars refused without naming the file: " + error);
         return;
     }
     for (const dp::CarSettings& c : cars) {

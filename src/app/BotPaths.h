@@ -8,6 +8,10 @@ struct BotPaths {
     static constexpr const char* kCompany = "Canvas/CompanyPanel";
     static constexpr const char* kAccept = "Canvas/PrivacyPanel/Window/AcceptButton";
     static constexpr const char* kLoading = "Canvas/LoadingPanel";
+    // The advertising's own canvas, kept across scenes.
+    static constexpr const char* kConsentError = "Ads/AdsCanvas/ConsentErrorPopup";
+    static constexpr const char* kConsentErrorText = "Ads/AdsCanvas/ConsentErrorPopup/Window/Message";
+    static constexpr const char* kConsentErrorOk = "Ads/AdsCanvas/ConsentErrorPopup/Window/CloseButton";
     // Home.
     static constexpr const char* kMainMenu = "Canvas/MainMenuPanel";
     static constexpr const char* kPlay = "Canvas/MainMenuPanel/PlayButton";

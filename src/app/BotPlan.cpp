@@ -51,7 +51,12 @@ std::vector<BotStep> BotPlan::FirstStart() {
         M::Wait("watch the splash screen", "the company screen to go",
                 [](Bot& bot) { return !bot.screen.Shown(P::kCompany); }),
         M::Tap("read and accept the privacy terms", P::kAccept, 2.0),
-        M::Wait("wait for home", "the home scene's main menu", InScene("home", P::kMainMenu)),
+        M::Wait("wait for home", "the home scene's main menu",
+                [](Bot& bot) {
+                    if (!InScene("home", P::kMainMenu)(bot)) return false;
+                    bot.tally.homeAt = bot.Now();
+                    return true;
+                }),
         M::Wait("look at the coins", "the coins", CountCash()),
     };
 }
