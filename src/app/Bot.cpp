@@ -43,6 +43,7 @@ int Bot::Play(std::vector<BotStep> steps, BotCondition under) {
 
 // Runs one step to its end: ticks after every frame until it is done, fails or runs out of time.
 bool Bot::Tick(const BotStep& step) {
+    if (step.when && !step.when(*this)) return true;
     stepStart = Now();
     stepFrames = 0;
     waitingFor = "it to finish";

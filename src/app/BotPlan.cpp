@@ -4,6 +4,7 @@
 #include "app/BotMoves.h"
 #include "app/BotPaths.h"
 #include "app/Session.h"
+#include <memory>
 #include "platform/packages/CarController.h"
 
 namespace dp {
@@ -154,6 +155,51 @@ std::vector<BotStep> BotPlan::HomeErrands() {
         M::Tap("select it", P::kCarAction),
         M::Wait("back on the modes", "the mode panel", [](Bot& bot) { return bot.screen.Shown(P::kModes); }),
     };
+}
+
+std::vector<BotStep> BotPlan::Round() {
+    BotStep toMenu = M::Tap("back to the main menu", P::kBack);
+    toMenu.when = [](Bot& bot) { return !bot.screen.Shown(P::kMainMenu); };
+    std::vector<BotStep> steps = {
+        std::move(toMenu),
+        M::Tap("open the garage", P::kGarage),
+        M::Tap("look at the next car", P::kNextCar),
+        M::Tap("look at the car before", P::kPreviousCar),
+        M::Tap("look at the weapons", P::kWeaponsTab),
+        M::Tap("look at the next weapon", P::kNextWeapon),
+        M::Tap("leave the garage", P::kBack),
+        M::Wait("back on the main menu", "the main menu",
+                [](Bot& bot) { return bot.screen.Shown(P::kMainMenu); }),
+        M::Tap("open the settings", P::kSettings),
+        M::Tap("switch vibration", P::kVibration),
+        M::Tap("switch it back", P::kVibration),
+        M::Tap("close the settings", P::kSettingsBack),
+        M::Wait("back on the main menu", "the main menu",
+                [](Bot& bot) { return bot.screen.Shown(P::kMainMenu); }),
+    };
+    Append(steps, StoryLevel());
+    Append(steps, OpenWorldRide());
+    return steps;
+}
+
+std::vector<BotStep> BotPlan::Rounds(double seconds, int most) {
+    std::vector<BotStep> steps;
+    auto begunAt = std::make_shared<double>(-1);
+    for (int i = 1; i <= most; ++i) {
+        // Whether the round is played is decided once, as it begins.
+        auto played = std::make_shared<bool>(false);
+        BotStep begin{"round " + std::to_string(i), 1, [](Bot&) { return true; }};
+        begin.when = [played, begunAt, seconds](Bot& bot) {
+            if (*begunAt < 0) *begunAt = bot.Now();
+            return *played = bot.Now() - *begunAt < seconds;
+        };
+        steps.push_back(std::move(begin));
+        for (BotStep& step : Round()) {
+            step.when = [played](Bot&) { return *played; };
+            steps.push_back(std::move(step));
+        }
+    }
+    return steps;
 }
 
 std::vector<BotStep> BotPlan::Quit() {
