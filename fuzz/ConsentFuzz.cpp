@@ -5,11 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include "fuzz/FuzzFolder.h"
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/SaveFile.h"
 #include "platform/sdk/ConsentService.h"
 
@@ -18,17 +15,6 @@ namespace {
 using dp::sdk::ConsentService;
 using dp::sdk::ConsentStatus;
 using dp::sdk::PrivacyOptionsRequirementStatus;
-
-const dp::fuzz::FuzzFolder& DataFolder() {
-    static const dp::fuzz::FuzzFolder folder;
-    static const bool installed = [] {
-        dp::Log::SetConsoleOutput(false);
-        dp::AppServices::Install(std::make_unique<dp::HeadlessAppServices>(folder.path));
-        return true;
-    }();
-    (void)installed;
-    return folder;
-}
 
 struct Taken {
     ConsentStatus status;
@@ -64,7 +50,7 @@ std::string SetAsideBytes(const std::string& folder) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const dp::fuzz::FuzzFolder& folder = DataFolder();
+    const dp::fuzz::FuzzFolder& folder = dp::fuzz::DataFolder();
     folder.Empty();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     folder.Write("consent.json", data, size);

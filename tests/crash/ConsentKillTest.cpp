@@ -43,15 +43,9 @@ int TempFiles(const std::string& data) {
 bool KillWhileAnswering(const std::string& scenario, const std::string& data, std::mt19937& random) {
     int log = -1;
     const pid_t pid = SpawnLogged(scenario, data, log);
-    AwaitLine(log, "info: Showing privacy options form.\n",
-              std::uniform_int_distribution<int>(1, 2 * kRounds)(random));
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
-    ::kill(pid, SIGKILL);
-    ::close(log);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status);
+    AwaitJustAfter(log, "info: Showing privacy options form.\n",
+                   std::uniform_int_distribution<int>(1, 2 * kRounds)(random), random);
+    return Kill(pid, log);
 }
 
 TEST(Crash, AConsentWriteKilledBeforeItsRenameIsClearedAtTheNextStartAndTheAnswerIsWhole) {

@@ -1,9 +1,14 @@
 #pragma once
 // What the kill tests share: their settings, and the program started on a scenario with its log read as it
 // runs, so that a kill can land just after a chosen line.
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dp::test {
@@ -48,6 +53,23 @@ inline void AwaitLine(int log, const std::string& line, int count) {
         }
         if (text.size() > line.size()) text.erase(0, text.size() - line.size());
     }
+}
+
+// Reads the log until `line` has come `count` times, then lets up to 1.5 ms pass: the program is then at work
+// on what comes just after that line.
+inline void AwaitJustAfter(int log, const std::string& line, int count, std::mt19937& random) {
+    AwaitLine(log, line, count);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
+}
+
+// Kills the program started by SpawnLogged; true when it was killed rather than done already.
+inline bool Kill(pid_t pid, int log) {
+    ::kill(pid, SIGKILL);
+    ::close(log);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
 }
 
 } // namespace dp::test

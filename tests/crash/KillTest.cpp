@@ -87,16 +87,10 @@ struct Killer {
             std::this_thread::sleep_for(
                 std::chrono::duration<double>(std::uniform_real_distribution<double>(0, toHome)(random)));
         } else {
-            AwaitLine(log, "info: Game data saved.\n",
-                      std::uniform_int_distribution<int>(1, kRounds - 1)(random));
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
+            AwaitJustAfter(log, "info: Game data saved.\n",
+                           std::uniform_int_distribution<int>(1, kRounds - 1)(random), random);
         }
-        ::kill(pid, SIGKILL);
-        ::close(log);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFSIGNALED(status);
+        return Kill(pid, log);
     }
 };
 
