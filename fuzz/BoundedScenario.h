@@ -25,7 +25,7 @@ inline std::string BoundedLine(const std::string& line, double forLine, double& 
     const double given = std::min({asked, forLine, budget});
     budget -= given;
     if (given == asked) return line;
-    words[at] = std::to_string(frames ? std::llround(given * 60) : given);
+    words[at] = frames ? std::to_string(std::llround(given * 60)) : std::to_string(given);
     std::string out;
     for (const std::string& w : words) {
         if (w.find('"') != std::string::npos) return line;

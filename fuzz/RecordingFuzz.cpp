@@ -1,8 +1,9 @@
 // The recording reader: a file that `--record` wrote is read back by the scenario runner to replay the play.
 // Each input is played once as a recorded run (a fresh data folder, the splash scene first, the recorder
 // writing what happens), and the recording made is then replayed headless on another fresh folder, as a
-// player's bug report is: it runs to its end without a bad line and gives the same log. Time is bounded as
-// for the scenario target, a little tighter since each input runs twice; `print` and `screenshot` lines are
+// player's bug report is: it runs to its end without a bad line and gives the same log. Time is bounded so an
+// input stays quick, yet long enough for a recording to get past the splash and into a level: `run`, `frames`
+// and `drag` lines take at most 30 s of frames in all, a line at most 10 s. `print` and `screenshot` lines are
 // dropped, as the recorder leaves them out and their answers would be the first run's alone.
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double kSecondsALine = 1, kSecondsAnInput = 5;
+constexpr double kSecondsALine = 10, kSecondsAnInput = 30;
 
 struct Run {
     std::vector<std::string> log;
