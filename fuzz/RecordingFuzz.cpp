@@ -3,8 +3,8 @@
 // writing what happens), and the recording made is then replayed headless on another fresh folder, as a
 // player's bug report is: it runs to its end without a bad line and gives the same log. Time is bounded so an
 // input stays quick, yet long enough for a recording to get past the splash and into a level: `run`, `frames`
-// and `drag` lines take at most 30 s of frames in all, a line at most 10 s. `print` and `screenshot` lines are
-// dropped, as the recorder leaves them out and their answers would be the first run's alone.
+// and `drag` lines take at most 30 s of frames in all, a line at most 10 s. `print` and `screenshot` lines
+// are dropped, as the recorder leaves them out and their answers would be the first run's alone.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
