@@ -6,6 +6,7 @@
 // round that has loaded every scene and prefab once. A soak that does not reach its end stops the benchmark
 // with the step that failed (the whole log is in build/bench/soak-*/play.log).
 //   soak_bench [HEADLESS_MINUTES DRAWN_MINUTES]
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -68,9 +69,14 @@ int RunSoak(bool drawn, double minutes, const std::string& dir) {
     std::string failure;
     Soak soak;
     const auto keep = [&](const std::string& line) {
-        if (line.find(": round ") != std::string::npos) ++soak.rounds;
         if (line.find("' failed: ") != std::string::npos) failure = line;
         log << line << '\n';
+        // Where the memory stands as each round begins shows whether it grows with the play or settles, and
+        // whether what grows is the program's own heap or memory the GL driver maps for itself.
+        if (line.find(": round ") == std::string::npos) return;
+        ++soak.rounds;
+        log << "soak: resident memory " << ResidentBytes() / 1e6 << " MB, of which the heap holds "
+            << double(mallinfo2().uordblks) / 1e6 << " MB\n";
     };
     dp::Session session(o, keep);
     if (!session.Start(error)) {
@@ -140,7 +146,7 @@ Child RunChild(bool drawn, double minutes) {
 void Rows(const std::string& what, const Child& c) {
     using dp::bench::Report;
     const double mb = 1e6;
-    Report(what + ": resident memory at start", c.soak.startBytes / mb, "MB");
+    Report(what + ": memory at start", c.soak.startBytes / mb, "MB");
     Report("  at end", c.soak.endBytes / mb, "MB");
     Report("  growth", (c.soak.endBytes - c.soak.startBytes) / mb, "MB", 2);
     Report("  played", c.soak.played / 60, "min");
@@ -166,9 +172,9 @@ int main(int argc, char** argv) {
     std::printf("\n");
     dp::bench::PrintHeader();
     char what[96];
-    std::snprintf(what, sizeof what, "soak headless, %g min of play", headlessMinutes);
+    std::snprintf(what, sizeof what, "soak headless (%g min of play)", headlessMinutes);
     Rows(what, headless);
-    std::snprintf(what, sizeof what, "soak drawn 1280x720, %g min of play", drawnMinutes);
+    std::snprintf(what, sizeof what, "soak drawn 1280x720 (%g min of play)", drawnMinutes);
     Rows(what, drawn);
     std::printf(
         "(MB are 10^6 bytes of resident memory, read at the soak's start after a warm-up round, and at "
