@@ -75,8 +75,9 @@ int RunSoak(bool drawn, double minutes, const std::string& dir) {
         // whether what grows is the program's own heap or memory the GL driver maps for itself.
         if (line.find(": round ") == std::string::npos) return;
         ++soak.rounds;
-        log << "soak: resident memory " << ResidentBytes() / 1e6 << " MB, of which the heap holds "
-            << double(mallinfo2().uordblks) / 1e6 << " MB\n";
+        const struct mallinfo2 heap = mallinfo2();
+        log << "soak: resident memory " << ResidentBytes() / 1e6 << " MB, of which malloc holds "
+            << double(heap.uordblks + heap.hblkhd) / 1e6 << " MB\n";
     };
     dp::Session session(o, keep);
     if (!session.Start(error)) {
