@@ -158,6 +158,8 @@ std::vector<BotStep> BotPlan::HomeErrands() {
 }
 
 std::vector<BotStep> BotPlan::Round() {
+    const BotStep onMenu = M::Wait("back on the main menu", "the main menu",
+                                   [](Bot& bot) { return bot.screen.Shown(P::kMainMenu); });
     BotStep toMenu = M::Tap("back to the main menu", P::kBack);
     toMenu.when = [](Bot& bot) { return !bot.screen.Shown(P::kMainMenu); };
     std::vector<BotStep> steps = {
@@ -168,14 +170,12 @@ std::vector<BotStep> BotPlan::Round() {
         M::Tap("look at the weapons", P::kWeaponsTab),
         M::Tap("look at the next weapon", P::kNextWeapon),
         M::Tap("leave the garage", P::kBack),
-        M::Wait("back on the main menu", "the main menu",
-                [](Bot& bot) { return bot.screen.Shown(P::kMainMenu); }),
+        onMenu,
         M::Tap("open the settings", P::kSettings),
         M::Tap("switch vibration", P::kVibration),
         M::Tap("switch it back", P::kVibration),
         M::Tap("close the settings", P::kSettingsBack),
-        M::Wait("back on the main menu", "the main menu",
-                [](Bot& bot) { return bot.screen.Shown(P::kMainMenu); }),
+        onMenu,
     };
     Append(steps, StoryLevel());
     Append(steps, OpenWorldRide());
