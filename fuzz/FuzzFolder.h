@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include "platform/engine/AppServices.h"
+#include "platform/engine/Log.h"
 
 namespace dp::fuzz {
 
@@ -34,5 +37,17 @@ public:
 
     std::string path;
 };
+
+// A scratch folder that is the game's data folder for the whole process, with the log kept off the console.
+inline const FuzzFolder& DataFolder() {
+    static const FuzzFolder folder;
+    static const bool installed = [] {
+        Log::SetConsoleOutput(false);
+        AppServices::Install(std::make_unique<HeadlessAppServices>(folder.path));
+        return true;
+    }();
+    (void)installed;
+    return folder;
+}
 
 } // namespace dp::fuzz

@@ -3,26 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include "core/GameDataManager.h"
 #include "fuzz/FuzzFolder.h"
-#include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Serialize.h"
 
 namespace {
-
-const dp::fuzz::FuzzFolder& DataFolder() {
-    static const dp::fuzz::FuzzFolder folder;
-    static const bool installed = [] {
-        dp::Log::SetConsoleOutput(false);
-        dp::AppServices::Install(std::make_unique<dp::HeadlessAppServices>(folder.path));
-        return true;
-    }();
-    (void)installed;
-    return folder;
-}
 
 void ExpectKeptAsLoaded(const dp::GameData& loaded) {
     const std::string text = dp::ToJsonText(loaded, 4);
@@ -38,7 +24,7 @@ void ExpectKeptAsLoaded(const dp::GameData& loaded) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const dp::fuzz::FuzzFolder& folder = DataFolder();
+    const dp::fuzz::FuzzFolder& folder = dp::fuzz::DataFolder();
     folder.Empty();
     folder.Write("gamedata.json", data, size);
     dp::Engine& engine = dp::Engine::Get();

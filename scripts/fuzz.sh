@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang: libFuzzer with AddressSanitizer and UBSan, the `fuzz` preset) and runs each for
 # SECONDS (60 unless told) from its corpus under fuzz/corpus/, installing clang where it is missing.
-#   scripts/fuzz.sh [SECONDS] [TARGET ...]        TARGET: savefile scene animator scenario navbake (all unless told)
+#   scripts/fuzz.sh [SECONDS] [TARGET ...]
+# TARGET: savefile scene animator scenario navbake consent objectives settings recording (all unless told).
 # New inputs the runs find go to build-fuzz/corpus/TARGET; the checked-in corpus is only read. A finding stops
 # its target with the input saved as build-fuzz/findings/TARGET-crash-*, and the script then exits 1: fix it, and
 # add the input to fuzz/corpus/TARGET/ as a regression case (every build's CTest runs the corpus once).
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 (($#)) && shift
 targets=("$@")
-((${#targets[@]})) || targets=(savefile scene animator scenario navbake)
+((${#targets[@]})) || targets=(savefile scene animator scenario navbake consent objectives settings recording)
 
 scripts/install_packages.sh clang libclang-rt-14-dev
 

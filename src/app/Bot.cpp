@@ -20,11 +20,18 @@ std::string Seconds(double s) {
 Bot::Bot(Session& s, Output output, Output errors, const volatile std::sig_atomic_t& stop)
     : session(s), screen(s), out(std::move(output)), err(std::move(errors)), stopRequested(stop) {}
 
-int Bot::Play(std::vector<BotStep> steps) {
+int Bot::Play(std::vector<BotStep> steps, BotCondition under) {
     const auto wallStart = std::chrono::steady_clock::now();
-    bool reachedEnd = true;
+    condition = std::move(under);
+    changesMade = 0;
+    if (!condition.name.empty()) Note("condition " + condition.name + ": " + condition.about);
+    std::string error;
+    for (size_t i = 0; i < condition.atStart.size() && error.empty(); ++i)
+        error = Change(condition.atStart[i]);
+    if (!error.empty()) Note(error);
+    bool reachedEnd = error.empty();
     for (const BotStep& step : steps)
-        if (!Tick(step)) {
+        if (!reachedEnd || !Tick(step)) {
             reachedEnd = false;
             break;
         }
@@ -36,6 +43,7 @@ int Bot::Play(std::vector<BotStep> steps) {
 
 // Runs one step to its end: ticks after every frame until it is done, fails or runs out of time.
 bool Bot::Tick(const BotStep& step) {
+    if (step.when && !step.when(*this)) return true;
     stepStart = Now();
     stepFrames = 0;
     waitingFor = "it to finish";
@@ -43,8 +51,7 @@ bool Bot::Tick(const BotStep& step) {
     Note(Seconds(stepStart) + ": " + step.name);
     for (;;) {
         if (!step.watchesAds && BotAds::Dismiss(*this)) {
-            session.Frame();
-            ++stepFrames;
+            Frame();
             continue;
         }
         if (step.tick(*this)) return true;
@@ -56,9 +63,24 @@ bool Bot::Tick(const BotStep& step) {
             Note("step '" + step.name + "' failed: " + failure);
             return false;
         }
-        session.Frame();
-        ++stepFrames;
+        Frame();
     }
+}
+
+void Bot::Frame() {
+    for (; changesMade < condition.later.size() && Now() >= condition.later[changesMade].at; ++changesMade) {
+        Note(Seconds(Now()) + ": " + condition.later[changesMade].note);
+        if (const std::string error = Change(condition.later[changesMade].line); !error.empty()) Fail(error);
+    }
+    session.Frame();
+    ++stepFrames;
+}
+
+// A condition's line is the runner's own; one it refuses is the bot's fault, named as a step's would be.
+std::string Bot::Change(const std::string& line) {
+    std::string error;
+    if (session.Execute(line, error)) return {};
+    return "the condition's line '" + line + "' failed: " + error;
 }
 
 void Bot::Table(double wallSeconds) const {
@@ -71,6 +93,7 @@ void Bot::Table(double wallSeconds) const {
     row("rides", std::to_string(tally.rides));
     row("cash", tally.cash.empty() ? "unknown" : tally.cash);
     row("advertisements shown", std::to_string(tally.adsShown));
+    row("home reached at", tally.homeAt < 0 ? "never" : Seconds(tally.homeAt));
     row("simulated time", Seconds(Now()));
     // Wall time differs on every run, so it stays out of the log.
     std::snprintf(line, sizeof line, "autoplay: | %-20s | %12s |", "wall time", Seconds(wallSeconds).c_str());

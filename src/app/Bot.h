@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "app/BotCondition.h"
 #include "app/BotDriver.h"
 #include "app/BotScreen.h"
 #include "app/BotStep.h"
@@ -17,7 +18,8 @@ struct BotTally {
     int levelsPassed = 0;
     int rides = 0;
     int adsShown = 0;
-    std::string cash; // as the top bar last showed it
+    std::string cash;   // as the top bar last showed it
+    double homeAt = -1; // game-clock seconds when home first showed
 };
 
 // Plays a whole game through the input a player gives: buttons tapped where they show on screen, the car
@@ -29,9 +31,9 @@ public:
     using Output = std::function<void(const std::string& line)>;
     Bot(Session& session, Output out, Output err, const volatile std::sig_atomic_t& stopRequested);
 
-    // Plays the steps in order; 0 when the last one was done, 1 when one could not be done (the line says
-    // which and what it waited for) or the run was stopped.
-    int Play(std::vector<BotStep> steps);
+    // Plays the steps in order under the condition; 0 when the last one was done, 1 when one could not be
+    // done (the line says which and what it waited for) or the run was stopped.
+    int Play(std::vector<BotStep> steps, BotCondition condition = {});
 
     // For the steps.
     Session& session;
@@ -39,6 +41,7 @@ public:
     BotDriver driver;
     BotWalker walker;
     BotTally tally;
+    const BotCondition& Condition() const { return condition; }
     void Note(const std::string& text) const;
     // What the step waits for now; named in the failure when its time runs out.
     void Await(const std::string& what) { waitingFor = what; }
@@ -50,10 +53,16 @@ public:
 
 private:
     bool Tick(const BotStep& step);
+    // One frame, after what the condition changes by then.
+    void Frame();
+    // Runs a condition's line; what went wrong, or empty.
+    std::string Change(const std::string& line);
     void Table(double wallSeconds) const;
 
     Output out, err;
     const volatile std::sig_atomic_t& stopRequested;
+    BotCondition condition;
+    size_t changesMade = 0;
     std::string waitingFor;
     std::string failure;
     double stepStart = 0;

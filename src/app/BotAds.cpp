@@ -1,5 +1,6 @@
 #include "app/BotAds.h"
 #include "app/Bot.h"
+#include "app/BotPaths.h"
 #include "platform/sdk/SdkOverlay.h"
 
 namespace dp {
@@ -20,17 +21,32 @@ bool TapButton(Bot& bot, const OverlayView& view, OverlayButton::Action action) 
             return bot.Fail(error);
         return true;
     }
-    return bot.Fail("the overlay has no " +
-                    std::string(action == OverlayButton::Action::Close ? "Close" : "Accept") + " button");
+    const char* names[] = {"Close", "Accept", "Decline"};
+    return bot.Fail("the overlay has no " + std::string(names[static_cast<int>(action)]) + " button");
 }
 
 bool RewardEarned(const OverlayView& view) {
     return !view.lines.empty() && view.lines.front().rfind("Reward earned", 0) == 0;
 }
 
+// The game's own popup when consent cannot be gathered: read, then closed with OK. A tap reaches the game at
+// its next frame, so the popup is left a moment to go before it counts as up again.
+bool CloseConsentError(Bot& bot) {
+    static double tappedAt = -1;
+    if (!bot.screen.Shown(BotPaths::kConsentError)) return false;
+    if (tappedAt >= 0 && tappedAt <= bot.Now() && bot.Now() - tappedAt < 0.1) return true;
+    if (!bot.screen.Blocker(BotPaths::kConsentErrorOk).empty()) return false;
+    bot.Note("close the consent error: " + bot.screen.Text(BotPaths::kConsentErrorText));
+    std::string error;
+    if (!bot.screen.Tap(BotPaths::kConsentErrorOk, error)) return bot.Fail(error);
+    tappedAt = bot.Now();
+    return true;
+}
+
 } // namespace
 
 bool BotAds::Dismiss(Bot& bot) {
+    if (CloseConsentError(bot)) return true;
     const OverlayView view = sdk::SdkOverlay::Current();
     switch (view.kind) {
     case OverlayView::Kind::FullScreenAd:
@@ -39,6 +55,10 @@ bool BotAds::Dismiss(Bot& bot) {
         return TapButton(bot, view, OverlayButton::Action::Close);
     case OverlayView::Kind::ConsentForm:
     case OverlayView::Kind::PrivacyOptionsForm:
+        if (bot.Condition().declinesConsent) {
+            bot.Note("decline the consent form");
+            return TapButton(bot, view, OverlayButton::Action::Decline);
+        }
         bot.Note("accept the consent form");
         return TapButton(bot, view, OverlayButton::Action::Accept);
     case OverlayView::Kind::AdInspector:

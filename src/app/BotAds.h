@@ -5,7 +5,8 @@ namespace dp {
 class Bot;
 
 // Where the bot meets what the advertising SDKs put over the game. A full-screen advertisement that comes up
-// is closed with its Close button and a consent form accepted, as a player does; after the double reward's
+// is closed with its Close button and a consent form accepted (declined where the condition says so), as a
+// player does; after the double reward's
 // press the player watches the rewarded advertisement to its end. The tally counts each one shown.
 class BotAds {
 public:

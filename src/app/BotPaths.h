@@ -8,6 +8,10 @@ struct BotPaths {
     static constexpr const char* kCompany = "Canvas/CompanyPanel";
     static constexpr const char* kAccept = "Canvas/PrivacyPanel/Window/AcceptButton";
     static constexpr const char* kLoading = "Canvas/LoadingPanel";
+    // The advertising's own canvas, kept across scenes.
+    static constexpr const char* kConsentError = "Ads/AdsCanvas/ConsentErrorPopup";
+    static constexpr const char* kConsentErrorText = "Ads/AdsCanvas/ConsentErrorPopup/Window/Message";
+    static constexpr const char* kConsentErrorOk = "Ads/AdsCanvas/ConsentErrorPopup/Window/CloseButton";
     // Home.
     static constexpr const char* kMainMenu = "Canvas/MainMenuPanel";
     static constexpr const char* kPlay = "Canvas/MainMenuPanel/PlayButton";
@@ -24,6 +28,12 @@ struct BotPaths {
     static constexpr const char* kRewardClose = "Canvas/DailyRewardPanel/Window/CloseButton";
     static constexpr const char* kGarage = "Canvas/MainMenuPanel/GarageButton";
     static constexpr const char* kNextCar = "Canvas/ItemSelectionPanel/CarsView/Next";
+    static constexpr const char* kPreviousCar = "Canvas/ItemSelectionPanel/CarsView/Previous";
+    static constexpr const char* kWeaponsTab = "Canvas/ItemSelectionPanel/p_weapon";
+    static constexpr const char* kNextWeapon = "Canvas/ItemSelectionPanel/WeaponsView/right";
+    static constexpr const char* kSettings = "Canvas/MainMenuPanel/SettingsButton";
+    static constexpr const char* kVibration = "Canvas/SettingsPanel/Window/vibration";
+    static constexpr const char* kSettingsBack = "Canvas/SettingsPanel/Window/BackButton";
     static constexpr const char* kCarPrice = "Canvas/ItemSelectionPanel/CarsView/Card/Price";
     static constexpr const char* kCarAction = "Canvas/ItemSelectionPanel/CarsView/Card/Action";
     static constexpr const char* kCarActionLabel = "Canvas/ItemSelectionPanel/CarsView/Card/Action/Label";

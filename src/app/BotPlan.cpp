@@ -4,6 +4,7 @@
 #include "app/BotMoves.h"
 #include "app/BotPaths.h"
 #include "app/Session.h"
+#include <memory>
 #include "platform/packages/CarController.h"
 
 namespace dp {
@@ -51,7 +52,12 @@ std::vector<BotStep> BotPlan::FirstStart() {
         M::Wait("watch the splash screen", "the company screen to go",
                 [](Bot& bot) { return !bot.screen.Shown(P::kCompany); }),
         M::Tap("read and accept the privacy terms", P::kAccept, 2.0),
-        M::Wait("wait for home", "the home scene's main menu", InScene("home", P::kMainMenu)),
+        M::Wait("wait for home", "the home scene's main menu",
+                [](Bot& bot) {
+                    if (!InScene("home", P::kMainMenu)(bot)) return false;
+                    bot.tally.homeAt = bot.Now();
+                    return true;
+                }),
         M::Wait("look at the coins", "the coins", CountCash()),
     };
 }
@@ -149,6 +155,51 @@ std::vector<BotStep> BotPlan::HomeErrands() {
         M::Tap("select it", P::kCarAction),
         M::Wait("back on the modes", "the mode panel", [](Bot& bot) { return bot.screen.Shown(P::kModes); }),
     };
+}
+
+std::vector<BotStep> BotPlan::Round() {
+    const BotStep onMenu = M::Wait("back on the main menu", "the main menu",
+                                   [](Bot& bot) { return bot.screen.Shown(P::kMainMenu); });
+    BotStep toMenu = M::Tap("back to the main menu", P::kBack);
+    toMenu.when = [](Bot& bot) { return !bot.screen.Shown(P::kMainMenu); };
+    std::vector<BotStep> steps = {
+        std::move(toMenu),
+        M::Tap("open the garage", P::kGarage),
+        M::Tap("look at the next car", P::kNextCar),
+        M::Tap("look at the car before", P::kPreviousCar),
+        M::Tap("look at the weapons", P::kWeaponsTab),
+        M::Tap("look at the next weapon", P::kNextWeapon),
+        M::Tap("leave the garage", P::kBack),
+        onMenu,
+        M::Tap("open the settings", P::kSettings),
+        M::Tap("switch vibration", P::kVibration),
+        M::Tap("switch it back", P::kVibration),
+        M::Tap("close the settings", P::kSettingsBack),
+        onMenu,
+    };
+    Append(steps, StoryLevel());
+    Append(steps, OpenWorldRide());
+    return steps;
+}
+
+std::vector<BotStep> BotPlan::Rounds(double seconds, int most) {
+    std::vector<BotStep> steps;
+    auto begunAt = std::make_shared<double>(-1);
+    for (int i = 1; i <= most; ++i) {
+        // Whether the round is played is decided once, as it begins.
+        auto played = std::make_shared<bool>(false);
+        BotStep begin{"round " + std::to_string(i), 1, [](Bot&) { return true; }};
+        begin.when = [played, begunAt, seconds](Bot& bot) {
+            if (*begunAt < 0) *begunAt = bot.Now();
+            return *played = bot.Now() - *begunAt < seconds;
+        };
+        steps.push_back(std::move(begin));
+        for (BotStep& step : Round()) {
+            step.when = [played](Bot&) { return *played; };
+            steps.push_back(std::move(step));
+        }
+    }
+    return steps;
 }
 
 std::vector<BotStep> BotPlan::Quit() {

@@ -16,6 +16,13 @@ public:
     static std::vector<BotStep> HomeErrands();
     static std::vector<BotStep> Quit();
 
+    // A long play for the soak: rounds at home, each the garage, the settings, a story level and an
+    // open-world ride (from the main menu or the mode panel, to the mode panel), until `seconds` of
+    // game-clock time have passed since the first began (at most `most` rounds). A round begun is played to
+    // its end; the rounds after that are passed over.
+    static std::vector<BotStep> Rounds(double seconds, int most);
+    static std::vector<BotStep> Round();
+
 private:
     static std::vector<BotStep> Ride(const char* pickUp, const char* dropOff);
     static std::vector<BotStep> GoHome();

@@ -15,6 +15,8 @@ struct BotStep {
     // Most steps close a full-screen advertisement that comes up, as a player does; a step that watches one
     // leaves it to its tick.
     bool watchesAds = false;
+    // A step is taken only when this says so as its turn comes (every one is, without it).
+    std::function<bool(Bot& bot)> when = nullptr;
 };
 
 } // namespace dp

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include "app/BotCondition.h"
 
 namespace dp {
 
@@ -22,6 +23,8 @@ bool SetSeed(LaunchOptions& o, const std::string& value) {
     return true;
 }
 
+const std::string kConditionNeeds = "--condition needs one of " + BotCondition::Names();
+
 const Option kOptions[] = {
     {"--headless", nullptr, [](LaunchOptions& o, const std::string&) { return o.headless = true; }},
     {"--autoplay", nullptr, [](LaunchOptions& o, const std::string&) { return o.autoplay = true; }},
@@ -38,6 +41,10 @@ const Option kOptions[] = {
     {"--seed", "--seed needs a number", SetSeed},
     {"--record", "--record needs a file",
      [](LaunchOptions& o, const std::string& v) { return o.session.recordFile = v, !v.empty(); }},
+    {"--condition", kConditionNeeds.c_str(),
+     [](LaunchOptions& o, const std::string& v) {
+         return o.condition = v, BotCondition::Find(v) != nullptr;
+     }},
 };
 
 namespace fs = std::filesystem;
@@ -77,6 +84,8 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
         if (option->needs) value = argv[++i];
         if (!option->set(*this, value)) return why = option->needs, false;
     }
+    if (!condition.empty() && !autoplay)
+        return why = "--condition is what the bot plays under: add --autoplay", false;
     // Without --data-dir a scenario or the bot gets a fresh folder, which holds nothing yet; play uses the
     // player's own.
     const std::string& record = session.recordFile;
@@ -91,7 +100,8 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
 
 const char* LaunchOptions::Usage() {
     return "usage: droppoint [--headless] [--scenario FILE | --autoplay] [--data-dir DIR] [--now "
-           "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR] [--offline] [--record FILE] [--help-scenario]";
+           "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR] [--offline] [--record FILE] [--condition NAME] "
+           "[--help-scenario]";
 }
 
 } // namespace dp

@@ -11,11 +11,13 @@ public:
     std::string scenario; // the scenario file to run; empty to play
     bool headless = false;
     bool autoplay = false;
+    std::string condition; // what the bot plays under (BotCondition); empty for everything as it comes
     bool offline = false;
     bool helpScenario = false;
 
-    // False with `why` for an unknown option, an option's missing or malformed value, or a recording that
-    // would be written inside the data folder (over the save or the preferences it would replay from).
+    // False with `why` for an unknown option, an option's missing or malformed value, a condition without the
+    // bot, or a recording that would be written inside the data folder (over the save or the preferences it
+    // would replay from).
     bool Read(int argc, const char* const* argv, std::string& why);
     static const char* Usage();
     // The player's own data folder, for play without --data-dir.

@@ -112,10 +112,13 @@ int RunScenario(dp::Session& session, std::ifstream& scenarioFile) {
     return status;
 }
 
-int Play(dp::Session& session, bool bot, bool windowed) {
+int Play(dp::Session& session, const dp::LaunchOptions& launch, bool windowed) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (bot) return dp::Bot(session, PrintLine, PrintError, stopRequested).Play(dp::BotPlan::WholeGame());
+    const dp::BotCondition* condition = dp::BotCondition::Find(launch.condition);
+    if (launch.autoplay)
+        return dp::Bot(session, PrintLine, PrintError, stopRequested)
+            .Play(dp::BotPlan::WholeGame(), condition ? *condition : dp::BotCondition{});
     if (!windowed) return dp::Autoplay(session, PrintLine, stopRequested).Play();
     while (!stopRequested && !session.Quitting())
         session.Frame();
@@ -147,5 +150,5 @@ int main(int argc, char** argv) {
     }
     ConnectServices(session, launch, windowed);
     if (!launch.scenario.empty()) return RunScenario(session, scenarioFile);
-    return Play(session, launch.autoplay, windowed);
+    return Play(session, launch, windowed);
 }

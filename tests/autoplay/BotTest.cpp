@@ -5,6 +5,7 @@
 #include "app/Bot.h"
 #include "app/BotMoves.h"
 #include "app/BotPlan.h"
+#include "app/LaunchOptions.h"
 #include "core/Harness.h"
 
 namespace dp::test {
@@ -23,11 +24,11 @@ struct BotRun {
                  }()};
     std::vector<std::string> errors;
 
-    int Play(std::vector<BotStep> steps) {
+    int Play(std::vector<BotStep> steps, BotCondition condition = {}) {
         Bot bot(
             *game.session, [this](const std::string& l) { game.lines.push_back(l); },
             [this](const std::string& l) { errors.push_back(l); }, kNoStop);
-        return bot.Play(std::move(steps));
+        return bot.Play(std::move(steps), std::move(condition));
     }
     std::string Failure() const {
         for (const auto& l : game.lines)
@@ -85,6 +86,51 @@ TEST(Bot, ACarBlockedOnItsRouteIsStuckAndSaysWhatBlocksIt) {
     float x = 0;
     car >> x;
     EXPECT_LT(x, 5.0f);
+}
+
+// A condition is the runner's own lines: one the runner refuses stops the run there and is named, whether it
+// comes at the start or during a step.
+TEST(Bot, AConditionLineTheRunnerRefusesStopsTheRunAndIsNamed) {
+    struct Case {
+        BotCondition condition;
+        const char* failure;
+    } cases[] = {
+        {{"slower", "", {"ads fill all off", "ads latency 99"}, {}, false},
+         "autoplay: the condition's line 'ads latency 99' failed: ads latency takes 0 to 60 seconds"},
+        {{"later", "", {}, {{1, "the network goes strange", "online sometimes"}}, false},
+         "autoplay: step 'watch the splash screen' failed: the condition's line 'online sometimes' failed: "
+         "usage: online on|off"},
+    };
+    for (Case& c : cases) {
+        BotRun run;
+        ASSERT_TRUE(run.game.started) << run.game.startError;
+        EXPECT_EQ(run.Play(BotPlan::FirstStart(), c.condition), 1) << c.condition.name;
+        EXPECT_TRUE(run.game.Logged(c.failure)) << c.condition.name;
+        EXPECT_FALSE(run.game.Logged("autoplay: reached the end")) << c.condition.name;
+    }
+}
+
+TEST(Bot, ItsLaunchOptionNamesAConditionAndGoesWithTheBot) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* why; // empty when the options are taken
+    } cases[] = {
+        {{"--autoplay", "--headless", "--condition", "offline-start"}, ""},
+        {{"--autoplay", "--condition", "rain"},
+         "--condition needs one of no-fill, slow-fill, fail-show, offline-start, consent-accept, "
+         "consent-decline, "
+         "consent-fail"},
+        {{"--autoplay", "--condition"}, "--condition needs one of no-fill"},
+        {{"--headless", "--condition", "no-fill"}, "--condition is what the bot plays under: add --autoplay"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"droppoint"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        LaunchOptions options;
+        std::string why;
+        EXPECT_EQ(options.Read(static_cast<int>(argv.size()), argv.data(), why), !*c.why) << c.args.back();
+        EXPECT_TRUE(why.starts_with(c.why)) << why;
+    }
 }
 
 } // namespace dp::test

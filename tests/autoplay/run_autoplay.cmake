@@ -1,9 +1,14 @@
 # Plays a whole game with the bot, headless on the manual clock, and compares its log with the transcript.
-#   -DPROGRAM=droppoint -DEXPECTED=autoplay.expected -DWORKDIR=folder [-DUPDATE=ON to rewrite the transcript]
+#   -DPROGRAM=droppoint -DEXPECTED=autoplay.expected -DWORKDIR=folder [-DCONDITION=NAME to play under one]
+#   [-DUPDATE=ON to rewrite the transcript]
 # The data folder's path is written as DATA; the wall time goes to standard error and is not compared.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR}/data)
-execute_process(COMMAND ${PROGRAM} --autoplay --headless --seed 7 --now 2026-03-10T18:30:00
+set(condition)
+if(CONDITION)
+  set(condition --condition ${CONDITION})
+endif()
+execute_process(COMMAND ${PROGRAM} --autoplay --headless --seed 7 --now 2026-03-10T18:30:00 ${condition}
                         --data-dir ${WORKDIR}/data
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REPLACE "${WORKDIR}/data" "DATA" out "${out}")

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include "app/Program.h"
 #include "core/Harness.h"
+#include "crash/KillRun.h"
 
 namespace dp::test {
 namespace {
@@ -23,11 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 40;              // saves of the record (and preference writes) in one churning run
 constexpr long kNewPlayerCoins = 100000; // the record's coins less its gems, as long as it is whole
 constexpr long kAdReward = 100;          // what GetCoins_AdReward adds to the "totalCash" preference
-
-int Setting(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
 
 // Reaches home, then saves the record and writes the cash preference kRounds times.
 std::string ChurnScenario() {
@@ -46,43 +42,6 @@ const char* kCheck = "run 2.1\n"
                      "print field GameDataManager GameDataManager gameData.coins\n"
                      "print field GameDataManager GameDataManager gameData.gems\n"
                      "print pref totalCash\n";
-
-// The program on a scenario; its log comes through `log` a line at a time.
-pid_t Spawn(const std::string& scenario, const std::string& data, int& log) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipe[1], 1);
-        ::dup2(::open("/dev/null", O_WRONLY), 2);
-        ::close(pipe[0]);
-        ::execl(DP_PROGRAM, DP_PROGRAM, "--headless", "--scenario", scenario.c_str(), "--data-dir",
-                data.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipe[1]);
-    log = pipe[0];
-    return pid;
-}
-
-// Reads the log until `saves` saves of the record have been reported (or the log ends): the next save and the
-// next preference write are then under way.
-void AwaitSaves(int log, int saves) {
-    const std::string saved = "info: Game data saved.\n";
-    std::string text;
-    char buffer[4096];
-    int seen = 0;
-    while (seen < saves) {
-        const ssize_t n = ::read(log, buffer, sizeof buffer);
-        if (n <= 0) return;
-        text.append(buffer, static_cast<size_t>(n));
-        for (size_t at = text.find(saved); at != std::string::npos; at = text.find(saved)) {
-            ++seen;
-            text.erase(0, at + saved.size());
-        }
-        if (text.size() > saved.size()) text.erase(0, text.size() - saved.size());
-    }
-}
 
 // What a start found, read from the check scenario's log.
 struct Found {
@@ -118,25 +77,20 @@ Found Start(const std::string& folder, const std::string& data) {
 // preference write begin; one time in ten while it starts (its first preference write among the start's
 // work).
 struct Killer {
-    std::mt19937 random{static_cast<unsigned>(Setting("DP_KILL_SEED", 1))};
+    std::mt19937 random{static_cast<unsigned>(KillSetting("DP_KILL_SEED", 1))};
     double toHome = 0; // seconds a start takes to reach home
 
     bool KillOne(const std::string& scenario, const std::string& data) {
         int log = -1;
-        const pid_t pid = Spawn(scenario, data, log);
+        const pid_t pid = SpawnLogged(scenario, data, log);
         if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
             std::this_thread::sleep_for(
                 std::chrono::duration<double>(std::uniform_real_distribution<double>(0, toHome)(random)));
         } else {
-            AwaitSaves(log, std::uniform_int_distribution<int>(1, kRounds - 1)(random));
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
+            AwaitJustAfter(log, "info: Game data saved.\n",
+                           std::uniform_int_distribution<int>(1, kRounds - 1)(random), random);
         }
-        ::kill(pid, SIGKILL);
-        ::close(log);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFSIGNALED(status);
+        return Kill(pid, log);
     }
 };
 
@@ -168,7 +122,7 @@ TEST(Crash, KilledWhileSavingItStartsWithAWholeRecordAndPreferencesEveryTime) {
     ASSERT_EQ(after.coins - before.coins, kRounds);
     ASSERT_EQ(after.cash - before.cash, kRounds * kAdReward);
 
-    const int runs = Setting("DP_KILL_RUNS", 100);
+    const int runs = KillSetting("DP_KILL_RUNS", 100);
     int killed = 0, midway = 0, unfinished = 0;
     const auto start = Clock::now();
     Found last = after;

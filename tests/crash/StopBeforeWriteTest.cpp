@@ -1,7 +1,9 @@
 // The game stopped (SIGKILL) just before each write it makes to its data folder while it buys a car, buys a
 // weapon, claims a daily reward or passes a level, then started again: every start finds the step either
 // whole or not begun, never half of it. The program runs with a preloaded library that counts the calls that
-// change files in the folder and kills it before the chosen one (tests/crash/preload).
+// change files in the folder and kills it before the chosen one (tests/crash/preload). DP_KILL_RUNS sets how
+// many of each step's writes it is stopped before, spread evenly from the first to the last (8 by default;
+// README: every one).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include "app/Program.h"
 #include "core/Harness.h"
+#include "crash/KillRun.h"
 
 extern char** environ;
 
@@ -126,6 +129,16 @@ std::string StateAtStart(const Step& step, const std::string& folder, const std:
     return state;
 }
 
+// Which of `writes` writes to stop before: `most` of them spread evenly, the first and the last among them,
+// or every one.
+std::vector<long> StopsAmong(long writes, long most) {
+    std::vector<long> stops;
+    if (most >= writes || most < 1) most = writes;
+    for (long i = 0; i < most; ++i)
+        stops.push_back(most == 1 ? 1 : 1 + (i * (writes - 1) + (most - 1) / 2) / (most - 1));
+    return stops;
+}
+
 void Fresh(const std::string& from, const std::string& to) {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive);
@@ -170,7 +183,8 @@ TEST(Crash, AStopBeforeAnyWriteOfAPurchaseAClaimOrAPassFindsItWholeOrNotBegun) {
         std::map<std::string, int> found;
         int killed = 0;
         env.erase("DP_WRITES_COUNT_FILE");
-        for (long at = 1; at <= writes; ++at) {
+        const std::vector<long> stops = StopsAmong(writes, KillSetting("DP_KILL_RUNS", 8));
+        for (long at : stops) {
             Fresh(base, data);
             env["DP_STOP_AT_WRITE"] = std::to_string(at);
             killed += Program(args, env, folder + "/step.out").killed;
@@ -184,10 +198,10 @@ TEST(Crash, AStopBeforeAnyWriteOfAPurchaseAClaimOrAPassFindsItWholeOrNotBegun) {
             ASSERT_EQ(StateAtStart(step, folder, data, problems), now) << where << ": the next start differs";
             ++found[now == before ? "not begun" : "whole"];
         }
-        EXPECT_EQ(killed, writes) << step.name << ": every run was stopped";
+        EXPECT_EQ(killed, static_cast<int>(stops.size())) << step.name << ": every run was stopped";
         EXPECT_GT(found["not begun"], 0) << step.name;
         EXPECT_GT(found["whole"], 0) << step.name;
-        figures << step.name << ": " << writes << " runs, each stopped before one of its " << writes
+        figures << step.name << ": " << stops.size() << " runs, each stopped before one of its " << writes
                 << " writes; found " << found["not begun"] << " not begun, " << found["whole"] << " whole\n";
     }
     std::cout << "stop-before-write test:\n" << figures.str();

@@ -1,6 +1,6 @@
 // The game killed (SIGKILL) while it stores the player's consent answer, over and over, and started again
 // each time: the next start removes what the killed write left behind and finds a whole answer. DP_KILL_RUNS
-// sets how many kills at most (60 by default), DP_KILL_SEED the moments.
+// sets how many kills (20 by default; README: 1,000), DP_KILL_SEED the moments.
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,19 +13,14 @@
 #include <gtest/gtest.h>
 #include "app/Program.h"
 #include "core/Harness.h"
+#include "crash/KillRun.h"
 
 namespace dp::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 300; // answers the churning run stores, two to a round
-
-int Setting(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-}
+constexpr int kRounds = 100; // answers the churning run stores, two to a round
 
 // Where consent is required: the privacy options form opened and answered, again and again.
 std::string ChurnScenario() {
@@ -43,25 +38,17 @@ int TempFiles(const std::string& data) {
     return n;
 }
 
-// Runs the churn and kills it `after` seconds in; true when it was killed rather than done.
-bool KillAfter(const std::string& scenario, const std::string& data, double after) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, 1);
-        ::dup2(quiet, 2);
-        ::execl(DP_PROGRAM, DP_PROGRAM, "--headless", "--scenario", scenario.c_str(), "--data-dir",
-                data.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::duration<double>(after));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status);
+// Runs the churn and kills it as one of its answers is being stored: just after a random one of its forms
+// shows, within the next 1.5 ms. True when it was killed rather than done.
+bool KillWhileAnswering(const std::string& scenario, const std::string& data, std::mt19937& random) {
+    int log = -1;
+    const pid_t pid = SpawnLogged(scenario, data, log);
+    AwaitJustAfter(log, "info: Showing privacy options form.\n",
+                   std::uniform_int_distribution<int>(1, 2 * kRounds)(random), random);
+    return Kill(pid, log);
 }
 
-TEST(ConsentKill, AWriteKilledBeforeItsRenameIsClearedAtTheNextStartAndTheAnswerIsWhole) {
+TEST(Crash, AConsentWriteKilledBeforeItsRenameIsClearedAtTheNextStartAndTheAnswerIsWhole) {
     TempFolder dir;
     const std::string data = dir.path + "/data";
     const std::string churn = dir.path + "/churn.txt", check = dir.path + "/check.txt";
@@ -76,22 +63,19 @@ TEST(ConsentKill, AWriteKilledBeforeItsRenameIsClearedAtTheNextStartAndTheAnswer
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_TRUE(fs::exists(data + "/consent.json"));
 
-    // How long a churn takes when left alone: kills fall anywhere in it.
-    const auto begun = Clock::now();
+    // A churn left alone stores every answer.
     ASSERT_EQ(RunProgram("--headless --scenario " + churn + " --data-dir " + data, dir.path).status, 0);
-    const double whole = std::chrono::duration<double>(Clock::now() - begun).count();
 
-    std::mt19937 random{static_cast<unsigned>(Setting("DP_KILL_SEED", 1))};
-    const int most = Setting("DP_KILL_RUNS", 60);
-    int runs = 0, killed = 0, midWrite = 0, removed = 0;
-    while (runs < most && midWrite < 3) {
-        ++runs;
-        killed += KillAfter(churn, data, std::uniform_real_distribution<double>(0, whole)(random));
+    std::mt19937 random{static_cast<unsigned>(KillSetting("DP_KILL_SEED", 1))};
+    const int runs = KillSetting("DP_KILL_RUNS", 20);
+    int killed = 0, midWrite = 0, removed = 0;
+    for (int run = 1; run <= runs; ++run) {
+        killed += KillWhileAnswering(churn, data, random);
         const int left = TempFiles(data);
         midWrite += left > 0;
         const ProgramRun next =
             RunProgram("--headless --scenario " + check + " --data-dir " + data, dir.path);
-        const std::string at = "after kill " + std::to_string(runs) + " (DP_KILL_SEED picks the moments)";
+        const std::string at = "after kill " + std::to_string(run) + " (DP_KILL_SEED picks the moments)";
         ASSERT_EQ(next.status, 0) << at << "\n" << next.err;
         EXPECT_EQ(TempFiles(data), 0) << at;
         const std::string line =
@@ -110,6 +94,7 @@ TEST(ConsentKill, AWriteKilledBeforeItsRenameIsClearedAtTheNextStartAndTheAnswer
               << " such files removed at the next start\n";
     RecordProperty("runs", runs);
     RecordProperty("midWrite", midWrite);
+    EXPECT_GT(killed, runs * 9 / 10) << "the kills came too late to land while it stores an answer";
     EXPECT_GT(midWrite, 0) << "no kill fell inside a write: the test has shown nothing";
 }
 
