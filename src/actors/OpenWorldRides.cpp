@@ -51,7 +51,7 @@ bool OpenWorldRides::SetUpRide(const GameObject& from, const GameObject& to) {
     if (!currentSpot || !currentDrop) return false;
     currentDrop->SetActive(false);
     WireHail(*currentSpot);
-    if (GameplaySceneManager::instance) GameplaySceneManager::instance->finishTrigger = currentDrop;
+    Book();
     if (destinationManager) {
         destinationManager->destinations = {to.transform.position()};
         destinationManager->currentDestinationIndex = 0;
@@ -94,11 +94,46 @@ void OpenWorldRides::RouteToPickUp(const GameObject& place) {
         levelManager->SetPatientPoint();
 }
 
-// The taxi switches the drop point on when the pick-up ends: from then on the map and the arrow lead there.
-void OpenWorldRides::OnUpdate() {
-    if (is_dropAnnounced || !currentDrop || !currentDrop->activeInHierarchy() || !locationManager) return;
-    is_dropAnnounced = true;
-    locationManager->SetLocationFromMap(currentDropOff);
+void OpenWorldRides::OnEnable() {
+    // Switched back on mid-ride, it hears of its ride again.
+    if (currentDrop && GameplaySceneManager::instance &&
+        GameplaySceneManager::instance->ride.booking == myBooking)
+        Book();
+}
+
+void OpenWorldRides::OnDisable() {
+    Unsubscribe();
+}
+
+void OpenWorldRides::Unsubscribe() {
+    if (!GameplaySceneManager::instance) return;
+    Ride& ride = GameplaySceneManager::instance->ride;
+    ride.onPassengerAboard.RemoveListener(aboardListener);
+    ride.onDropped.RemoveListener(droppedListener);
+    aboardListener = droppedListener = 0;
+}
+
+// The scene's ride goes to this ride's drop point: once the passenger is aboard the map and the arrow lead
+// there, and the drop-off pays the fare and brings the next ride.
+void OpenWorldRides::Book() {
+    GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
+    if (!gsm) return;
+    Unsubscribe();
+    myBooking = gsm->ride.Book(currentDrop.get());
+    auto mine = [](const OpenWorldRides& self) {
+        return GameplaySceneManager::instance &&
+               GameplaySceneManager::instance->ride.booking == self.myBooking;
+    };
+    aboardListener = gsm->ride.onPassengerAboard.AddListener([self = Ref<OpenWorldRides>(this), mine] {
+        if (!self || self->is_dropAnnounced || !mine(*self) || !self->locationManager) return;
+        self->is_dropAnnounced = true;
+        self->locationManager->SetLocationFromMap(self->currentDropOff);
+    });
+    droppedListener = gsm->ride.onDropped.AddListener([self = Ref<OpenWorldRides>(this), mine] {
+        if (!self || !mine(*self) || !self->levelManager) return;
+        self->levelManager->PayFare();
+        self->levelManager->SelectRandomLevel();
+    });
 }
 
 void OpenWorldRides::Describe(TypeInfo<OpenWorldRides>& t) {

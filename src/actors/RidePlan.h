@@ -5,8 +5,8 @@
 
 namespace dp {
 
-// One story level's ride, on the level's own object: while the level is on, its drop point is the one the
-// taxi is sent to after the pick-up, and the hook runs once that drop point shows (the passenger is aboard).
+// One story level's ride, on the level's own object: while the level is on, it books the scene's ride to its
+// drop point; the hook runs once the passenger is aboard, and the drop-off passes the level.
 class RidePlan : public Component {
 public:
     Ref<GameObject> finishTrigger;
@@ -18,7 +18,14 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnUpdate() override;
+    void OnStart() override;
+    void OnDisable() override;
+
+private:
+    void Unsubscribe();
+    int aboardListener = 0;
+    int droppedListener = 0;
+    int32_t myBooking = 0;
 };
 
 } // namespace dp
