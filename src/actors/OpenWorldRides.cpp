@@ -96,21 +96,12 @@ void OpenWorldRides::RouteToPickUp(const GameObject& place) {
 
 void OpenWorldRides::OnEnable() {
     // Switched back on mid-ride, it hears of its ride again.
-    if (currentDrop && GameplaySceneManager::instance &&
-        GameplaySceneManager::instance->ride.booking == myBooking)
-        Book();
+    GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
+    if (currentDrop && gsm && gsm->ride.booking == booking.number && !booking.aboardListener) Book();
 }
 
 void OpenWorldRides::OnDisable() {
-    Unsubscribe();
-}
-
-void OpenWorldRides::Unsubscribe() {
-    if (!GameplaySceneManager::instance) return;
-    Ride& ride = GameplaySceneManager::instance->ride;
-    ride.onPassengerAboard.RemoveListener(aboardListener);
-    ride.onDropped.RemoveListener(droppedListener);
-    aboardListener = droppedListener = 0;
+    if (GameplaySceneManager::instance) GameplaySceneManager::instance->ride.Release(booking);
 }
 
 // The scene's ride goes to this ride's drop point: once the passenger is aboard the map and the arrow lead
@@ -118,22 +109,19 @@ void OpenWorldRides::Unsubscribe() {
 void OpenWorldRides::Book() {
     GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
     if (!gsm) return;
-    Unsubscribe();
-    myBooking = gsm->ride.Book(currentDrop.get());
-    auto mine = [](const OpenWorldRides& self) {
-        return GameplaySceneManager::instance &&
-               GameplaySceneManager::instance->ride.booking == self.myBooking;
-    };
-    aboardListener = gsm->ride.onPassengerAboard.AddListener([self = Ref<OpenWorldRides>(this), mine] {
-        if (!self || self->is_dropAnnounced || !mine(*self) || !self->locationManager) return;
-        self->is_dropAnnounced = true;
-        self->locationManager->SetLocationFromMap(self->currentDropOff);
-    });
-    droppedListener = gsm->ride.onDropped.AddListener([self = Ref<OpenWorldRides>(this), mine] {
-        if (!self || !mine(*self) || !self->levelManager) return;
-        self->levelManager->PayFare();
-        self->levelManager->SelectRandomLevel();
-    });
+    gsm->ride.Release(booking);
+    booking = gsm->ride.BookFor(
+        currentDrop.get(),
+        [self = Ref<OpenWorldRides>(this)] {
+            if (!self || self->is_dropAnnounced || !self->locationManager) return;
+            self->is_dropAnnounced = true;
+            self->locationManager->SetLocationFromMap(self->currentDropOff);
+        },
+        [self = Ref<OpenWorldRides>(this)] {
+            if (!self || !self->levelManager) return;
+            self->levelManager->PayFare();
+            self->levelManager->SelectRandomLevel();
+        });
 }
 
 void OpenWorldRides::Describe(TypeInfo<OpenWorldRides>& t) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "level/Ride.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
@@ -48,10 +49,7 @@ private:
     void RouteToPickUp(const GameObject& place);
     void WireHail(GameObject& spot);
     void Book();
-    void Unsubscribe();
-    int aboardListener = 0;
-    int droppedListener = 0;
-    int32_t myBooking = 0;
+    Ride::Booking booking;
 };
 
 } // namespace dp

@@ -9,23 +9,8 @@ void RidePlan::OnEnable() {
     HandOver();
 }
 
-// A level switched on as the scene loads is enabled before the scene's manager is up: it books on its start.
-void RidePlan::OnStart() {
-    if (!GameplaySceneManager::instance ||
-        GameplaySceneManager::instance->ride.dropPoint.get() != finishTrigger.get() || !aboardListener)
-        HandOver();
-}
-
 void RidePlan::OnDisable() {
-    Unsubscribe();
-}
-
-void RidePlan::Unsubscribe() {
-    if (!GameplaySceneManager::instance) return;
-    Ride& ride = GameplaySceneManager::instance->ride;
-    ride.onPassengerAboard.RemoveListener(aboardListener);
-    ride.onDropped.RemoveListener(droppedListener);
-    aboardListener = droppedListener = 0;
+    if (GameplaySceneManager::instance) GameplaySceneManager::instance->ride.Release(booking);
 }
 
 void RidePlan::HandOver() {
@@ -35,20 +20,18 @@ void RidePlan::HandOver() {
         Log::Warning("RidePlan on " + gameObject()->Path() + " has no finish trigger to hand over");
         return;
     }
-    Unsubscribe();
-    myBooking = gsm->ride.Book(finishTrigger.get());
-    // Only this plan's own ride counts: another booking after it leaves these listeners unanswered.
-    aboardListener = gsm->ride.onPassengerAboard.AddListener([self = Ref<RidePlan>(this)] {
-        if (!self || self->is_passengerAboard || !GameplaySceneManager::instance) return;
-        if (GameplaySceneManager::instance->ride.booking != self->myBooking) return;
-        self->is_passengerAboard = true;
-        self->onPassengerAboard.Invoke();
-    });
-    droppedListener = gsm->ride.onDropped.AddListener([self = Ref<RidePlan>(this)] {
-        GameplaySceneManager* scene = GameplaySceneManager::instance.get();
-        if (!self || !scene || scene->ride.booking != self->myBooking) return;
-        if (scene->levelManager) scene->levelManager->SetLevelComplete();
-    });
+    gsm->ride.Release(booking);
+    booking = gsm->ride.BookFor(
+        finishTrigger.get(),
+        [self = Ref<RidePlan>(this)] {
+            if (!self || self->is_passengerAboard) return;
+            self->is_passengerAboard = true;
+            self->onPassengerAboard.Invoke();
+        },
+        [] {
+            GameplaySceneManager* scene = GameplaySceneManager::instance.get();
+            if (scene && scene->levelManager) scene->levelManager->SetLevelComplete();
+        });
 }
 
 void RidePlan::Describe(TypeInfo<RidePlan>& t) {

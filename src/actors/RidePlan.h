@@ -1,4 +1,5 @@
 #pragma once
+#include "level/Ride.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
@@ -18,14 +19,10 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnStart() override;
     void OnDisable() override;
 
 private:
-    void Unsubscribe();
-    int aboardListener = 0;
-    int droppedListener = 0;
-    int32_t myBooking = 0;
+    Ride::Booking booking;
 };
 
 } // namespace dp

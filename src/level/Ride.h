@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
 
@@ -17,10 +18,19 @@ public:
     Hook<> onPassengerAboard;  // the drop point is showing
     Hook<> onDropped;          // the passenger got out at it
 
+    // A planner's hold on its booking: the listeners it added to the hooks. Released, it keeps the number.
+    struct Booking {
+        int32_t number = 0;
+        int aboardListener = 0;
+        int droppedListener = 0;
+    };
+
     // The booking's number.
     int32_t Book(GameObject* drop);
-    // Out of turn (no drop point booked, or a drop-off with nobody aboard) each is logged and changes
-    // nothing.
+    // Books and listens for this booking alone: once another is made, these listeners are not answered.
+    Booking BookFor(GameObject* drop, std::function<void()> aboard, std::function<void()> dropped);
+    void Release(Booking& held);
+    // With no drop point booked each is logged and changes nothing; the taxi's own door state orders them.
     void Aboard();
     void Drop();
 };

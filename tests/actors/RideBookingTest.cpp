@@ -41,6 +41,30 @@ TEST(RideBooking, ThePhasesRunBookedAboardDroppedAndTheHooksFireOnce) {
     EXPECT_EQ(ride.phase, RidePhase::booked);
 }
 
+// A planner hears only its own booking, and nothing once it lets go.
+TEST(RideBooking, APlannerHearsItsOwnBookingUntilItReleasesIt) {
+    Level l;
+    Ride ride;
+    GameObject* drop = l.At("City/ParkingSpots/FinishLibrary");
+    std::string heard;
+    auto listen = [&](char who) {
+        return ride.BookFor(
+            drop, [&heard, who] { heard += who; }, [&heard, who] { heard += char(who + 1); });
+    };
+    Ride::Booking first = listen('a');
+    Ride::Booking second = listen('x');
+    ride.Aboard();
+    ride.Drop();
+    EXPECT_EQ(heard, "xy") << "the later booking took the ride";
+    ride.Release(second);
+    EXPECT_EQ(second.number, ride.booking) << "released, the number is kept";
+    ride.Release(first);
+    ride.Aboard();
+    ride.Drop();
+    EXPECT_EQ(heard, "xy");
+    EXPECT_EQ(ride.onPassengerAboard.RuntimeCount() + ride.onDropped.RuntimeCount(), 0u);
+}
+
 // The story level's plan books the scene's ride as the level starts; a booking made after it (another plan's)
 // takes the drop-off, so the story level is not passed by a ride it did not book.
 TEST(RideBooking, AStoryPlanAnswersOnlyItsOwnBooking) {
