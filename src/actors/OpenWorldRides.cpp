@@ -51,7 +51,7 @@ bool OpenWorldRides::SetUpRide(const GameObject& from, const GameObject& to) {
     if (!currentSpot || !currentDrop) return false;
     currentDrop->SetActive(false);
     WireHail(*currentSpot);
-    if (GameplaySceneManager::instance) GameplaySceneManager::instance->finishTrigger = currentDrop;
+    Book();
     if (destinationManager) {
         destinationManager->destinations = {to.transform.position()};
         destinationManager->currentDestinationIndex = 0;
@@ -94,11 +94,34 @@ void OpenWorldRides::RouteToPickUp(const GameObject& place) {
         levelManager->SetPatientPoint();
 }
 
-// The taxi switches the drop point on when the pick-up ends: from then on the map and the arrow lead there.
-void OpenWorldRides::OnUpdate() {
-    if (is_dropAnnounced || !currentDrop || !currentDrop->activeInHierarchy() || !locationManager) return;
-    is_dropAnnounced = true;
-    locationManager->SetLocationFromMap(currentDropOff);
+void OpenWorldRides::OnEnable() {
+    // Switched back on mid-ride, it hears of its ride again.
+    GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
+    if (currentDrop && gsm && gsm->ride.booking == booking.number && !booking.aboardListener) Book();
+}
+
+void OpenWorldRides::OnDisable() {
+    if (GameplaySceneManager::instance) GameplaySceneManager::instance->ride.Release(booking);
+}
+
+// The scene's ride goes to this ride's drop point: once the passenger is aboard the map and the arrow lead
+// there, and the drop-off pays the fare and brings the next ride.
+void OpenWorldRides::Book() {
+    GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
+    if (!gsm) return;
+    gsm->ride.Release(booking);
+    booking = gsm->ride.BookFor(
+        currentDrop.get(),
+        [self = Ref<OpenWorldRides>(this)] {
+            if (!self || self->is_dropAnnounced || !self->locationManager) return;
+            self->is_dropAnnounced = true;
+            self->locationManager->SetLocationFromMap(self->currentDropOff);
+        },
+        [self = Ref<OpenWorldRides>(this)] {
+            if (!self || !self->levelManager) return;
+            self->levelManager->PayFare();
+            self->levelManager->SelectRandomLevel();
+        });
 }
 
 void OpenWorldRides::Describe(TypeInfo<OpenWorldRides>& t) {

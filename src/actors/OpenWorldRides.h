@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "level/Ride.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
@@ -12,9 +13,10 @@ class LevelManager;
 class LocationManager;
 
 // The open world's rides, one after another from named places of the city: each ride puts a waiting
-// passenger's spot at a pick-up place and a drop point at another, routes the taxi to the pick-up through
-// the map places and, once the passenger is aboard, to the drop point. Bound to the open-world levels'
-// start hooks, so every paid drop-off (which starts the level again) brings the next ride.
+// passenger's spot at a pick-up place and a drop point at another, books the scene's ride to the drop point,
+// routes the taxi to the pick-up through the map places and, once the passenger is aboard, to the drop point.
+// Bound to the open-world levels' start hooks, so every paid drop-off (which starts the level again) brings
+// the next ride.
 class OpenWorldRides : public Component {
 public:
     Ref<LocationManager> locationManager;
@@ -37,7 +39,8 @@ public:
     static void Describe(TypeInfo<OpenWorldRides>& t);
 
 protected:
-    void OnUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     GameObject* PlacePoint(const std::string& name) const;
@@ -45,6 +48,8 @@ private:
     GameObject* Spawn(const std::string& prefab, const GameObject& place, const char* name);
     void RouteToPickUp(const GameObject& place);
     void WireHail(GameObject& spot);
+    void Book();
+    Ride::Booking booking;
 };
 
 } // namespace dp

@@ -1,5 +1,6 @@
 #include "actors/RidePlan.h"
 #include "level/GameplaySceneManager.h"
+#include "level/LevelManager.h"
 #include "platform/engine/Log.h"
 
 namespace dp {
@@ -8,20 +9,29 @@ void RidePlan::OnEnable() {
     HandOver();
 }
 
+void RidePlan::OnDisable() {
+    if (GameplaySceneManager::instance) GameplaySceneManager::instance->ride.Release(booking);
+}
+
 void RidePlan::HandOver() {
-    if (!GameplaySceneManager::instance) return;
+    GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
+    if (!gsm) return;
     if (!finishTrigger) {
         Log::Warning("RidePlan on " + gameObject()->Path() + " has no finish trigger to hand over");
         return;
     }
-    GameplaySceneManager::instance->finishTrigger = finishTrigger;
-}
-
-// The drop point is switched on by the taxi exactly when a pick-up ends.
-void RidePlan::OnUpdate() {
-    if (is_passengerAboard || !finishTrigger || !finishTrigger->activeInHierarchy()) return;
-    is_passengerAboard = true;
-    onPassengerAboard.Invoke();
+    gsm->ride.Release(booking);
+    booking = gsm->ride.BookFor(
+        finishTrigger.get(),
+        [self = Ref<RidePlan>(this)] {
+            if (!self || self->is_passengerAboard) return;
+            self->is_passengerAboard = true;
+            self->onPassengerAboard.Invoke();
+        },
+        [] {
+            GameplaySceneManager* scene = GameplaySceneManager::instance.get();
+            if (scene && scene->levelManager) scene->levelManager->SetLevelComplete();
+        });
 }
 
 void RidePlan::Describe(TypeInfo<RidePlan>& t) {

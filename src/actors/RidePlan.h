@@ -1,12 +1,13 @@
 #pragma once
+#include "level/Ride.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
 
 namespace dp {
 
-// One story level's ride, on the level's own object: while the level is on, its drop point is the one the
-// taxi is sent to after the pick-up, and the hook runs once that drop point shows (the passenger is aboard).
+// One story level's ride, on the level's own object: while the level is on, it books the scene's ride to its
+// drop point; the hook runs once the passenger is aboard, and the drop-off passes the level.
 class RidePlan : public Component {
 public:
     Ref<GameObject> finishTrigger;
@@ -18,7 +19,10 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    Ride::Booking booking;
 };
 
 } // namespace dp

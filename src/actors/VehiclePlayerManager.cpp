@@ -198,7 +198,7 @@ void VehiclePlayerManager::StopCutscene() {
     if (currentCutscene) currentCutscene->SetActive(false);
     if (rideStatus == RideStatus::booked) {
         GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
-        GameObject* finish = gsm ? gsm->finishTrigger.get() : nullptr;
+        GameObject* finish = gsm ? gsm->ride.dropPoint.get() : nullptr;
         if (!finish) {
             Log::Warning("VehiclePlayerManager on " + gameObject()->Path() +
                          ": no finish trigger to drive to");
@@ -206,19 +206,11 @@ void VehiclePlayerManager::StopCutscene() {
         }
         finish->SetActive(true);
         if (levelManager) levelManager->SetDestination(finish);
+        gsm->ride.Aboard();
         return;
     }
-    FinishRide();
-}
-
-void VehiclePlayerManager::FinishRide() {
-    if (!levelManager) return;
-    if (!IsOpenWorld(levelManager->selectedMode)) {
-        levelManager->SetLevelComplete();
-        return;
-    }
-    levelManager->PayFare();
-    levelManager->SelectRandomLevel();
+    // What the drop-off pays is the booking plan's: the story passes its level, the open world pays the fare.
+    if (GameplaySceneManager* gsm = GameplaySceneManager::instance.get()) gsm->ride.Drop();
 }
 
 void VehiclePlayerManager::Describe(TypeInfo<VehiclePlayerManager>& t) {

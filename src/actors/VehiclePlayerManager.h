@@ -82,7 +82,6 @@ private:
     void ParkIn(GameObject& spot);
     // The door button shows while a driver has the car standing in a bay and no ride cutscene plays.
     void OfferDoor();
-    void FinishRide();
     // Ends the pick-up's walk, or starts the drop's, at the door of the body the car has now.
     void FitWalkToDoor(Cutscene& cutscene, bool drop);
 };

@@ -280,7 +280,6 @@ void GameplaySceneManager::Describe(TypeInfo<GameplaySceneManager>& t) {
     t.Field("itemSelectionCamera", &GameplaySceneManager::itemSelectionCamera);
     t.Field("currentPlayer", &GameplaySceneManager::currentPlayer);
     t.Field("playerParent", &GameplaySceneManager::playerParent);
-    t.Field("finishTrigger", &GameplaySceneManager::finishTrigger);
     t.Field("maxTime", &GameplaySceneManager::maxTime);
     t.Field("currentTime", &GameplaySceneManager::currentTime);
     t.Field("vehicleExitCount", &GameplaySceneManager::vehicleExitCount);

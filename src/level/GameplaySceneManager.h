@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "core/UI.h"
+#include "level/Ride.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 #include "platform/graphics/Material.h"
@@ -28,7 +29,7 @@ public:
     Ref<VirtualCamera> itemSelectionCamera;
     Ref<GameObject> currentPlayer;
     Ref<GameObject> playerParent;
-    Ref<GameObject> finishTrigger;
+    Ride ride; // booked by the level's planner, reported on by the taxi
     float maxTime = 0.0f;
     float currentTime = 0.0f;
     int32_t vehicleExitCount = 0;

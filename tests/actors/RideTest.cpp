@@ -112,7 +112,7 @@ TEST(Rides, AStoryRidePicksUpAndDropsOffAndPassesTheLevel) {
     EXPECT_TRUE(l.Engine().IsEngineRunning());
     EXPECT_FALSE(l.Shown("Car/PickUpCutscene"));
     EXPECT_FALSE(l.Shown(kBars));
-    GameObject* finish = gsm.finishTrigger.get();
+    GameObject* finish = gsm.ride.dropPoint.get();
     ASSERT_EQ(finish, l.At("City/ParkingSpots/FinishPoint"));
     EXPECT_TRUE(finish->activeSelf());
     l.h.Do("frames 2");
