@@ -9,26 +9,11 @@ written as an RGBA PNG with the standard library only. A test runs it into a scr
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from pngfile import write_png
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "textures")
-
-
-def write_png(path, w, h, pixels):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw.extend(pixels[y * w + x])
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 # Signed distances in pixels (negative inside). Picture y grows downwards.
@@ -193,24 +178,6 @@ def promoted_apps():
     write_png(os.path.join(OUT, "cp", "rail_runner.png"), s, s, paint(s, s, clipped(tile, rail)))
 
 
-def write_rgba_png(path, width, height, rgba):
-    """Writes 8-bit RGBA rows as a PNG file."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)  # no filter
-        raw.extend(rgba[y * width * 4:(y + 1) * width * 4])
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", header))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        f.write(chunk(b"IEND", b""))
-
-
 def segment_distance(px, py, ax, ay, bx, by):
     dx, dy = bx - ax, by - ay
     t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
@@ -259,7 +226,7 @@ def steering_wheel_picture():
     folder = os.path.join(OUT, "ui")
     os.makedirs(folder, exist_ok=True)
     w, h, rgba = steering_wheel()
-    write_rgba_png(os.path.join(folder, "steering_wheel.png"), w, h, rgba)
+    write_png(os.path.join(folder, "steering_wheel.png"), w, h, rgba)
 
 
 def main():

@@ -8,25 +8,12 @@ its own), supersampled for smooth edges. Standard library only; running it again
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from pngfile import write_png
 
 SIZE = 128
 SAMPLES = 3  # per axis, per pixel
-
-
-def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def ellipse(cx, cy, rx, ry):
@@ -115,7 +102,8 @@ def main():
     folder = os.path.join(content, "textures", "portraits")
     os.makedirs(folder, exist_ok=True)
     for name, layers in PEOPLE.items():
-        png(os.path.join(folder, name + ".png"), render(layers))
+        pixels = bytes(c for row in render(layers) for c in row)
+        write_png(os.path.join(folder, name + ".png"), SIZE, SIZE, pixels)
 
 
 if __name__ == "__main__":

@@ -32,8 +32,13 @@ void LvLManager::OnCreate() {
 }
 
 void LvLManager::OnEnable() {
-    objectiveListener = ObjectiveCompleted.Add([this](GameObject* po) { ObjectiveComplete(po); });
-    destinationListener = DestinationCompleted.Add([this](GameObject* go) { DestinationComplete(go); });
+    // Guarded: a manager destroyed without being disabled must not be called through a dangling pointer.
+    objectiveListener = ObjectiveCompleted.Add([self = Ref<LvLManager>(this)](GameObject* po) {
+        if (self) self->ObjectiveComplete(po);
+    });
+    destinationListener = DestinationCompleted.Add([self = Ref<LvLManager>(this)](GameObject* go) {
+        if (self) self->DestinationComplete(go);
+    });
 }
 
 void LvLManager::OnDisable() {

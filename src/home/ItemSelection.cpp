@@ -5,6 +5,7 @@
 #include "core/GameDataManager.h"
 #include "home/ControlHelpers.h"
 #include "home/HomeSceneManager.h"
+#include "ui_effects/ScrollEase.h"
 #include "ui_effects/SelectionMarks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -233,10 +234,7 @@ Routine ItemSelection::SmoothScroll() {
     float elapsed = 0.0f;
     while (true) {
         elapsed += Time::deltaTime;
-        const float t = std::clamp(elapsed, 0.0f, 1.0f);
-        const float s = t * t * (3.0f - 2.0f * t);
-        if (currentScrollRect)
-            currentScrollRect->SetHorizontalNormalizedPosition(start + s * (targetPosition - start));
+        EaseScroll(currentScrollRect.get(), start, targetPosition, std::clamp(elapsed, 0.0f, 1.0f));
         if (elapsed >= 1.0f) break;
         co_await NextFrame();
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "core/GameDataManager.h"
 #include "home/ControlHelpers.h"
+#include "ui_effects/ScrollEase.h"
 #include "ui_effects/SelectionMarks.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -41,12 +42,8 @@ int32_t ShopManager::StoredSelection() const {
 void ShopManager::OnUpdate() {
     if (smoothScrollTimer >= smoothScrollTime) return;
     smoothScrollTimer += Time::deltaTime;
-    const float t =
-        smoothScrollTime > 0 ? std::clamp(smoothScrollTimer / smoothScrollTime, 0.0f, 1.0f) : 1.0f;
-    const float s = t * t * (3.0f - 2.0f * t);
-    if (currentScrollRect)
-        currentScrollRect->SetHorizontalNormalizedPosition(startPosition +
-                                                           s * (targetPosition - startPosition));
+    EaseScroll(currentScrollRect.get(), startPosition, targetPosition,
+               EaseProgress(smoothScrollTimer, smoothScrollTime));
 }
 
 void ShopManager::OnDisable() {

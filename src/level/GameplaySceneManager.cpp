@@ -30,7 +30,9 @@ constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 void GameplaySceneManager::OnCreate() {
     instance = Ref<GameplaySceneManager>(this);
-    loadingPanelListener = LoadingManager::onShowLoadingPanel.Add([this] { ShowLoadingPanel(); });
+    loadingPanelListener = LoadingManager::onShowLoadingPanel.Add([self = Ref<GameplaySceneManager>(this)] {
+        if (self) self->ShowLoadingPanel();
+    });
     // Picked at creation so that passengers starting later in the scene find them.
     currentFemaleBottomMaterial = Pick(femaleBottomMaterials);
     currentFemaleTopMaterial = Pick(femaleTopMaterials);

@@ -1,6 +1,9 @@
 #pragma once
-// A level of the gameplay scene entered from home as a player would, with its taxi and the level's bays.
+// A level of the gameplay scene entered from home as a player would, with the mode, level and challenge in
+// the record: its taxi, the level's bays, its managers and panels. The one fixture of the level and ride
+// tests.
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <glm/glm.hpp>
 #include "actors/VehiclePlayerManager.h"
@@ -19,15 +22,13 @@ inline const std::string kBars = "Canvas/BusyPanel"; // the ride cutscenes' lett
 struct Level {
     TempFolder dir;
     Harness h{dir.path};
-    // `device` runs first: the screen, the advertisements filled.
+    // `device` runs first: the screen, the advertisements filled ("ads fill rewarded on").
     explicit Level(const std::string& mode = "story mode", int level = 0, const std::string& challenge = "",
                    std::initializer_list<std::string> device = {}) {
         EXPECT_TRUE(h.started) << h.startError;
         for (const std::string& line : device)
             h.Do(line);
-        h.Do("run 2.5");
-        h.Do(kAccept);
-        h.Do("run 7");
+        h.ReachHome();
         h.Do("set GameDataManager GameDataManager gameData.selectedMode \"" + mode + "\"");
         h.Do("set GameDataManager GameDataManager gameData.selectedChallenge \"" + challenge + "\"");
         h.Do("set GameDataManager GameDataManager gameData.currentLevelIndex " + std::to_string(level));
@@ -41,6 +42,11 @@ struct Level {
         return go;
     }
     bool Shown(const std::string& path) { return h.Ask("print active " + path) == "true"; }
+    std::string Active(const std::string& panel) { return h.Ask("print active " + kPanels + panel); }
+    std::string Lm(const std::string& field) {
+        return h.Ask("print field LevelManagers LevelManager " + field);
+    }
+    void CallLm(const std::string& method) { h.Do("call LevelManagers LevelManager " + method); }
     GameObject* Car() { return At("Car"); }
     VehiclePlayerManager& Taxi() { return *Car()->GetComponent<VehiclePlayerManager>(); }
     CarController& Engine() { return *Car()->GetComponent<CarController>(); }

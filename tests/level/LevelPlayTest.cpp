@@ -3,6 +3,7 @@
 #include <limits>
 #include "ads/GoogleMobileAdsController.h"
 #include "core/GameDataManager.h"
+#include "actors/RideFixture.h"
 #include "core/Harness.h"
 #include "level/GameplaySceneManager.h"
 #include "level/LevelManager.h"
@@ -16,36 +17,7 @@
 namespace dp::test {
 namespace {
 
-const char* kLm = "LevelManagers LevelManager";
 const char* kGsm = "LevelManagers GameplaySceneManager";
-const std::string kPanels = "Canvas/GameplayPanels/";
-
-// A gameplay scene entered from home as a player would, with the mode, challenge and level in the record.
-struct Gameplay {
-    TempFolder dir;
-    Harness h{dir.path};
-    // `filled`: the advertisement formats the test ad network serves (none by default).
-    explicit Gameplay(const std::string& mode = "story mode", const std::string& challenge = "",
-                      int level = 0, std::initializer_list<const char*> filled = {}) {
-        EXPECT_TRUE(h.started) << h.startError;
-        for (const char* format : filled)
-            h.Do(std::string("ads fill ") + format + " on");
-        h.ReachHome();
-        h.Do("set GameDataManager GameDataManager gameData.selectedMode \"" + mode + "\"");
-        h.Do("set GameDataManager GameDataManager gameData.selectedChallenge \"" + challenge + "\"");
-        h.Do("set GameDataManager GameDataManager gameData.currentLevelIndex " + std::to_string(level));
-        h.Do("load gameplay");
-        h.Do("run 7");
-        EXPECT_EQ(h.Ask("print scene"), "gameplay");
-    }
-    std::string Active(const std::string& panel) { return h.Ask("print active " + kPanels + panel); }
-    std::string Lm(const std::string& field) {
-        return h.Ask(std::string("print field ") + kLm + " " + field);
-    }
-    void CallLm(const std::string& method) { h.Do(std::string("call ") + kLm + " " + method); }
-    LevelManager& Manager() { return *Engine::Get().FindPath("LevelManagers")->GetComponent<LevelManager>(); }
-    GameplaySceneManager& Scene() { return *GameplaySceneManager::instance; }
-};
 
 TEST(LevelSelection, PicksTheRecordsModeAndLevelAndTimesOnlyTheTimeTrail) {
     struct Case {
@@ -57,7 +29,7 @@ TEST(LevelSelection, PicksTheRecordsModeAndLevelAndTimesOnlyTheTimeTrail) {
     for (const Case& c :
          {Case{"story mode", "time trail", 2, "true", 180}, Case{"open world mode", "", 1, "false", 0},
           Case{"story mode", "race", 0, "false", 0}}) {
-        Gameplay g(c.mode, c.challenge, c.level);
+        Level g(c.mode, c.level, c.challenge);
         EXPECT_EQ(g.Lm("currentMode.modeName"), c.mode);
         EXPECT_EQ(g.Lm("currentLevelIndex"), std::to_string(c.level));
         EXPECT_EQ(g.Active("GameplayPanel"), "true");
@@ -74,8 +46,8 @@ TEST(LevelSelection, PicksTheRecordsModeAndLevelAndTimesOnlyTheTimeTrail) {
 }
 
 TEST(LevelSelection, LastOfSameNamedModesWinsAndUnknownNameKeepsTheEditorMode) {
-    Gameplay g;
-    LevelManager& lm = g.Manager();
+    Level g;
+    LevelManager& lm = g.Levels();
     ModesData twin = lm.Mode[1];
     twin.modeName = "story mode";
     lm.Mode.push_back(twin);
@@ -104,7 +76,7 @@ TEST(LevelSelection, LastOfSameNamedModesWinsAndUnknownNameKeepsTheEditorMode) {
 }
 
 TEST(LevelSelection, AStaleLevelIndexPlaysTheFirstLevelAndTheRecordGoesOnFromThere) {
-    Gameplay g("open world mode", "", 7);
+    Level g("open world mode", 7);
     EXPECT_EQ(g.Lm("currentLevelIndex"), "0");
     EXPECT_TRUE(g.h.Logged("warning: Invalid level index 7, playing level 0."));
     EXPECT_EQ(GameDataManager::instance->gameData.currentLevelIndex, 0) << "corrected in the record too";
@@ -117,7 +89,7 @@ TEST(LevelSelection, AStaleLevelIndexPlaysTheFirstLevelAndTheRecordGoesOnFromThe
 // After an open-world drop-off the level starts again: timed only in the time trail, and then in sight.
 TEST(LevelSelection, AFreeRideIsTimedOnlyInTheTimeTrailAndThenShowsItsTimer) {
     for (const bool timeTrail : {false, true}) {
-        Gameplay g("open world mode", timeTrail ? "time trail" : "");
+        Level g("open world mode", 0, timeTrail ? "time trail" : "");
         GameplaySceneManager& s = g.Scene();
         s.check_countDown = false; // the drop-off stopped the last one
         g.h.Do("activate " + kPanels + "Timer false");
@@ -137,8 +109,8 @@ TEST(LevelSelection, AFreeRideIsTimedOnlyInTheTimeTrailAndThenShowsItsTimer) {
 }
 
 TEST(Destinations, AdvanceWithMarkerAndBannerAndRefusePastTheLast) {
-    Gameplay g;
-    LevelManager& lm = g.Manager();
+    Level g;
+    LevelManager& lm = g.Levels();
     ASSERT_EQ(lm.currentDestinations.size(), 2u);
     GameObject* marker = lm.runtimeLocationPoint.get();
     ASSERT_TRUE(marker);
@@ -167,8 +139,8 @@ TEST(Destinations, AdvanceWithMarkerAndBannerAndRefusePastTheLast) {
 }
 
 TEST(Destinations, AnEmptyObjectiveShowsNoBanner) {
-    Gameplay g;
-    LevelManager& lm = g.Manager();
+    Level g;
+    LevelManager& lm = g.Levels();
     g.h.Do("run 10"); // the first banner has typed out and hidden itself
     ASSERT_EQ(g.Active("InstructionBanner"), "false");
     lm.currentDestinations[1].destinationObjectives.clear();
@@ -177,7 +149,7 @@ TEST(Destinations, AnEmptyObjectiveShowsNoBanner) {
 }
 
 TEST(Countdown, ReadsColoursAndOpensTheReviveOfferOnce) {
-    Gameplay g("story mode", "time trail");
+    Level g("story mode", 0, "time trail");
     GameplaySceneManager& s = g.Scene();
     Label& label = *s.uiManager->gameplaySceneUi.levelTimerText;
     s.SetSessionTime(125);
@@ -214,7 +186,7 @@ TEST(Countdown, ReadsColoursAndOpensTheReviveOfferOnce) {
 }
 
 TEST(Countdown, TheFrameThatReachesExactlyZeroReadsZeroAndOnlyTheNextExpires) {
-    Gameplay g("story mode", "time trail");
+    Level g("story mode", 0, "time trail");
     GameplaySceneManager& s = g.Scene();
     Label& label = *s.uiManager->gameplaySceneUi.levelTimerText;
     // One frame's worth left: this frame lands on 0 exactly, with nothing below it to round away.
@@ -254,7 +226,7 @@ TEST(Countdown, TimeTextFloorsAndNeverGoesNegative) {
 }
 
 TEST(Outcomes, PassOnAFreshInstallUnlocksPaysAndOpensThePanelTwoRealSecondsLater) {
-    Gameplay g;
+    Level g;
     EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "absent");
     g.CallLm("SetLevelComplete");
     EXPECT_EQ(g.h.Ask("print field GameDataManager GameDataManager gameData.tutorialPassed"), "1")
@@ -290,7 +262,7 @@ TEST(Outcomes, OnlyAPassOfTheHighestUnlockedLevelUnlocksTheNextAndEveryPassPays)
     };
     for (Case c :
          {Case{2, 2, "3", "200"}, Case{3, 1, "3", "150"}, Case{1, 3, "1", "250"}, Case{0, 4, "0", "400"}}) {
-        Gameplay g("story mode", "", c.played);
+        Level g("story mode", c.played);
         Prefs::SetInt("story mode_unlockedLevelNo", c.unlocked);
         g.CallLm("SetLevelComplete");
         g.h.Do("run 2");
@@ -303,7 +275,7 @@ TEST(Outcomes, OnlyAPassOfTheHighestUnlockedLevelUnlocksTheNextAndEveryPassPays)
 
 TEST(Outcomes, ALevelEndsOncePaysOnceAndKeepsItsFirstPanel) {
     {
-        Gameplay g;
+        Level g;
         g.CallLm("SetLevelComplete");
         g.CallLm("SetLevelComplete");
         g.CallLm("ShowFailPanel");
@@ -314,7 +286,7 @@ TEST(Outcomes, ALevelEndsOncePaysOnceAndKeepsItsFirstPanel) {
         EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1");
         EXPECT_TRUE(g.h.Logged("warning: The level has ended already: a second completion is ignored"));
     }
-    Gameplay g;
+    Level g;
     g.CallLm("ShowFailPanel");
     g.CallLm("SetLevelComplete");
     g.h.Do("run 2.5");
@@ -324,7 +296,7 @@ TEST(Outcomes, ALevelEndsOncePaysOnceAndKeepsItsFirstPanel) {
 }
 
 TEST(Outcomes, FailOpensItsPanelAfterOneRealSecond) {
-    Gameplay g;
+    Level g;
     g.h.Do("activate " + kPanels + "RevivePanel true");
     g.CallLm("ShowFailPanel");
     g.h.Do("run 0.95");
@@ -337,7 +309,7 @@ TEST(Outcomes, FailOpensItsPanelAfterOneRealSecond) {
 }
 
 TEST(Outcomes, PauseResumeAndPauseHomeLeaveTimeAndSoundRunning) {
-    Gameplay g;
+    Level g;
     g.h.Do("click " + kPanels + "GameplayPanel/PauseButton");
     EXPECT_EQ(g.Active("PausePanel"), "true");
     EXPECT_EQ(g.h.Ask("print timescale"), "0");
@@ -365,7 +337,7 @@ TEST(Outcomes, NextLevelAdvancesTheRecordAndTheLastLevelWrapsToTheFirst) {
         int level, next;
     };
     for (Case c : {Case{"story mode", 0, 1}, Case{"story mode", 4, 0}, Case{"open world mode", 2, 0}}) {
-        Gameplay g(c.mode, "", c.level);
+        Level g(c.mode, c.level);
         g.CallLm("SetLevelComplete");
         g.h.Do("run 2");
         g.h.Do("click " + kPanels + "PassPanel/Window/Buttons/NextButton");
@@ -390,7 +362,7 @@ TEST(Outcomes, ALevelBeingLeftStopsItsCountdownAndTheLoadEndsRunning) {
     for (const Case& c :
          {Case{{pause, buttons + "HomeButton"}, "home"}, Case{{pause, buttons + "RestartButton"}, "gameplay"},
           Case{{"load home"}, "home"}}) {
-        Gameplay g("story mode", "time trail");
+        Level g("story mode", 0, "time trail");
         g.Scene().currentTime = 3;
         for (const std::string& line : c.leave)
             g.h.Do(line);
@@ -411,7 +383,7 @@ TEST(Outcomes, ALevelBeingLeftStopsItsCountdownAndTheLoadEndsRunning) {
 // A pass or fail stops the countdown at once: with under a second left, only its own panel opens.
 TEST(Outcomes, ALevelEndedWithTimeRunningOutOpensOnlyItsOwnPanel) {
     for (const char* end : {"SetLevelComplete", "ShowFailPanel"}) {
-        Gameplay g("story mode", "time trail");
+        Level g("story mode", 0, "time trail");
         g.Scene().currentTime = 0.5f;
         g.CallLm(end);
         g.h.Do("run 2.5");
@@ -427,7 +399,7 @@ TEST(Outcomes, ALevelEndedWithTimeRunningOutOpensOnlyItsOwnPanel) {
 
 // The player who passed and left before the pass panel opened is still paid.
 TEST(Outcomes, APassIsPaidEvenWhenTheSceneIsLeftBeforeItsPanel) {
-    Gameplay g;
+    Level g;
     g.CallLm("SetLevelComplete");
     g.h.Do("load home");
     g.h.Do("run 2.1");
@@ -439,7 +411,7 @@ TEST(Outcomes, APassIsPaidEvenWhenTheSceneIsLeftBeforeItsPanel) {
 
 TEST(Outcomes, WithoutARewardedAdRewardedButtonsDoNothing) {
     for (bool coordinator : {true, false}) {
-        Gameplay g("story mode", "time trail");
+        Level g("story mode", 0, "time trail");
         if (!coordinator) Engine::Get().DestroyImmediate(GoogleMobileAdsController::instance->gameObject());
         g.Scene().currentTime = 0;
         g.h.Do("frames 2");
@@ -458,8 +430,8 @@ TEST(Outcomes, WithoutARewardedAdRewardedButtonsDoNothing) {
 }
 
 TEST(Outcomes, RewardedAdsReviveFromFullTimeDoubleTheRewardAndSkip) {
-    Gameplay g("story mode", "time trail", 0, {"rewarded", "interstitial"});
-    LevelManager& lm = g.Manager();
+    Level g("story mode", 0, "time trail", {"ads fill rewarded on", "ads fill interstitial on"});
+    LevelManager& lm = g.Levels();
     GameplaySceneManager& s = g.Scene();
     s.currentTime = 0;
     g.h.Do("frames 2");
@@ -509,7 +481,7 @@ TEST(Outcomes, RewardedAdsReviveFromFullTimeDoubleTheRewardAndSkip) {
 
 // Gems revive as the advertisement does: full time again and the game running.
 TEST(Outcomes, ReviveByGemsResumesFromFullTime) {
-    Gameplay g("story mode", "time trail", 0, {"mrec"});
+    Level g("story mode", 0, "time trail", {"ads fill mrec on"});
     GameplaySceneManager& s = g.Scene();
     s.currentTime = 0;
     g.h.Do("frames 2");
@@ -518,17 +490,17 @@ TEST(Outcomes, ReviveByGemsResumesFromFullTime) {
     g.CallLm("RevivePlayer_Gem");
     EXPECT_EQ(g.Active("RevivePanel"), "false");
     EXPECT_EQ(g.h.Ask("print timescale"), "1");
-    EXPECT_FLOAT_EQ(s.currentTime, g.Manager().currentLevel.completionTime);
+    EXPECT_FLOAT_EQ(s.currentTime, g.Levels().currentLevel.completionTime);
     EXPECT_FALSE(s.is_timeUp);
     EXPECT_TRUE(s.check_countDown);
     EXPECT_EQ(AdState(g.h, "mrec"), "hidden");
     g.h.Do("run 1");
-    EXPECT_LT(s.currentTime, g.Manager().currentLevel.completionTime) << "the countdown runs again";
+    EXPECT_LT(s.currentTime, g.Levels().currentLevel.completionTime) << "the countdown runs again";
 }
 
 TEST(Outcomes, ALoadedMrecBannerHoldsEachRoutineBehindTheDummyLoadingPanel) {
-    Gameplay g("story mode", "", 0, {"mrec"});
-    g.Manager().panel_dummyLoadingTime = 2;
+    Level g("story mode", 0, "", {"ads fill mrec on"});
+    g.Levels().panel_dummyLoadingTime = 2;
     g.CallLm("ShowPausePanel");
     EXPECT_EQ(AdState(g.h, "mrec"), "showing");
     g.CallLm("ResumeGame");
@@ -545,7 +517,7 @@ TEST(Outcomes, ALoadedMrecBannerHoldsEachRoutineBehindTheDummyLoadingPanel) {
 }
 
 TEST(Banners, AccumulateHideCallbacksThatAllRunWhenTheLastTypingEnds) {
-    Gameplay g;
+    Level g;
     g.h.Do("run 10");
     GameplaySceneManager& s = g.Scene();
     auto* effect = s.uiManager->gameplaySceneUi.instructionBannerText->GetComponent<TextEffect>();
@@ -561,7 +533,7 @@ TEST(Banners, AccumulateHideCallbacksThatAllRunWhenTheLastTypingEnds) {
 }
 
 TEST(SceneManager, ItemSelectionViewRestoresPanelPlayerAndCamera) {
-    Gameplay g;
+    Level g;
     GameplaySceneManager& s = g.Scene();
     s.ShowItemSelectionPanel();
     EXPECT_EQ(g.Active("GameplayPanel"), "false");
