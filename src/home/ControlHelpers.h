@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 #include "core/GameDataManager.h"
-#include "core/UI.h"
+#include "core/HomeSceneUi.h"
 #include "core/WholeNumber.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"

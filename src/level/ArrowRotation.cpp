@@ -1,6 +1,6 @@
 #include "level/ArrowRotation.h"
 #include <glm/gtc/quaternion.hpp>
-#include "core/UI.h"
+#include "core/Panel.h"
 
 namespace dp {
 
