@@ -26,6 +26,15 @@ constexpr float kRestingSpeed = 0.02f, kRestingSpin = 0.02f, kSettleTime = 1.0f;
 // The damage figure of a hit that costs crashDamage for each metre per second over the crash speed.
 constexpr float kStandardHit = 50.0f;
 
+// Moves a control from `now` towards `want`: out at `out` per second, back towards the middle (or across it)
+// at `back` per second.
+float Shape(float now, float want, float out, float back, float dt) {
+    const bool returning = now * want < 0 || std::abs(want) < std::abs(now);
+    const float goal = now * want < 0 ? 0.0f : want;
+    const float step = (returning ? back : out) * dt;
+    return now + std::clamp(goal - now, -step, step);
+}
+
 // A raycast vehicle that rests with its chassis: while the body sleeps no wheel ray is cast and no spring
 // pushes it, so nothing piles up to throw it when it wakes.
 class RestingVehicle : public btRaycastVehicle {
@@ -144,7 +153,7 @@ void CarController::OnEnable() {
 
 void CarController::OnDisable() {
     std::erase(Enabled(), this);
-    throttle = steer = 0;
+    throttle = steer = wantThrottle = wantSteer = 0;
     handbrake = false;
 }
 
@@ -192,19 +201,19 @@ uint64_t CarController::WheelRaysCast() const {
 
 void CarController::OnPhysicsStep() {
     if (!engineRunning) {
-        throttle = steer = 0;
+        throttle = steer = wantThrottle = wantSteer = 0;
         handbrake = false;
         return;
     }
     // While a cutscene has the screen the driver cannot see the road: the controls are let go and the car
     // is brought to a stop where it is.
     if (Cutscene::OwnsCamera()) {
-        throttle = steer = 0;
+        throttle = steer = wantThrottle = wantSteer = 0;
         handbrake = true;
         return;
     }
-    throttle = std::clamp(Input::GetAxis("Vertical") + mobile[0] + external[0], -1.0f, 1.0f);
-    steer = std::clamp(Input::GetAxis("Horizontal") + mobile[1] + external[1], -1.0f, 1.0f);
+    wantThrottle = std::clamp(Input::GetAxis("Vertical") + mobile[0] + external[0], -1.0f, 1.0f);
+    wantSteer = std::clamp(Input::GetAxis("Horizontal") + mobile[1] + external[1], -1.0f, 1.0f);
     handbrake = Input::GetKey("space") || mobileHandbrake;
 }
 
@@ -212,8 +221,14 @@ void CarController::Control(float dt) {
     btRaycastVehicle* ray = vehicle ? vehicle->ray.get() : nullptr;
     if (!ray) return;
     const bool driven = engineRunning && isActiveAndEnabled();
-    const float t = driven ? throttle : 0.0f;
-    const float s = driven ? steer : 0.0f;
+    if (driven) {
+        throttle = Shape(throttle, wantThrottle, 1.0f / pedalRampTime, 1.0f / pedalReleaseTime, dt);
+        steer = Shape(steer, wantSteer, 1.0f / steerRampTime, 1.0f / steerReturnTime, dt);
+    } else {
+        throttle = steer = 0;
+    }
+    const float t = throttle;
+    const float s = steer;
     const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
     const float power = IsWrecked() ? wreckedPower : 1.0f;
 
@@ -234,9 +249,7 @@ void CarController::Control(float dt) {
     if (!driven && std::abs(speed) < 0.3f) brake = holdBrake;
     if (!driven && parkingBrake) brake = std::max(brake, parkingBrakeForce);
 
-    const float lock =
-        glm::mix(maxSteerAngle, highSpeedSteerAngle, std::clamp(std::abs(speed) / maxSpeed, 0.0f, 1.0f));
-    const float target = s * lock;
+    const float target = s * SteerLock();
     const float stepMax = steerSpeed * dt;
     steerAngle += std::clamp(target - steerAngle, -stepMax, stepMax);
 
@@ -247,6 +260,17 @@ void CarController::Control(float dt) {
         ray->applyEngineForce(engine / wheels, i);
         ray->setBrake(!front && (handbrake && driven) ? std::max(brake, handbrakeForce) : brake, i);
     }
+}
+
+float CarController::SteerLock() const {
+    const float speed = std::abs(Speed());
+    const float byTopSpeed = glm::mix(maxSteerAngle, highSpeedSteerAngle,
+                                      std::clamp(speed / std::max(maxSpeed, 1.0f), 0.0f, 1.0f));
+    if (wheelPositions.size() < 4 || speed < 1.0f) return byTopSpeed;
+    // A wheelbase L turned by a makes a curve of radius L / tan(a): the pull at speed v is v² tan(a) / L.
+    const float wheelbase = std::abs(wheelPositions[0].z - wheelPositions[2].z);
+    const float held = glm::degrees(std::atan(wheelbase * cornering * frictionSlip / (speed * speed)));
+    return std::min(byTopSpeed, held);
 }
 
 void CarController::Tune(const CarSettings& car) {
@@ -303,6 +327,11 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("maxSteerAngle", &CarController::maxSteerAngle);
     t.Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle);
     t.Field("steerSpeed", &CarController::steerSpeed);
+    t.Field("cornering", &CarController::cornering);
+    t.Field("steerRampTime", &CarController::steerRampTime);
+    t.Field("steerReturnTime", &CarController::steerReturnTime);
+    t.Field("pedalRampTime", &CarController::pedalRampTime);
+    t.Field("pedalReleaseTime", &CarController::pedalReleaseTime);
     t.Field("wheelPositions", &CarController::wheelPositions);
     t.Field("wheelRadius", &CarController::wheelRadius);
     t.Field("suspensionRestLength", &CarController::suspensionRestLength);

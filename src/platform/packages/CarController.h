@@ -30,10 +30,19 @@ public:
     float maxReverseSpeed = 7.0f;
     // Every wheel's brake impulse per step while the parking brake is on and nobody drives.
     float parkingBrakeForce = 100.0f;
-    // Steering: the front wheels turn less the faster the car goes.
+    // Steering: the front wheels turn less the faster the car goes, and at speed no more than asks
+    // `cornering` times the tyres' grip of sideways pull (m/s²), so full lock on a key makes a curve the
+    // car can hold rather than a spin.
     float maxSteerAngle = 35.0f;       // degrees, at a standstill
     float highSpeedSteerAngle = 10.0f; // degrees, at maxSpeed
     float steerSpeed = 150.0f;         // degrees per second the wheels turn
+    float cornering = 4.4f;
+    // Every control (keys, the on-screen controls, the runner) is shaped the same way: a held key takes the
+    // wheel to full lock over steerRampTime and lets it back faster; the pedals ramp in and let go faster.
+    float steerRampTime = 0.25f;   // seconds from the middle to full lock
+    float steerReturnTime = 0.18f; // seconds from full lock back to the middle
+    float pedalRampTime = 0.3f;    // seconds to a full pedal
+    float pedalReleaseTime = 0.12f;
     // Wheels and suspension. Suspension points are in the car's own space: front left, front right, rear
     // left, rear right; +x is the car's right, +z its front.
     std::vector<glm::vec3> wheelPositions{
@@ -75,9 +84,13 @@ public:
     // Forward speed in metres per second (negative in reverse).
     float Speed() const;
     float SpeedKmh() const { return Speed() * 3.6f; }
-    float ThrottleInput() const { return throttle; }
-    float SteerInput() const { return steer; }
+    // The controls as held this step, and as shaped into the pedal and the wheel.
+    float ThrottleInput() const { return wantThrottle; }
+    float SteerInput() const { return wantSteer; }
+    float Throttle() const { return throttle; }
+    float Steer() const { return steer; }
     float SteerAngle() const { return steerAngle; } // degrees the front wheels are turned now
+    float SteerLock() const;                        // degrees of full lock at the car's speed now
     int WheelsOnGround() const;
     // Parked and still, its body asleep: it costs no wheel rays until something wakes it.
     bool IsResting() const;
@@ -108,7 +121,8 @@ private:
     friend struct Vehicle;
     void Control(float dt); // turns the controls into wheel forces, every step
     std::unique_ptr<Vehicle> vehicle;
-    float throttle = 0, steer = 0;
+    float throttle = 0, steer = 0;         // the controls as shaped
+    float wantThrottle = 0, wantSteer = 0; // as held this step
     bool handbrake = false;
     float external[2] = {0, 0};
     float mobile[2] = {0, 0};
