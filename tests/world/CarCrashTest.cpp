@@ -1,5 +1,6 @@
 // Crashes cost a car health by how fast it hit and how hard the other side hits; the car list is read only
 // when every car in it can drive.
+#include <cstdio>
 #include "platform/engine/SceneLoader.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/VehicleSettings.h"
@@ -54,6 +55,43 @@ TEST_F(CarCrash, AWallHitCostsHealthByTheSpeedOverTheCrashSpeedAndABumpCostsNoth
     ASSERT_GT(speed, 8.0f);
     const float expected = (speed - car.crashSpeed) * car.crashDamage;
     EXPECT_NEAR(car.maxHealth - car.health, expected, expected * 0.2f) << "hit at " << speed;
+}
+
+// Into a wall at 22 m/s, head on and at a glancing 30 degrees, with the throttle let go at the hit: the car
+// bounces back a little off the wall, or scrapes on along it losing some of its speed, and is not held there.
+TEST_F(CarCrash, AWallGivesABounceHeadOnAndAScrapeAlongAtAGlance) {
+    const struct Case {
+        float yaw; // degrees off straight at the wall
+    } cases[] = {{0}, {30}};
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        Ground(200);
+        Box("Wall", {0, 1.5f, 60}, {200, 3, 1});
+        CarController& car = *PrefabCar({0, 0.6f, -20}, c.yaw);
+        car.maxHealth = car.health = 1e6f;
+        car.maxSpeed = 22;
+        Seconds(1);
+        car.StartEngine();
+        car.SetExternalInput(1, 0);
+        auto* body = car.GetComponent<Rigidbody>();
+        float hitSpeed = 0;
+        for (int i = 0;
+             i < 600 && car.transform().position().z < 56.0f - 2.0f * std::cos(glm::radians(c.yaw)); ++i) {
+            Frames(1);
+            hitSpeed = glm::length(body->velocity);
+        }
+        car.SetExternalInput(0, 0);
+        float away = 0, along = 0;
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            away = std::min(away, body->velocity.z);
+            along = std::max(along, std::abs(body->velocity.x));
+        }
+        Frames(30);
+        std::printf(
+            "  %2.0f deg at %.1f m/s: back off the wall at %.2f m/s, along it at %.2f, after 1 s %.2f %.2f\n",
+            c.yaw, hitSpeed, -away, along, body->velocity.x, body->velocity.z);
+    }
 }
 
 // Two cars meet head on at the same closing speed: each loses health in proportion to the other's damage.

@@ -150,8 +150,8 @@ TEST_F(Vehicle, AKeyTapAtCitySpeedNudgesTheCarAndTheWheelsRampOutAndBack) {
     EXPECT_NEAR(car.SteerAngle(), 0.0f, 0.01f) << "back to the middle once let go";
 }
 
-// The keys, the on-screen controls and the runner's controls are one input, shaped the same way: none of them
-// reaches the wheels or the pedal at once.
+// The keys, the on-screen controls and the autoplay's controls are one input, shaped the same way: none of
+// them reaches the wheels or the pedal at once.
 TEST_F(Vehicle, EverySourceOfControlsIsShapedTheSame) {
     const struct Case {
         const char* source;
@@ -165,7 +165,7 @@ TEST_F(Vehicle, EverySourceOfControlsIsShapedTheSame) {
              if (s < 0) Input::QueueKeyDown("left");
          }},
         {"overlay", [](CarController& c, float t, float s) { c.SetMobileInput(t, s, false); }},
-        {"runner", [](CarController& c, float t, float s) { c.SetExternalInput(t, s); }},
+        {"autoplay", [](CarController& c, float t, float s) { c.SetDriverInput(t, s); }},
     };
     for (const Case& c : cases) {
         Engine::Get().Reset();

@@ -153,7 +153,7 @@ void CarController::OnEnable() {
 
 void CarController::OnDisable() {
     std::erase(Enabled(), this);
-    throttle = steer = wantThrottle = wantSteer = 0;
+    throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
     handbrake = false;
 }
 
@@ -174,6 +174,11 @@ void CarController::KillEngine() {
 void CarController::SetExternalInput(float t, float s) {
     external[0] = std::clamp(t, -1.0f, 1.0f);
     external[1] = std::clamp(s, -1.0f, 1.0f);
+}
+
+void CarController::SetDriverInput(float t, float s) {
+    driver[0] = std::clamp(t, -1.0f, 1.0f);
+    driver[1] = std::clamp(s, -1.0f, 1.0f);
 }
 
 void CarController::SetMobileInput(float t, float s, bool hb) {
@@ -201,19 +206,21 @@ uint64_t CarController::WheelRaysCast() const {
 
 void CarController::OnPhysicsStep() {
     if (!engineRunning) {
-        throttle = steer = wantThrottle = wantSteer = 0;
+        throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
         handbrake = false;
         return;
     }
     // While a cutscene has the screen the driver cannot see the road: the controls are let go and the car
     // is brought to a stop where it is.
     if (Cutscene::OwnsCamera()) {
-        throttle = steer = wantThrottle = wantSteer = 0;
+        throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
         handbrake = true;
         return;
     }
-    wantThrottle = std::clamp(Input::GetAxis("Vertical") + mobile[0] + external[0], -1.0f, 1.0f);
-    wantSteer = std::clamp(Input::GetAxis("Horizontal") + mobile[1] + external[1], -1.0f, 1.0f);
+    wantThrottle = std::clamp(Input::GetAxis("Vertical") + mobile[0] + driver[0], -1.0f, 1.0f);
+    wantSteer = std::clamp(Input::GetAxis("Horizontal") + mobile[1] + driver[1], -1.0f, 1.0f);
+    direct[0] = external[0];
+    direct[1] = external[1];
     handbrake = Input::GetKey("space") || mobileHandbrake;
 }
 
@@ -227,8 +234,9 @@ void CarController::Control(float dt) {
     } else {
         throttle = steer = 0;
     }
-    const float t = throttle;
-    const float s = steer;
+    // The runner's own controls go straight through, as its recorded drives were made with them.
+    const float t = driven ? std::clamp(throttle + direct[0], -1.0f, 1.0f) : 0.0f;
+    const float s = driven ? std::clamp(steer + direct[1], -1.0f, 1.0f) : 0.0f;
     const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
     const float power = IsWrecked() ? wreckedPower : 1.0f;
 

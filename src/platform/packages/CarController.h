@@ -76,8 +76,10 @@ public:
     void KillEngine();
     void SetParkingBrake(bool on) { parkingBrake = on; }
     bool IsEngineRunning() const { return engineRunning; }
-    // Controls held by the scenario runner until changed, each -1..1.
+    // Controls held by the scenario runner until changed, each -1..1, straight to the pedal and the wheel.
     void SetExternalInput(float throttle, float steer);
+    // Controls held until changed as a player holds them: shaped as the keys and the on-screen controls are.
+    void SetDriverInput(float throttle, float steer);
     // Controls from the on-screen overlay, each frame.
     void SetMobileInput(float throttle, float steer, bool handbrake);
 
@@ -123,8 +125,10 @@ private:
     std::unique_ptr<Vehicle> vehicle;
     float throttle = 0, steer = 0;         // the controls as shaped
     float wantThrottle = 0, wantSteer = 0; // as held this step
+    float direct[2] = {0, 0};              // the runner's controls this step, not shaped
     bool handbrake = false;
     float external[2] = {0, 0};
+    float driver[2] = {0, 0};
     float mobile[2] = {0, 0};
     bool mobileHandbrake = false;
     float steerAngle = 0;
