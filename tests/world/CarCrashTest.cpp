@@ -57,12 +57,13 @@ TEST_F(CarCrash, AWallHitCostsHealthByTheSpeedOverTheCrashSpeedAndABumpCostsNoth
     EXPECT_NEAR(car.maxHealth - car.health, expected, expected * 0.2f) << "hit at " << speed;
 }
 
-// Into a wall at 22 m/s, head on and at a glancing 30 degrees, with the throttle let go at the hit: the car
-// bounces back a little off the wall, or scrapes on along it losing some of its speed, and is not held there.
+// Into a wall at 22 m/s, head on and at a glance (20 degrees to the wall), the throttle let go at the hit:
+// head on the car bounces back a little; at a glance it scrapes on along the wall rather than sticking to it.
 TEST_F(CarCrash, AWallGivesABounceHeadOnAndAScrapeAlongAtAGlance) {
     const struct Case {
-        float yaw; // degrees off straight at the wall
-    } cases[] = {{0}, {30}};
+        float yaw;                             // degrees off straight at the wall
+        float minBack, maxBack, minAlongAfter; // m/s: off the wall, and along it a second on
+    } cases[] = {{0, 1.5f, 6.0f, 0}, {70, -1.0f, 6.0f, 8.0f}};
     for (const Case& c : cases) {
         Engine::Get().Reset();
         Ground(200);
@@ -71,6 +72,9 @@ TEST_F(CarCrash, AWallGivesABounceHeadOnAndAScrapeAlongAtAGlance) {
         car.maxHealth = car.health = 1e6f;
         car.maxSpeed = 22;
         Seconds(1);
+        float strongest = 0;
+        car.AddImpactListener(
+            [&](CarController&, float closing) { strongest = std::max(strongest, closing); });
         car.StartEngine();
         car.SetExternalInput(1, 0);
         auto* body = car.GetComponent<Rigidbody>();
@@ -88,9 +92,17 @@ TEST_F(CarCrash, AWallGivesABounceHeadOnAndAScrapeAlongAtAGlance) {
             along = std::max(along, std::abs(body->velocity.x));
         }
         Frames(30);
-        std::printf(
-            "  %2.0f deg at %.1f m/s: back off the wall at %.2f m/s, along it at %.2f, after 1 s %.2f %.2f\n",
-            c.yaw, hitSpeed, -away, along, body->velocity.x, body->velocity.z);
+        std::printf("  %2.0f deg at %.1f m/s: back off the wall at %.2f m/s, along it %.2f a second on\n",
+                    c.yaw, hitSpeed, -away, std::abs(body->velocity.x));
+        EXPECT_GT(hitSpeed, 20.0f) << c.yaw;
+        EXPECT_GT(-away, c.minBack) << c.yaw << ": it stopped dead";
+        EXPECT_LT(-away, c.maxBack) << c.yaw << ": a small bounce";
+        EXPECT_GE(std::abs(body->velocity.x), c.minAlongAfter) << c.yaw << ": it stuck to the wall";
+        EXPECT_LT(car.transform().position().z, 60.0f) << "never through it";
+        // Listeners hear a head-on hit by its closing speed.
+        if (c.yaw == 0) {
+            EXPECT_NEAR(strongest, hitSpeed, hitSpeed * 0.25f);
+        }
     }
 }
 

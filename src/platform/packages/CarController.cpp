@@ -79,6 +79,8 @@ struct CarController::Vehicle : physics::Attachment {
     void Attach(btDiscreteDynamicsWorld& world, btRigidBody& chassis) override {
         raycaster = std::make_unique<physics::WheelRaycaster>(world, &chassis);
         ray = BuildCarVehicle(car, chassis, *raycaster);
+        chassis.setRestitution(car.bodyBounce);
+        chassis.setFriction(car.bodyFriction);
         world.addAction(ray.get());
     }
     void Detach(btDiscreteDynamicsWorld& world) override {
@@ -238,6 +240,8 @@ void CarController::Control(float dt) {
     const float t = driven ? std::clamp(throttle + direct[0], -1.0f, 1.0f) : 0.0f;
     const float s = driven ? std::clamp(steer + direct[1], -1.0f, 1.0f) : 0.0f;
     const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
+    // Standing means not moving at all: a car sliding sideways along a wall is not held on its brakes.
+    const bool standing = std::abs(speed) < 0.3f && ray->getRigidBody()->getLinearVelocity().length() < 0.5f;
     const float power = IsWrecked() ? wreckedPower : 1.0f;
 
     float engine = 0, brake = 0;
@@ -252,9 +256,9 @@ void CarController::Control(float dt) {
         else if (speed > -maxReverseSpeed * power)
             engine = maxEngineForce * power * 0.6f * t;
     } else {
-        brake = std::abs(speed) < 0.3f ? holdBrake : coastingBrake;
+        brake = standing ? holdBrake : coastingBrake;
     }
-    if (!driven && std::abs(speed) < 0.3f) brake = holdBrake;
+    if (!driven && standing) brake = holdBrake;
     if (!driven && parkingBrake) brake = std::max(brake, parkingBrakeForce);
 
     const float target = s * SteerLock();
@@ -309,9 +313,23 @@ void CarController::OnContactEnter(Collision& contact) {
         otherVelocity = contact.rigidbody->velocity;
     // The normal points from the other side towards this car: a positive closing speed is a hit.
     const float closing = glm::dot(otherVelocity - stepStartVelocity, contact.normal);
+    if (closing > 1.0f) {
+        const auto listeners = impactListeners; // a listener may remove itself
+        for (auto& [id, listener] : listeners)
+            listener(*this, closing);
+    }
     if (closing <= crashSpeed) return;
     const float hardness = (other ? other->damage : sceneryDamage) / kStandardHit;
     TakeDamage((closing - crashSpeed) * crashDamage * hardness);
+}
+
+int CarController::AddImpactListener(ImpactListener listener) {
+    impactListeners.emplace_back(nextImpactListener, std::move(listener));
+    return nextImpactListener++;
+}
+
+void CarController::RemoveImpactListener(int id) {
+    std::erase_if(impactListeners, [id](const auto& l) { return l.first == id; });
 }
 
 void CarController::TakeDamage(float amount) {
@@ -349,6 +367,8 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("maxSuspensionTravel", &CarController::maxSuspensionTravel);
     t.Field("frictionSlip", &CarController::frictionSlip);
     t.Field("rollInfluence", &CarController::rollInfluence);
+    t.Field("bodyBounce", &CarController::bodyBounce);
+    t.Field("bodyFriction", &CarController::bodyFriction);
     t.Field("wheelModels", &CarController::wheelModels);
     t.Field("maxHealth", &CarController::maxHealth);
     t.Field("health", &CarController::health);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <glm/glm.hpp>
@@ -55,6 +56,10 @@ public:
     float maxSuspensionTravel = 0.25f;  // metres
     float frictionSlip = 2.2f;          // tyre grip
     float rollInfluence = 0.1f;         // lower keeps the car from rolling over in turns
+    // The body against walls and other cars: a small bounce, and little enough friction that it scrapes
+    // along a wall rather than sticking to it.
+    float bodyBounce = 0.15f;
+    float bodyFriction = 0.2f;
     // The wheels' visible models, in the order of wheelPositions.
     std::vector<Ref<GameObject>> wheelModels;
     // Crashes. A hit closing faster than crashSpeed (metres per second, along the contact) costs crashDamage
@@ -102,6 +107,11 @@ public:
     // Builds the raycast vehicle afresh from the fields, after its wheels or tuning were changed.
     void Rebuild();
     void TakeDamage(float amount);
+    // Told of every hit the car takes harder than a touch: the closing speed in metres per second along the
+    // contact (the camera shakes by it, the crash sound plays by it). Answers an id for RemoveImpactListener.
+    using ImpactListener = std::function<void(CarController& car, float closingSpeed)>;
+    int AddImpactListener(ImpactListener listener);
+    void RemoveImpactListener(int id);
     bool IsWrecked() const { return health <= 0; }
     // The car being driven: the first enabled car whose engine runs; null when none.
     static CarController* Live();
@@ -132,6 +142,8 @@ private:
     float mobile[2] = {0, 0};
     bool mobileHandbrake = false;
     float steerAngle = 0;
+    std::vector<std::pair<int, ImpactListener>> impactListeners;
+    int nextImpactListener = 1;
     glm::vec3 stepStartVelocity{0.0f}; // before the step's contacts were solved: what a crash closes at
 };
 
