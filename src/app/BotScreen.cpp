@@ -72,7 +72,8 @@ bool BotScreen::TapAt(glm::vec2 pixel, std::string& error) {
 }
 
 bool BotScreen::Drive(float throttle, float steer, std::string& error) {
-    const std::string line = Format("drive %.2f %.2f", throttle, steer);
+    // Through the pedal and the wheel as a player's keys go, ramped in and out.
+    const std::string line = Format("pedals %.2f %.2f", throttle, steer);
     if (line == lastDrive) return true;
     lastDrive = line;
     return Send(line, error);

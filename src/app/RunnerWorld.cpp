@@ -26,6 +26,16 @@ bool Drive(RunnerArgs& a) {
     return true;
 }
 
+bool Pedals(RunnerArgs& a) {
+    float throttle = 0, steer = 0;
+    if (!a.Real(0, throttle, -1, 1) || !a.Real(1, steer, -1, 1))
+        return a.Fail("pedals wants a throttle and a steer, each from -1 to 1");
+    CarController* car = CarController::Live();
+    if (!car) return a.Fail("no car is being driven (none has its engine running)");
+    car->SetDriverInput(throttle, steer);
+    return true;
+}
+
 bool Walk(RunnerArgs& a) {
     float x = 0, z = 0;
     if (!a.Real(0, x, -1, 1) || !a.Real(1, z, -1, 1)) return a.Fail("walk wants X and Z, each from -1 to 1");
@@ -66,6 +76,10 @@ bool PrintCar(RunnerArgs& a) {
 [[maybe_unused]] const bool registered = RunnerTable::Add({
     {"drive", "THROTTLE STEER", "hold the controls of the car being driven (each -1..1) until changed",
      Drive},
+    {"pedals", "THROTTLE STEER",
+     "hold the car's pedal and wheel as a player does (each -1..1) until changed: ramped in and out as the "
+     "keys and the on-screen controls are",
+     Pedals},
     {"walk", "X Z",
      "hold the on-foot hero's move input (each -1..1, X right, Z forward from the camera) until changed",
      Walk},

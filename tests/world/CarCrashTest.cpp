@@ -1,5 +1,6 @@
 // Crashes cost a car health by how fast it hit and how hard the other side hits; the car list is read only
 // when every car in it can drive.
+#include <cstdio>
 #include "platform/engine/SceneLoader.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/VehicleSettings.h"
@@ -54,6 +55,55 @@ TEST_F(CarCrash, AWallHitCostsHealthByTheSpeedOverTheCrashSpeedAndABumpCostsNoth
     ASSERT_GT(speed, 8.0f);
     const float expected = (speed - car.crashSpeed) * car.crashDamage;
     EXPECT_NEAR(car.maxHealth - car.health, expected, expected * 0.2f) << "hit at " << speed;
+}
+
+// Into a wall at 22 m/s, head on and at a glance (20 degrees to the wall), the throttle let go at the hit:
+// head on the car bounces back a little; at a glance it scrapes on along the wall rather than sticking to it.
+TEST_F(CarCrash, AWallGivesABounceHeadOnAndAScrapeAlongAtAGlance) {
+    const struct Case {
+        float yaw;                             // degrees off straight at the wall
+        float minBack, maxBack, minAlongAfter; // m/s: off the wall, and along it a second on
+    } cases[] = {{0, 1.5f, 6.0f, 0}, {70, -1.0f, 6.0f, 8.0f}};
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        Ground(200);
+        Box("Wall", {0, 1.5f, 60}, {200, 3, 1});
+        CarController& car = *PrefabCar({0, 0.6f, -20}, c.yaw);
+        car.maxHealth = car.health = 1e6f;
+        car.maxSpeed = 22;
+        Seconds(1);
+        float strongest = 0;
+        car.AddImpactListener(
+            [&](CarController&, float closing) { strongest = std::max(strongest, closing); });
+        car.StartEngine();
+        car.SetExternalInput(1, 0);
+        auto* body = car.GetComponent<Rigidbody>();
+        float hitSpeed = 0;
+        for (int i = 0;
+             i < 600 && car.transform().position().z < 56.0f - 2.0f * std::cos(glm::radians(c.yaw)); ++i) {
+            Frames(1);
+            hitSpeed = glm::length(body->velocity);
+        }
+        car.SetExternalInput(0, 0);
+        float away = 0, along = 0;
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            away = std::min(away, body->velocity.z);
+            along = std::max(along, std::abs(body->velocity.x));
+        }
+        Frames(30);
+        std::printf("  %2.0f deg at %.1f m/s: back off the wall at %.2f m/s, along it %.2f a second on\n",
+                    c.yaw, hitSpeed, -away, std::abs(body->velocity.x));
+        EXPECT_GT(hitSpeed, 20.0f) << c.yaw;
+        EXPECT_GT(-away, c.minBack) << c.yaw << ": it stopped dead";
+        EXPECT_LT(-away, c.maxBack) << c.yaw << ": a small bounce";
+        EXPECT_GE(std::abs(body->velocity.x), c.minAlongAfter) << c.yaw << ": it stuck to the wall";
+        EXPECT_LT(car.transform().position().z, 60.0f) << "never through it";
+        // Listeners hear a head-on hit by its closing speed.
+        if (c.yaw == 0) {
+            EXPECT_NEAR(strongest, hitSpeed, hitSpeed * 0.25f);
+        }
+    }
 }
 
 // Two cars meet head on at the same closing speed: each loses health in proportion to the other's damage.

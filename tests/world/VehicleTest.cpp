@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include "platform/engine/SceneLoader.h"
 #include "platform/packages/CarController.h"
 #include "world/WorldFixture.h"
@@ -104,6 +105,89 @@ TEST_F(Vehicle, StandsStillWithoutShakingAtRest) {
     EXPECT_LT(spin, 0.01f);
     EXPECT_LT(highest - lowest, 0.002f);
     EXPECT_LT(glm::distance(road.car->transform.position(), rest), 0.005f);
+}
+
+// Heading in degrees on the ground, +z being 0 and turning right positive.
+float HeadingDegrees(const GameObject& car) {
+    const glm::vec3 f = car.transform.forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// Brings the car up to `speed` straight ahead and holds it there on the runner's throttle.
+void Cruise(CarController& car, float speed) {
+    car.StartEngine();
+    car.SetExternalInput(1, 0);
+    for (int i = 0; i < 600 && car.Speed() < speed; ++i)
+        WorldTest::Frames(1);
+    car.SetExternalInput(0, 0);
+}
+
+// A key tapped for 0.3 s at city speed nudges the car a few degrees, the wheels ramping out and back rather
+// than jumping to full lock; held, the key turns the car round without spinning it.
+TEST_F(Vehicle, AKeyTapAtCitySpeedNudgesTheCarAndTheWheelsRampOutAndBack) {
+    CarOnRoad road({0, 0.6f, -55});
+    Seconds(1);
+    CarController& car = *road.controller;
+    Cruise(car, 11);
+    const float before = HeadingDegrees(*road.car);
+    const float speed = car.Speed();
+    Input::QueueKeyDown("right");
+    Frames(6);
+    EXPECT_NEAR(car.Steer(), 0.4f, 0.08f) << "a tenth of a second in: under half lock";
+    Frames(12);
+    EXPECT_EQ(car.Steer(), 1.0f) << "full lock by 0.25 s";
+    Input::QueueKeyUp("right");
+    float most = 0;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        most = std::max(most, car.SteerAngle());
+    }
+    const float turned = HeadingDegrees(*road.car) - before;
+    std::printf("  0.3 s tap at %.1f m/s: turned %.1f deg, wheels at most %.1f deg\n", speed, turned, most);
+    EXPECT_GT(turned, 4.0f);
+    EXPECT_LT(turned, 16.0f) << "full lock at once turned it 27 degrees";
+    EXPECT_LT(most, 13.0f) << "less lock at speed";
+    EXPECT_NEAR(car.SteerAngle(), 0.0f, 0.01f) << "back to the middle once let go";
+}
+
+// The keys, the on-screen controls and the autoplay's controls are one input, shaped the same way: none of
+// them reaches the wheels or the pedal at once.
+TEST_F(Vehicle, EverySourceOfControlsIsShapedTheSame) {
+    const struct Case {
+        const char* source;
+        void (*hold)(CarController&, float throttle, float steer);
+    } cases[] = {
+        {"keys",
+         [](CarController&, float t, float s) {
+             for (const char* k : {"up", "down", "left", "right"})
+                 Input::QueueKeyUp(k);
+             if (t > 0) Input::QueueKeyDown("up");
+             if (s < 0) Input::QueueKeyDown("left");
+         }},
+        {"overlay", [](CarController& c, float t, float s) { c.SetMobileInput(t, s, false); }},
+        {"autoplay", [](CarController& c, float t, float s) { c.SetDriverInput(t, s); }},
+    };
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        CarOnRoad road;
+        Seconds(1);
+        CarController& car = *road.controller;
+        car.StartEngine();
+        c.hold(car, 1, -1);
+        Frames(6);
+        EXPECT_NEAR(car.Steer(), -0.4f, 0.08f) << c.source;
+        EXPECT_NEAR(car.Throttle(), 0.33f, 0.08f) << c.source;
+        Frames(30);
+        EXPECT_EQ(car.Steer(), -1.0f) << c.source;
+        EXPECT_EQ(car.Throttle(), 1.0f) << c.source;
+        c.hold(car, 0, 0);
+        Frames(8);
+        EXPECT_EQ(car.Throttle(), 0.0f) << c.source << ": the pedal lets go in an eighth of a second";
+        EXPECT_GT(car.Steer(), -0.4f) << c.source << ": the wheel comes back faster than it went out";
+        Frames(4);
+        EXPECT_EQ(car.Steer(), 0.0f) << c.source;
+        Input::Reset();
+    }
 }
 
 // Parked with its engine off, the car falls asleep and casts no wheel rays; starting it or striking it wakes

@@ -26,6 +26,15 @@ constexpr float kRestingSpeed = 0.02f, kRestingSpin = 0.02f, kSettleTime = 1.0f;
 // The damage figure of a hit that costs crashDamage for each metre per second over the crash speed.
 constexpr float kStandardHit = 50.0f;
 
+// Moves a control from `now` towards `want`: out at `out` per second, back towards the middle (or across it)
+// at `back` per second.
+float Shape(float now, float want, float out, float back, float dt) {
+    const bool returning = now * want < 0 || std::abs(want) < std::abs(now);
+    const float goal = now * want < 0 ? 0.0f : want;
+    const float step = (returning ? back : out) * dt;
+    return now + std::clamp(goal - now, -step, step);
+}
+
 // A raycast vehicle that rests with its chassis: while the body sleeps no wheel ray is cast and no spring
 // pushes it, so nothing piles up to throw it when it wakes.
 class RestingVehicle : public btRaycastVehicle {
@@ -70,6 +79,8 @@ struct CarController::Vehicle : physics::Attachment {
     void Attach(btDiscreteDynamicsWorld& world, btRigidBody& chassis) override {
         raycaster = std::make_unique<physics::WheelRaycaster>(world, &chassis);
         ray = BuildCarVehicle(car, chassis, *raycaster);
+        chassis.setRestitution(car.bodyBounce);
+        chassis.setFriction(car.bodyFriction);
         world.addAction(ray.get());
     }
     void Detach(btDiscreteDynamicsWorld& world) override {
@@ -144,7 +155,7 @@ void CarController::OnEnable() {
 
 void CarController::OnDisable() {
     std::erase(Enabled(), this);
-    throttle = steer = 0;
+    throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
     handbrake = false;
 }
 
@@ -165,6 +176,11 @@ void CarController::KillEngine() {
 void CarController::SetExternalInput(float t, float s) {
     external[0] = std::clamp(t, -1.0f, 1.0f);
     external[1] = std::clamp(s, -1.0f, 1.0f);
+}
+
+void CarController::SetDriverInput(float t, float s) {
+    driver[0] = std::clamp(t, -1.0f, 1.0f);
+    driver[1] = std::clamp(s, -1.0f, 1.0f);
 }
 
 void CarController::SetMobileInput(float t, float s, bool hb) {
@@ -192,19 +208,21 @@ uint64_t CarController::WheelRaysCast() const {
 
 void CarController::OnPhysicsStep() {
     if (!engineRunning) {
-        throttle = steer = 0;
+        throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
         handbrake = false;
         return;
     }
     // While a cutscene has the screen the driver cannot see the road: the controls are let go and the car
     // is brought to a stop where it is.
     if (Cutscene::OwnsCamera()) {
-        throttle = steer = 0;
+        throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
         handbrake = true;
         return;
     }
-    throttle = std::clamp(Input::GetAxis("Vertical") + mobile[0] + external[0], -1.0f, 1.0f);
-    steer = std::clamp(Input::GetAxis("Horizontal") + mobile[1] + external[1], -1.0f, 1.0f);
+    wantThrottle = std::clamp(Input::GetAxis("Vertical") + mobile[0] + driver[0], -1.0f, 1.0f);
+    wantSteer = std::clamp(Input::GetAxis("Horizontal") + mobile[1] + driver[1], -1.0f, 1.0f);
+    direct[0] = external[0];
+    direct[1] = external[1];
     handbrake = Input::GetKey("space") || mobileHandbrake;
 }
 
@@ -212,9 +230,18 @@ void CarController::Control(float dt) {
     btRaycastVehicle* ray = vehicle ? vehicle->ray.get() : nullptr;
     if (!ray) return;
     const bool driven = engineRunning && isActiveAndEnabled();
-    const float t = driven ? throttle : 0.0f;
-    const float s = driven ? steer : 0.0f;
+    if (driven) {
+        throttle = Shape(throttle, wantThrottle, 1.0f / pedalRampTime, 1.0f / pedalReleaseTime, dt);
+        steer = Shape(steer, wantSteer, 1.0f / steerRampTime, 1.0f / steerReturnTime, dt);
+    } else {
+        throttle = steer = 0;
+    }
+    // The runner's own controls go straight through, as its recorded drives were made with them.
+    const float t = driven ? std::clamp(throttle + direct[0], -1.0f, 1.0f) : 0.0f;
+    const float s = driven ? std::clamp(steer + direct[1], -1.0f, 1.0f) : 0.0f;
     const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
+    // Standing means not moving at all: a car sliding sideways along a wall is not held on its brakes.
+    const bool standing = std::abs(speed) < 0.3f && ray->getRigidBody()->getLinearVelocity().length() < 0.5f;
     const float power = IsWrecked() ? wreckedPower : 1.0f;
 
     float engine = 0, brake = 0;
@@ -229,14 +256,12 @@ void CarController::Control(float dt) {
         else if (speed > -maxReverseSpeed * power)
             engine = maxEngineForce * power * 0.6f * t;
     } else {
-        brake = std::abs(speed) < 0.3f ? holdBrake : coastingBrake;
+        brake = standing ? holdBrake : coastingBrake;
     }
-    if (!driven && std::abs(speed) < 0.3f) brake = holdBrake;
+    if (!driven && standing) brake = holdBrake;
     if (!driven && parkingBrake) brake = std::max(brake, parkingBrakeForce);
 
-    const float lock =
-        glm::mix(maxSteerAngle, highSpeedSteerAngle, std::clamp(std::abs(speed) / maxSpeed, 0.0f, 1.0f));
-    const float target = s * lock;
+    const float target = s * SteerLock();
     const float stepMax = steerSpeed * dt;
     steerAngle += std::clamp(target - steerAngle, -stepMax, stepMax);
 
@@ -247,6 +272,17 @@ void CarController::Control(float dt) {
         ray->applyEngineForce(engine / wheels, i);
         ray->setBrake(!front && (handbrake && driven) ? std::max(brake, handbrakeForce) : brake, i);
     }
+}
+
+float CarController::SteerLock() const {
+    const float speed = std::abs(Speed());
+    const float byTopSpeed = glm::mix(maxSteerAngle, highSpeedSteerAngle,
+                                      std::clamp(speed / std::max(maxSpeed, 1.0f), 0.0f, 1.0f));
+    if (wheelPositions.size() < 4 || speed < 1.0f) return byTopSpeed;
+    // A wheelbase L turned by a makes a curve of radius L / tan(a): the pull at speed v is v² tan(a) / L.
+    const float wheelbase = std::abs(wheelPositions[0].z - wheelPositions[2].z);
+    const float held = glm::degrees(std::atan(wheelbase * cornering * frictionSlip / (speed * speed)));
+    return std::min(byTopSpeed, held);
 }
 
 void CarController::Tune(const CarSettings& car) {
@@ -277,9 +313,23 @@ void CarController::OnContactEnter(Collision& contact) {
         otherVelocity = contact.rigidbody->velocity;
     // The normal points from the other side towards this car: a positive closing speed is a hit.
     const float closing = glm::dot(otherVelocity - stepStartVelocity, contact.normal);
+    if (closing > 1.0f) {
+        const auto listeners = impactListeners; // a listener may remove itself
+        for (auto& [id, listener] : listeners)
+            listener(*this, closing);
+    }
     if (closing <= crashSpeed) return;
     const float hardness = (other ? other->damage : sceneryDamage) / kStandardHit;
     TakeDamage((closing - crashSpeed) * crashDamage * hardness);
+}
+
+int CarController::AddImpactListener(ImpactListener listener) {
+    impactListeners.emplace_back(nextImpactListener, std::move(listener));
+    return nextImpactListener++;
+}
+
+void CarController::RemoveImpactListener(int id) {
+    std::erase_if(impactListeners, [id](const auto& l) { return l.first == id; });
 }
 
 void CarController::TakeDamage(float amount) {
@@ -303,6 +353,11 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("maxSteerAngle", &CarController::maxSteerAngle);
     t.Field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle);
     t.Field("steerSpeed", &CarController::steerSpeed);
+    t.Field("cornering", &CarController::cornering);
+    t.Field("steerRampTime", &CarController::steerRampTime);
+    t.Field("steerReturnTime", &CarController::steerReturnTime);
+    t.Field("pedalRampTime", &CarController::pedalRampTime);
+    t.Field("pedalReleaseTime", &CarController::pedalReleaseTime);
     t.Field("wheelPositions", &CarController::wheelPositions);
     t.Field("wheelRadius", &CarController::wheelRadius);
     t.Field("suspensionRestLength", &CarController::suspensionRestLength);
@@ -312,6 +367,8 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("maxSuspensionTravel", &CarController::maxSuspensionTravel);
     t.Field("frictionSlip", &CarController::frictionSlip);
     t.Field("rollInfluence", &CarController::rollInfluence);
+    t.Field("bodyBounce", &CarController::bodyBounce);
+    t.Field("bodyFriction", &CarController::bodyFriction);
     t.Field("wheelModels", &CarController::wheelModels);
     t.Field("maxHealth", &CarController::maxHealth);
     t.Field("health", &CarController::health);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <glm/glm.hpp>
@@ -30,10 +31,19 @@ public:
     float maxReverseSpeed = 7.0f;
     // Every wheel's brake impulse per step while the parking brake is on and nobody drives.
     float parkingBrakeForce = 100.0f;
-    // Steering: the front wheels turn less the faster the car goes.
+    // Steering: the front wheels turn less the faster the car goes, and at speed no more than asks
+    // `cornering` times the tyres' grip of sideways pull (m/s²), so full lock on a key makes a curve the
+    // car can hold rather than a spin.
     float maxSteerAngle = 35.0f;       // degrees, at a standstill
     float highSpeedSteerAngle = 10.0f; // degrees, at maxSpeed
     float steerSpeed = 150.0f;         // degrees per second the wheels turn
+    float cornering = 4.4f;
+    // Every control (keys, the on-screen controls, the runner) is shaped the same way: a held key takes the
+    // wheel to full lock over steerRampTime and lets it back faster; the pedals ramp in and let go faster.
+    float steerRampTime = 0.25f;   // seconds from the middle to full lock
+    float steerReturnTime = 0.18f; // seconds from full lock back to the middle
+    float pedalRampTime = 0.3f;    // seconds to a full pedal
+    float pedalReleaseTime = 0.12f;
     // Wheels and suspension. Suspension points are in the car's own space: front left, front right, rear
     // left, rear right; +x is the car's right, +z its front.
     std::vector<glm::vec3> wheelPositions{
@@ -46,6 +56,10 @@ public:
     float maxSuspensionTravel = 0.25f;  // metres
     float frictionSlip = 2.2f;          // tyre grip
     float rollInfluence = 0.1f;         // lower keeps the car from rolling over in turns
+    // The body against walls and other cars: a small bounce, and little enough friction that it scrapes
+    // along a wall rather than sticking to it.
+    float bodyBounce = 0.15f;
+    float bodyFriction = 0.2f;
     // The wheels' visible models, in the order of wheelPositions.
     std::vector<Ref<GameObject>> wheelModels;
     // Crashes. A hit closing faster than crashSpeed (metres per second, along the contact) costs crashDamage
@@ -67,17 +81,23 @@ public:
     void KillEngine();
     void SetParkingBrake(bool on) { parkingBrake = on; }
     bool IsEngineRunning() const { return engineRunning; }
-    // Controls held by the scenario runner until changed, each -1..1.
+    // Controls held by the scenario runner until changed, each -1..1, straight to the pedal and the wheel.
     void SetExternalInput(float throttle, float steer);
+    // Controls held until changed as a player holds them: shaped as the keys and the on-screen controls are.
+    void SetDriverInput(float throttle, float steer);
     // Controls from the on-screen overlay, each frame.
     void SetMobileInput(float throttle, float steer, bool handbrake);
 
     // Forward speed in metres per second (negative in reverse).
     float Speed() const;
     float SpeedKmh() const { return Speed() * 3.6f; }
-    float ThrottleInput() const { return throttle; }
-    float SteerInput() const { return steer; }
+    // The controls as held this step, and as shaped into the pedal and the wheel.
+    float ThrottleInput() const { return wantThrottle; }
+    float SteerInput() const { return wantSteer; }
+    float Throttle() const { return throttle; }
+    float Steer() const { return steer; }
     float SteerAngle() const { return steerAngle; } // degrees the front wheels are turned now
+    float SteerLock() const;                        // degrees of full lock at the car's speed now
     int WheelsOnGround() const;
     // Parked and still, its body asleep: it costs no wheel rays until something wakes it.
     bool IsResting() const;
@@ -87,6 +107,11 @@ public:
     // Builds the raycast vehicle afresh from the fields, after its wheels or tuning were changed.
     void Rebuild();
     void TakeDamage(float amount);
+    // Told of every hit the car takes harder than a touch: the closing speed in metres per second along the
+    // contact (the camera shakes by it, the crash sound plays by it). Answers an id for RemoveImpactListener.
+    using ImpactListener = std::function<void(CarController& car, float closingSpeed)>;
+    int AddImpactListener(ImpactListener listener);
+    void RemoveImpactListener(int id);
     bool IsWrecked() const { return health <= 0; }
     // The car being driven: the first enabled car whose engine runs; null when none.
     static CarController* Live();
@@ -108,12 +133,17 @@ private:
     friend struct Vehicle;
     void Control(float dt); // turns the controls into wheel forces, every step
     std::unique_ptr<Vehicle> vehicle;
-    float throttle = 0, steer = 0;
+    float throttle = 0, steer = 0;         // the controls as shaped
+    float wantThrottle = 0, wantSteer = 0; // as held this step
+    float direct[2] = {0, 0};              // the runner's controls this step, not shaped
     bool handbrake = false;
     float external[2] = {0, 0};
+    float driver[2] = {0, 0};
     float mobile[2] = {0, 0};
     bool mobileHandbrake = false;
     float steerAngle = 0;
+    std::vector<std::pair<int, ImpactListener>> impactListeners;
+    int nextImpactListener = 1;
     glm::vec3 stepStartVelocity{0.0f}; // before the step's contacts were solved: what a crash closes at
 };
 

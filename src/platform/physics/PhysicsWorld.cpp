@@ -204,8 +204,16 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, const glm::v
     return nullptr;
 }
 
+namespace {
+// A bouncy body bounces off a dead one (a car off a wall): the livelier of the two sides counts.
+btScalar LivelierRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
+}
+} // namespace
+
 btDiscreteDynamicsWorld& WorldImpl::World() {
     if (!world) {
+        gCalculateCombinedRestitutionCallback = &LivelierRestitution;
         config = std::make_unique<btDefaultCollisionConfiguration>();
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
