@@ -219,10 +219,8 @@ def offset(base, by):
     return [int(v) if float(v).is_integer() else v for v in (a + b for a, b in zip(base, by))]
 
 
-def mesh(name, kind, color, pos, scale, rot=None, shadows=True, children=(), active=None):
-    o = {"name": name, "layer": 0, "position": list(pos), "scale": list(scale),
-         "components": [{"type": "MeshRenderer", "mesh": kind, "material": {"color": color},
-                         "castShadows": shadows}]}
+# The showroom's objects write their rotation, children and activity after their components.
+def _world_object(o, rot, children, active):
     if rot:
         o["rotation"] = list(rot)
     if children:
@@ -230,17 +228,17 @@ def mesh(name, kind, color, pos, scale, rot=None, shadows=True, children=(), act
     if active is not None:
         o["active"] = active
     return o
+
+
+def mesh(name, kind, color, pos, scale, rot=None, shadows=True, children=(), active=None):
+    return _world_object({"name": name, "layer": 0, "position": list(pos), "scale": list(scale),
+                          "components": [{"type": "MeshRenderer", "mesh": kind, "material": {"color": color},
+                                          "castShadows": shadows}]}, rot, children, active)
 
 
 def empty(name, pos=(0, 0, 0), rot=None, children=(), active=None, components=()):
-    o = {"name": name, "layer": 0, "position": list(pos), "components": list(components)}
-    if rot:
-        o["rotation"] = list(rot)
-    if children:
-        o["children"] = list(children)
-    if active is not None:
-        o["active"] = active
-    return o
+    return _world_object({"name": name, "layer": 0, "position": list(pos), "components": list(components)}, rot,
+                         children, active)
 
 
 def wheels(half_track, front, rear, y=-0.22, size=0.72):
