@@ -6,6 +6,8 @@ The car prefab (world/Car.json) carries the taxi's body itself; the car list (co
 names these prefabs for the other cars, and the gameplay scene's ChosenCar puts one in the taxi's place. Its
 top-level children replace the taxi's; the wheels are found by name (Wheels/FrontLeft, ...). Run it after
 changing a preview model.
+
+    scripts/make_car_prefabs.py [CONTENT_DIR]
 """
 import json
 import os
@@ -16,7 +18,7 @@ sys.dont_write_bytecode = True  # nothing left beside the scripts
 sys.path.insert(0, HERE)
 from make_home_scene import preview_cars  # noqa: E402
 
-OUT = os.path.join(HERE, "..", "content", "prefabs", "world")
+CONTENT = os.path.join(HERE, "..", "content")
 
 
 def prefab(car):
@@ -26,10 +28,12 @@ def prefab(car):
 
 
 def main():
+    out = os.path.join(sys.argv[1] if len(sys.argv) > 1 else CONTENT, "prefabs", "world")
+    os.makedirs(out, exist_ok=True)
     for car in preview_cars():
         if car["name"] == "Taxi":
             continue
-        with open(os.path.join(OUT, "Car" + car["name"] + ".json"), "w") as f:
+        with open(os.path.join(out, "Car" + car["name"] + ".json"), "w") as f:
             json.dump(prefab(car), f, indent=2)
             f.write("\n")
 

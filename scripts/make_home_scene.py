@@ -7,203 +7,22 @@ of the 1920x1080 reference screen (wider screens add width at the sides).
 
     scripts/make_home_scene.py [CONTENT_DIR]
 """
-import json
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "home.json")
-
-WHITE = [1, 1, 1, 1]
-MUTED = [0.78, 0.8, 0.86, 1]
-NAVY = [0.07, 0.09, 0.16, 1]
-ORANGE = [1.0, 0.55, 0.1, 1]
-GREEN = [0.18, 0.7, 0.35, 1]
-SLATE = [0.2, 0.23, 0.33, 1]
-GREY = [0.35, 0.38, 0.45, 1]
-GOLD = [1.0, 0.77, 0.16, 1]
-CASH_GREEN = [0.45, 0.88, 0.52, 1]
-WINDOW = [0.11, 0.13, 0.21, 0.97]
-SHADE = [0.03, 0.04, 0.08, 0.72]
-CARD = [0.15, 0.18, 0.28, 0.95]
-UI = 5
-
-MANAGERS = "Managers"
-C = "Canvas"
-
-
-# ---------------------------------------------------------------- building blocks
-
-def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
-    return {"type": "RectLayout", "anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def fill(inset=0):
-    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
-
-
-def image(color, sprite=None, raycast=True, **fields):
-    c = {"type": "Image", "color": color}
-    if sprite:
-        c["sprite"] = sprite
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(fields)
-    return c
-
-
-def label(text, size=36, color=WHITE, bold=False, align=1):
-    return {"type": "Label", "text": text, "fontSize": size, "bold": bold, "color": color, "alignment": align,
-            "raycastTarget": False}
-
-
-def obj(name, *components, children=(), active=None, layer=UI, **extra):
-    # Components given by keyword join the positional ones (a layout rectangle first) rather than replace them.
-    o = {"name": name, "layer": layer, "components": list(components) + list(extra.pop("components", []))}
-    if active is not None:
-        o["active"] = active
-    if children:
-        o["children"] = list(children)
-    o.update(extra)
-    return o
-
-
-def text(name, txt, pos, size, font=36, color=WHITE, bold=False, align=1, amin=(0.5, 0.5), pivot=(0.5, 0.5),
-         active=None):
-    return obj(name, rect(pos, size, amin, pivot=pivot), label(txt, font, color, bold, align), active=active)
-
-
-def picture(name, sprite, pos, size, color=WHITE, amin=(0.5, 0.5), raycast=False, active=None, **fields):
-    return obj(name, rect(pos, size, amin), image(color, sprite, raycast, **fields), active=active)
-
-
-def call(target, component, method, arg=None):
-    c = {"target": target, "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def show(target, on):
-    return call(target, "GameObject", "SetActive", on)
+sys.dont_write_bytecode = True  # nothing left beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenegen import (LOADING_UI, C, CARD, CASH_GREEN, GOLD, GREEN, GREY, MANAGERS, MUTED,  # noqa: E402
+                      NAVY, ORANGE, SAFE_AREA, SHADE, SLATE, WHITE, WINDOW, button, call, canvas, car, click, empty,
+                      fill, image, label, light, mesh, obj, outline, panel, picture, place, rect, show, slider,
+                      store_profiles, text, window, write_scene)
 
 
 def home(method, arg=None):
     return call(MANAGERS, "HomeSceneManager", method, arg)
 
 
-def click():
-    return call(MANAGERS, "SceneAudio", "PlaySound", "click")
-
-
-def button(name, txt, pos, size, on_click, color=GREEN, font=44, amin=(0.5, 0.5), sprite=None, children=(),
-           active=None, button_fields=None, label_color=WHITE):
-    """A ui/Button instance: a rounded face, a centred caption, and the hooks it runs when pressed."""
-    face = {"color": color}
-    if sprite:
-        face["sprite"] = sprite
-    b = {"onClick": on_click}
-    b.update(button_fields or {})
-    o = {"prefab": "ui/Button", "name": name, "layer": UI,
-         "overrides": {".": {"RectLayout": {"anchorMin": list(amin), "anchorMax": list(amin),
-                                            "anchoredPosition": list(pos), "sizeDelta": list(size)},
-                             "Image": face, "Button": b},
-                       "Label": {"Label": {"text": txt, "fontSize": font, "color": label_color}}}}
-    if children:
-        o["children"] = list(children)
-    if active is not None:
-        o["active"] = active
-    return o
-
-
-# Each screen fits the device's safe area and keeps below the banner when one shows.
-SAFE_AREA = {"type": "ScreenSafeArea"}
-
-
-def panel(name, children, active=False, shade=None, components=()):
-    comps = [fill(), SAFE_AREA]
-    if shade:
-        # The dim reaches into the cut-outs' strips and the banner's band, which the panel itself keeps clear of.
-        comps.append(image(shade, coverScreen=True))
-    comps.extend(components)
-    return obj(name, *comps, children=children, active=active)
-
-
-def window(name, pos, size, children, color=WINDOW, outline=ORANGE, amin=(0.5, 0.5)):
-    return obj(name, rect(pos, size, amin), image(color, "ui/rounded"),
-               {"type": "Outline", "effectColor": outline, "effectDistance": [3, -3]}, children=children)
-
-
-# The figures' bars are read-outs: they catch no presses.
-def slider(name, pos, size, color):
-    return obj(name, rect(pos, size), image([0.08, 0.1, 0.16, 1], "ui/rounded", raycast=False),
-               {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 0,
-                "fillRect": "@/Fill"},
-               children=[obj("Fill", fill(), image(color, "ui/rounded", raycast=False))])
-
-
-# References inside a slider point at its own child; they are written as full paths once placed.
-def place(o, path):
-    for c in o.get("components", []):
-        for k, v in list(c.items()):
-            if isinstance(v, str) and v.startswith("@/"):
-                c[k] = path + "/" + v[2:]
-    for child in o.get("children", []):
-        if "name" in child:
-            place(child, path + "/" + child["name"])
-    return o
-
-
 # ---------------------------------------------------------------- the showroom
-
-def mesh(name, kind, color, pos, scale, rot=None, shadows=True, children=(), active=None):
-    o = {"name": name, "layer": 0, "position": list(pos), "scale": list(scale),
-         "components": [{"type": "MeshRenderer", "mesh": kind, "material": {"color": color},
-                         "castShadows": shadows}]}
-    if rot:
-        o["rotation"] = list(rot)
-    if children:
-        o["children"] = list(children)
-    if active is not None:
-        o["active"] = active
-    return o
-
-
-def empty(name, pos=(0, 0, 0), rot=None, children=(), active=None, components=()):
-    o = {"name": name, "layer": 0, "position": list(pos), "components": list(components)}
-    if rot:
-        o["rotation"] = list(rot)
-    if children:
-        o["children"] = list(children)
-    if active is not None:
-        o["active"] = active
-    return o
-
-
-TYRE = [0.08, 0.08, 0.08, 1]
-GLASS = [0.15, 0.2, 0.25, 1]
-
-
-def wheels(half_track, front, rear, y=-0.22, size=0.72):
-    out = []
-    for side, x in (("Left", -half_track), ("Right", half_track)):
-        for end, z in (("Front", front), ("Rear", rear)):
-            out.append(empty(end + side, (x, y, z), children=[
-                mesh("Tyre", "cylinder", TYRE, (0, 0, 0), (size, 0.14, size), (0, 0, 90)),
-                mesh("Hub", "cylinder", [0.7, 0.72, 0.76, 1], (0.08 if x > 0 else -0.08, 0, 0),
-                     (size * 0.5, 0.02, size * 0.5), (0, 0, 90))]))
-    return out
-
-
-def car(name, body, body_scale, cabin_scale, cabin_pos, extras=(), active=False, wheel_base=(1.35, -1.3)):
-    half = body_scale[0] / 2 - 0.08
-    return empty(name, (0, 0.58, 0), active=active, children=[
-        mesh("Body", "cube", body, (0, 0.3, 0), body_scale),
-        mesh("Cabin", "cube", GLASS, cabin_pos, cabin_scale),
-        mesh("Bumper", "cube", [0.12, 0.12, 0.14, 1], (0, 0.05, body_scale[2] / 2), (body_scale[0], 0.2, 0.12)),
-        *extras,
-        empty("Wheels", children=wheels(half, *wheel_base))])
-
 
 def taxi():
     return car("Taxi", [0.98, 0.78, 0.1, 1], (1.8, 0.7, 4.2), (1.6, 0.5, 2.1), (0, 0.9, -0.25),
@@ -270,10 +89,8 @@ def showroom():
         {"name": "MainCamera", "layer": 0, "tag": "MainCamera", "position": [4, 2.4, -8],
          "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200,
                          "clearColor": [0.07, 0.09, 0.16, 1]}]},
-        {"name": "Sun", "layer": 0, "rotation": [45, -30, 0],
-         "components": [{"type": "Light", "lightType": 0, "intensity": 1.0}]},
-        {"name": "Sky", "layer": 0,
-         "components": [{"type": "Light", "lightType": 1, "intensity": 0.55, "color": [0.75, 0.8, 0.95, 1]}]},
+        light("Sun", 0, 1.0, rot=(45, -30, 0), layer=0),
+        light("Sky", 1, 0.55, [0.75, 0.8, 0.95, 1], layer=0),
         mesh("Floor", "plane", [0.16, 0.17, 0.21, 1], (0, 0, 0), (80, 1, 80), shadows=False),
         mesh("BackWall", "cube", [0.13, 0.15, 0.22, 1], (0, 5, 11), (60, 10, 0.5), shadows=False),
         mesh("Stripe", "cube", ORANGE, (0, 2.6, 10.7), (60, 0.25, 0.1), shadows=False),
@@ -373,8 +190,7 @@ def cross_promotion():
                    picture("Badge", "ui/circle", (100, 120), (34, 34)),
                    obj("NamePlate", rect((0, -140), (268, 60)), image([0.12, 0.45, 0.8, 1], "ui/rounded", raycast=False),
                        children=[obj("Name", fill(), label("Harbor Haul", 32, WHITE, True),
-                                     {"type": "Outline", "effectColor": [0.12, 0.45, 0.8, 1],
-                                      "effectDistance": [2, -2]})]),
+                                     outline([0.12, 0.45, 0.8, 1], 2))]),
                ])
 
 
@@ -607,7 +423,7 @@ def item_panel():
                    amin=(1, 0.5), children=[picture("Icon", "ui/arrow_right", (0, 0), (56, 56))]),
             # The cards hang below the tabs (and move down with the top bar below a banner).
             obj("Card", rect((-350, -232), (540, 600), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
-                {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
+                outline(SLATE),
                 children=stats_card(car_card, 300) + [
                     shortfall((0, -130)),
                     action_button((0, -220), (520, 120), [home("Select_BuyItem")], 32)]),
@@ -630,7 +446,7 @@ def item_panel():
              "defaultColor": WHITE, "playerPrefWRTSelectionFor": "selectedWeapon"},
         ], children=[
             obj("Card", rect((-350, -232), (540, 540), (1, 1), pivot=(0.5, 1)), image(WINDOW, "ui/rounded"),
-                {"type": "Outline", "effectColor": SLATE, "effectDistance": [3, -3]},
+                outline(SLATE),
                 children=stats_card(weapon_card, 270, health=False) + [
                     shortfall((0, -70)),
                     action_button((0, -170), (460, 120), [call(weapons, "ShopManager", "Select_BuyItem"),
@@ -737,10 +553,6 @@ def managers():
     m = C + "/MainMenuPanel/"
     item = C + "/ItemSelectionPanel/CarsView/Card/"
     reward = C + "/DailyRewardPanel/Window/"
-    profile = {"appURL": "https://play.google.com/store/apps/details?id=",
-               "moreGameURL": "https://play.google.com/store/apps/developer?id=Waypoint+Studio",
-               "privacyPolicyURL": "https://waypoint-studio.example/privacy-policy",
-               "termsOfUseURL": "https://waypoint-studio.example/terms-of-use"}
     return obj("Managers", {
         "type": "UI",
         "mainMenuUi": {"mainMenuPanel": C + "/MainMenuPanel", "itemSelectionPanel": C + "/ItemSelectionPanel",
@@ -759,14 +571,13 @@ def managers():
                             "itemSelectBuyBtnText": item + "Action/Label", "itemSelectBuyBtnCoin": item + "Action/Coin",
                             "itemShortfallText": item + "Shortfall",
                             "itemSelectionMarks": C + "/ItemSelectionPanel/CarsView/Strip"},
-        "loadingUi": {"loadingPanel": C + "/LoadingPanel", "loadingPanelLoadingPercent": C + "/LoadingPanel/Percent",
-                      "fillImage": C + "/LoadingPanel/Bar/Fill"},
+        "loadingUi": LOADING_UI,
         "dailyRewardUi": {"currentRewardText": reward + "CurrentReward",
                           "nextRewardTimeText": reward + "NextRewardTime", "rewardClaimBtn": reward + "ClaimButton",
                           "coinsText": reward + "Coins/Amount"},
     }, {"type": "LoadingManager", "uiManager": MANAGERS}, {"type": "SceneAudio", "music": ""}, {
         "type": "ApplicationManager",
-        **{"profile_" + n: {"profileName": n, **profile} for n in ("amazon", "playstore", "ios", "tester")},
+        **store_profiles(),
         "cp": m + "CrossPromotion",
         "rateButton": m + "Links/RateButton", "privacyPolicyButton": m + "Links/PrivacyPolicyButton",
         "TermsOfuseButton": m + "Links/TermsOfUseButton", "moreGameButton": m + "Links/MoreGamesButton",
@@ -779,19 +590,15 @@ def managers():
 
 
 def scene():
-    canvas = obj("Canvas", {"type": "Canvas", "referenceResolution": [1920, 1080]}, fill(), children=[
+    panels = canvas(C, children=[
         main_menu(), mode_panel(), challenge_panel(), level_panel(), item_panel(), iap_panel(),
         {"prefab": "ui/SettingsPanel"}, top_bar(), daily_reward_panel(), coming_soon_panel(), quit_panel(),
         {"prefab": "ui/LoadingPanel"}])
-    return {"objects": [obj("EventSystem", {"type": "EventSystem"}, layer=0), managers(), showroom(), canvas]}
+    return {"objects": [obj("EventSystem", {"type": "EventSystem"}, layer=0), managers(), showroom(), panels]}
 
 
 def main():
-    out = os.path.join(sys.argv[1], "scenes", "home.json") if len(sys.argv) > 1 else OUT
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as f:
-        json.dump(scene(), f, indent=2)
-        f.write("\n")
+    write_scene("home", scene()["objects"], "make_home_scene.py", sys.argv[1] if len(sys.argv) > 1 else None)
 
 
 if __name__ == "__main__":

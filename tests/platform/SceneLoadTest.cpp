@@ -269,6 +269,11 @@ TEST_F(SceneLoadTest, MalformedFilesGiveOneErrorNamingFileObjectAndFieldAndLeave
         {"missing_file", {"missing_file.json"}},
         {"bad_json", {"bad_json.json", "not valid JSON"}},
         {"bad_shape", {"bad_shape.json", "\"objects\""}},
+        // A generated scene's note is a string, beside the objects only, and changes no other error.
+        {"bad_generated", {"bad_generated.json", "\"generated\" must be a string"}},
+        {"bad_top_key", {"bad_top_key.json", "unknown top-level key \"objcts\""}},
+        {"bad_generated_entry", {"bad_generated_entry.json", "'World'", "unknown key \"generated\""}},
+        {"bad_generated_position", {"bad_generated_position.json", "'World/Car'", "\"position\""}},
         {"bad_entry", {"bad_entry.json", "must be an object"}},
         {"bad_unknown_type", {"bad_unknown_type.json", "'World/Player'", "NoSuchThing"}},
         {"bad_unknown_field", {"bad_unknown_field.json", "'World/Car'", "'sped'"}},

@@ -79,6 +79,18 @@ public:
             error = doc.file + ": expected an object with an \"objects\" array";
             return false;
         }
+        // Beside its objects a scene holds only the note of the script that writes it.
+        for (auto it = doc.json.begin(); it != doc.json.end(); ++it) {
+            if (it.key() == "objects") continue;
+            if (it.key() != "generated") {
+                error = doc.file + ": unknown top-level key \"" + it.key() + "\"";
+                return false;
+            }
+            if (!it->is_string()) {
+                error = doc.file + ": \"generated\" must be a string saying what writes the file";
+                return false;
+            }
+        }
         for (const Json& o : *objects)
             if (!BuildObject(doc.file, o, nullptr, nullptr, error)) return false;
         return true;

@@ -1,0 +1,380 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/gameplay.json: the managers, the canvases, the city, the taxi, the player on foot,
+the cameras and the touch controls of the level scene.
+
+The city is one part of its own (city() and the layout tables above it): everything else finds its way
+around it only through CAR_START, so that a larger city can take its place without the rest changing. Run it
+after changing the layout (a test runs it into a scratch folder and compares).
+
+    scripts/make_gameplay_scene.py [CONTENT_DIR]
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True  # nothing left beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenegen import (LOADING_UI, MANAGERS, SAFE_AREA, button, call, canvas, fill, image, instance,  # noqa: E402
+                      label, light, material, node, offset, rect, renderer, write_scene)
+
+G = "Canvas/GameplayPanels/"
+CONTROLS = "ControlsCanvas/"
+LEVEL = "LevelManagers"
+PLAYERS = "Players"
+
+
+# ---------------------------------------------------------------- the city
+
+# The road grid: avenues run east to west, streets north to south between them, ten units wide.
+ROAD_Y, LINE_Y = -0.1, 0.005
+AVENUES = [("South", -40), ("Mid", 0), ("North", 40)]  # z of each, all 90 long
+STREETS = [("West", -40), ("Mid", 0), ("East", 40)]  # x of each, a 30 long stretch either side of Mid
+STREET_STRETCHES = [("South", -20), ("North", 20)]
+AVENUE_LENGTH, STREET_LENGTH, ROAD_WIDTH = 90, 30, 10
+ASPHALT = material("asphalt", [0.22, 0.22, 0.24, 1], "world/asphalt")
+LANE_DASH = material("lane_dash", [0.95, 0.95, 0.9, 1], "world/lane_dash")
+
+# Each block between the roads: a pavement, and a lot at its south and its north half (a building of a
+# height and colour, or a park).
+BLOCK_SIZE, LOT_Z = 30, 6.5
+BLOCKS = [
+    ("NorthEast", (20, 20), [("Offices", 24, [0.55, 0.62, 0.7, 1]), ("Hotel", 30, [0.78, 0.74, 0.66, 1])]),
+    ("NorthWest", (-20, 20), [("Library", 9, [0.72, 0.55, 0.45, 1]), "Park"]),
+    ("SouthEast", (20, -20), [("Apartments", 15, [0.82, 0.78, 0.68, 1]), ("Garage", 6, [0.5, 0.5, 0.52, 1])]),
+    ("SouthWest", (-20, -20), [("Shops", 8, [0.9, 0.8, 0.55, 1]), ("Tower", 40, [0.4, 0.45, 0.5, 1])]),
+]
+PARK_TREES = [("TreeA", (-8, 4)), ("TreeB", (-8, 10)), ("TreeC", (8, 4)), ("TreeD", (8, 10))]
+
+# The low walls round the edge of the map.
+WALLS = [("WallNorth", (0, 45.5), (92, 1)), ("WallSouth", (0, -45.5), (92, 1)),
+         ("WallEast", (45.5, 0), (1, 90)), ("WallWest", (-45.5, 0), (1, 90))]
+
+# Where fares wait (a pick-up) and where they get out (a drop), at the kerb, facing along the road.
+HAIL = "Taxi! Over here!"
+SPOTS = [
+    ("world/PickUpSpot", "SpotMidAvenue", (10, -3.3), 90),
+    ("world/PickUpSpot", "SpotEastStreet", (36.7, 20), 180),
+    ("world/PickUpSpot", "SpotSouthAvenue", (-20, -36.7), 270),
+    ("world/PickUpSpot", "SpotPark", (-20, 36.7), 90),
+    ("world/PickUpSpot", "SpotTower", (-36.7, -20), 0),
+    ("world/DropSpot", "FinishPoint", (20, 36.7), 90),
+    ("world/DropSpot", "FinishLibrary", (-20, 3.3), 270),
+    ("world/DropSpot", "FinishPark", (-20, 36.7), 90),
+    ("world/DropSpot", "FinishOffices", (20, 3.3), 270),
+    ("world/DropSpot", "FinishApartments", (20, -36.7), 270),
+]
+
+# Where the taxi waits when the level opens (on the Mid avenue, facing east), and its yaw.
+CAR_START, CAR_YAW = (-25, 0.6, -2.5), 90
+
+
+def road_segments():
+    """Each stretch of road: its name, its centre, its length along x and z."""
+    for name, z in AVENUES:
+        yield "Avenue" + name, (0, z), (AVENUE_LENGTH, ROAD_WIDTH)
+    for name, x in STREETS:
+        for stretch, z in STREET_STRETCHES:
+            yield "Street" + name + stretch, (x, z), (ROAD_WIDTH, STREET_LENGTH)
+
+
+def roads():
+    # The asphalt repeats every five units; the cars' navigation prefers it.
+    return node("Roads", {"type": "NavMeshArea", "area": 2}, children=[
+        node(name, renderer("cube", dict(ASPHALT, mainTextureScale=[sx // 5, sz // 5])), {"type": "BoxCollider"},
+             position=(x, ROAD_Y, z), scale=(sx, 0.2, sz))
+        for name, (x, z), (sx, sz) in road_segments()])
+
+
+def road_markings():
+    # A dashed centre line down each stretch, a dash every three units.
+    lines = []
+    for name, (x, z), (sx, sz) in road_segments():
+        along_x = sx > sz
+        scale = (sx, 1, 0.15) if along_x else (0.15, 1, sz)
+        tiling = [sx // 3, 1] if along_x else [1, sz // 3]
+        lines.append(node(name + "Line", renderer("plane", dict(LANE_DASH, mainTextureScale=tiling), False),
+                          position=(x, LINE_Y, z), scale=scale))
+    return node("RoadMarkings", children=lines)
+
+
+def building(name, height, colour, z):
+    # The facade's windows repeat every three units up.
+    return instance("world/Building", name, position=(0, 0.1, z), scale=(24, height, 11),
+                    overrides={"Body": {"MeshRenderer": {"material": {"color": colour,
+                                                                      "mainTextureScale": [8, height // 3]}}}})
+
+
+def park():
+    return node("Park", children=[instance("world/Tree", name, position=(x, 0.1, z)) for name, (x, z) in PARK_TREES]
+                + [node("Fountain", renderer("cube", material("stone", [0.75, 0.75, 0.72, 1])),
+                        {"type": "BoxCollider"}, position=(0, 0.5, 7), scale=(4, 0.8, 4))])
+
+
+def block(name, centre, lots):
+    pavement = node("Pavement", {"type": "NavMeshArea", "area": 0},
+                    renderer("cube", material("paving", [0.66, 0.64, 0.6, 1], "world/paving",
+                                              (BLOCK_SIZE // 2, BLOCK_SIZE // 2))),
+                    {"type": "BoxCollider"}, position=(0, -0.05, 0), scale=(BLOCK_SIZE, 0.3, BLOCK_SIZE))
+    built = [park() if lot == "Park" else building(*lot, z) for lot, z in zip(lots, (-LOT_Z, LOT_Z))]
+    return node(name, position=(centre[0], 0, centre[1]), children=[pavement] + built)
+
+
+def walls():
+    return node("Walls", children=[
+        node(name, renderer("cube", material("concrete", [0.6, 0.6, 0.58, 1])), {"type": "BoxCollider"},
+             position=(x, 0.6, z), scale=(sx, 1.2, sz)) for name, (x, z), (sx, sz) in WALLS])
+
+
+def parking_spots():
+    hail = {"Hail": {"TriggerManager": {"onEnterEvent": [
+        call(LEVEL, "GameplaySceneManager", "ShowInstructionBanner", HAIL)]}}}
+    return node("ParkingSpots", children=[
+        instance(prefab, name, active=False, position=(x, 0, z), rotation=(0, yaw, 0),
+                 overrides=hail if prefab == "world/PickUpSpot" else None)
+        for prefab, name, (x, z), yaw in SPOTS])
+
+
+def city():
+    return node("City", children=[roads(), road_markings(), node("Blocks", children=[block(*b) for b in BLOCKS]),
+                                  walls(), parking_spots()])
+
+
+# ---------------------------------------------------------------- managers and canvas
+
+def managers():
+    panels = {
+        "invectorPanel": CONTROLS + "CharacterControls", "gameplayPanel": G + "GameplayPanel",
+        "pausePanel": G + "PausePanel", "passPanel": G + "PassPanel",
+        "passPanelCash": G + "PassPanel/Window/Earned/Amount", "farePaidPanel": G + "FarePaid",
+        "farePaidCash": G + "FarePaid/Amount", "failPanel": G + "FailPanel", "revivePanel": G + "RevivePanel",
+        "timerGObj": G + "Timer", "instructionBanner": G + "InstructionBanner",
+        "instructionBannerText": G + "InstructionBanner/Text", "instructionPanel": G + "InstructionPanel",
+        "instructionsPanelText": G + "InstructionPanel/Text",
+        "levelComplete_ContinueBtn": G + "PassPanel/Window/Buttons/NextButton",
+        "revivePanel_reviveBtn": G + "RevivePanel/Window/Buttons/ReviveButton", "levelTimerText": G + "Timer/Text",
+        "tutorialPanel": G + "TutorialPanel", "getInCarBtn": CONTROLS + "CharacterControls/GetInCarButton",
+        "getOutCarBtn": CONTROLS + "CarControls/GetOutCarButton", "dialoguePanel": G + "DialoguePanel",
+        "busyLoadingPanel": "Canvas/BusyPanel", "doorOpenBtn": G + "DoorButton"}
+    dialogue = G + "DialoguePanel/"
+    return node(MANAGERS, {"type": "UI", "gameplaySceneUi": panels, "loadingUi": LOADING_UI, "dialogueUi": {
+        "speakerImage": dialogue + "PortraitFrame/Portrait", "speakerNameText": dialogue + "Name",
+        "dialogueText": dialogue + "Text", "nextButton": dialogue + "NextButton",
+        "skipButton": dialogue + "SkipButton"}},
+        {"type": "LoadingManager", "uiManager": MANAGERS}, {"type": "SceneAudio", "music": "gameplay"})
+
+
+def panels_canvas():
+    # The level's panels are prefabs of their own; the busy panel covers the cutscenes' ends.
+    return canvas("Canvas", children=[instance("level/BusyPanel"), instance("level/GameplayPanels"),
+                                      instance("ui/LoadingPanel")])
+
+
+# ---------------------------------------------------------------- the taxi
+
+def shown(target, start, active, end=None):
+    """A cutscene track that shows or hides its target from start (to end, when given)."""
+    t = {"kind": 0, "target": target, "start": start}
+    if end is not None:
+        t["end"] = end
+    t["active"] = active
+    return t
+
+
+def moved(target, start, end, positions, rotations=None):
+    """A cutscene track that moves its target between two positions (and turns it between two rotations)."""
+    t = {"kind": 1, "target": target, "start": start, "end": end, "fromPosition": positions[0],
+         "toPosition": positions[1]}
+    if rotations:
+        t.update({"fromRotation": rotations[0], "toRotation": rotations[1]})
+    return t
+
+
+def cutscene(name, tracks):
+    return {name + "/Sequence": {"Cutscene": {"tracks": tracks}}}
+
+
+def pick_up_cutscene():
+    shot, walker = "~/PickUpCutscene/Sequence/Shot", "~/PickUpCutscene/Sequence/Walker"
+    return cutscene("PickUpCutscene", [
+        shown(shot, 0, True, 4), moved(shot, 0, 4, ([3, 1.7, 6.5], [2.2, 2.3, 4.2])),
+        # The fare walks from the kerb to the rear door and is seated as it shuts.
+        shown(walker, 0, True, 3.2),
+        moved(walker, 0.3, 3, ([2.6, -0.58, 1.6], [1.2, -0.58, 0.2]), ([0, 200, 0], [0, 270, 0])),
+        shown("~/SeatedPassenger", 3.2, True), shown("Canvas/BusyPanel", 3.8, False)])
+
+
+def drop_cutscene():
+    shot, walker = "~/DropCutscene/Sequence/Shot", "~/DropCutscene/Sequence/Walker"
+    return cutscene("DropCutscene", [
+        shown(shot, 0, True, 4), moved(shot, 0, 4, ([2.2, 2.3, 4.2], [3.2, 1.8, 6.8])),
+        shown("~/SeatedPassenger", 0.4, False), shown(walker, 0.4, True, 4),
+        moved(walker, 0.6, 3.6, ([1.2, -0.58, 0.2], [3.4, -0.58, 3]), ([0, 90, 0], [0, 20, 0])),
+        shown("Canvas/BusyPanel", 3.8, False)])
+
+
+def reach(name, x):
+    """A trigger beside a door: the player standing in it may get in."""
+    in_reach = [call(PLAYERS, "PlayerSwitchController", "SetCarInReach", on) for on in (True, False)]
+    return node(name, {"type": "BoxCollider", "isTrigger": True, "size": [2.1, 2.4, 5.2]},
+                {"type": "TriggerManager", "tag": "Player", "can_uselater": True, "onEnterEvent": in_reach[:1],
+                 "onExitEvent": in_reach[1:]}, position=(x, 0.3, 0))
+
+
+def taxi():
+    return instance("world/Car", "Car", position=CAR_START, rotation=(0, CAR_YAW, 0), components=[
+        {"type": "VehiclePlayerManager", "levelManager": LEVEL, "gameManager": LEVEL,
+         "passengerPickUpCutscene": "~/PickUpCutscene", "passengerDroppingCutscene": "~/DropCutscene",
+         "body": "~/Body", "normalPos": [0, 0.3, 0], "femaleBottomSkinnedMeshRenderer": "~/SeatedPassenger/Bottom",
+         "femaleTopSkinnedMeshRenderer": "~/SeatedPassenger/Top", "seatedPassenger": "~/SeatedPassenger",
+         "pickUpWalker": "~/PickUpCutscene/Sequence/Walker", "dropWalker": "~/DropCutscene/Sequence/Walker"},
+        {"type": "DestinationManager", "enabled": False, "destinations": [[0, 0, 0]]},
+        # Another garage car's model takes the taxi's place.
+        {"type": "ChosenCar", "selectionKey": "selectedVehicle",
+         "modelParts": ["~/Body", "~/Cabin", "~/TaxiSign", "~/Wheels"]}],
+        children=[reach("GetInLeft", -2.15), reach("GetInRight", 2.15)],
+        overrides={**pick_up_cutscene(), **drop_cutscene()})
+
+
+# ---------------------------------------------------------------- the player on foot
+
+def body_part(name, kind, mat, y, scale):
+    return node(name, renderer(kind, mat), position=(0, y, 0), scale=scale)
+
+
+def player(pos):
+    return node("Player", {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
+                {"type": "Rigidbody", "mass": 75, "isKinematic": True},
+                {"type": "OnFootCharacter", "cameraRig": "CharacterCamera", "animator": "Player"},
+                {"type": "Animator", "controller": "shooter"}, {"type": "MinimapCamera", "size": 30},
+                {"type": "MapItem", "icon": "map/player", "color": [0.2, 0.6, 1, 1]}, tag="Player", position=pos,
+                children=[
+                    body_part("Legs", "capsule", material("jeans", [0.2, 0.28, 0.45, 1]), 0.45, (0.36, 0.45, 0.26)),
+                    body_part("Jacket", "capsule", material("jacket", [0.15, 0.15, 0.17, 1]), 1.17,
+                              (0.46, 0.34, 0.3)),
+                    body_part("Head", "sphere", material("skin", [0.8, 0.62, 0.5, 1]), 1.62, (0.25, 0.27, 0.25)),
+                    instance("level/GuideArrow"),
+                    # The way back to the car, drawn while on foot.
+                    node("WalkPath", {"type": "LineRenderer", "width": 0.35, "color": [0.2, 0.85, 1, 0.8]},
+                         {"type": "NavMeshPathfinding", "target": "Car", "updateInterval": 0.5}, active=False)])
+
+
+# ---------------------------------------------------------------- cameras
+
+def cameras(player_pos):
+    return [
+        node("CharacterCamera", {"type": "Camera", "fieldOfView": 60, "farClipPlane": 400},
+             {"type": "CharacterCameraRig", "target": "Player", "yaw": 0}, tag="MainCamera",
+             position=offset(player_pos, (0, 2.5, -4.5))),
+        node("CarCamera", {"type": "Camera", "fieldOfView": 62, "farClipPlane": 400},
+             {"type": "CarCamera", "target": "Car"}, tag="MainCamera", active=False),
+        node("ItemSelectionCamera", {"type": "VirtualCamera", "priority": 20, "fieldOfView": 40, "lookAt": "Player"},
+             active=False, position=offset(player_pos, (0, 1.4, 3))),
+    ]
+
+
+def players(player_pos):
+    return [
+        node("MinimapRoutes", {"type": "LineRenderer", "width": 1.5, "color": [0.1, 0.8, 1, 0.9]},
+             {"type": "MinimapRoute", "startingPoint": "Player", "routeLine": "MinimapRoutes"}),
+        node(PLAYERS, {
+            "type": "PlayerSwitchController", "currentPlayerState": 0,
+            "minimapRenderer_Rcc": CONTROLS + "CarControls/Minimap",
+            "MinimapRenderer_Invector": CONTROLS + "CharacterControls/Minimap", "minimapRoutes": "MinimapRoutes",
+            "uiManager": MANAGERS, "carController": "Car",
+            "vehiclePlayerProperties": {"player": "Car", "playerCam": "CarCamera",
+                                        "playerUiCanvas": CONTROLS + "CarControls"},
+            "characterPlayerProperties": {"player": "Player", "playerCam": "CharacterCamera",
+                                          "playerUiCanvas": CONTROLS + "CharacterControls"},
+            "carEntryPosition": list(CAR_START), "guideArrow": "Player/GuideArrow"},
+            {"type": "PlayerManager", "weapon": [{"weaponName": "Pistol"}]}),
+    ]
+
+
+# ---------------------------------------------------------------- the touch controls
+
+def face(sprite, color, raycast=True):
+    c = {"type": "Image", "sprite": sprite, "color": color}
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
+
+
+def joystick():
+    return node("Joystick", rect((260, 260), (340, 340), (0, 0)), face("ui/joystick_base", [1, 1, 1, 0.35]),
+                children=[node("Knob", rect((0, 0), (150, 150)),
+                               face("ui/joystick_knob", [1, 1, 1, 0.7], raycast=False))])
+
+
+def minimap(camera):
+    return node("Minimap", rect((-190, -280), (240, 240), (1, 1)), face("ui/minimap_frame", [1, 1, 1, 0.9], False),
+                {"type": "MinimapView", "minimapCamera": camera})
+
+
+def pad(name, caption, pos, size, amin, color):
+    """A held button of the car's controls: a rounded face and its word."""
+    return node(name, rect(pos, size, amin), face("ui/rounded", color),
+                children=[node("Label", fill(), label(caption, 44, None, True, None, None))])
+
+
+def door_button(name, caption, method, active=None):
+    return button(name, caption, (175, -85), (270, 90), [call(PLAYERS, "PlayerSwitchController", method)],
+                  color=None, font=None, amin=(0, 1), label_color=None, layer=None, active=active)
+
+
+def character_controls():
+    path = CONTROLS + "CharacterControls/"
+    return node("CharacterControls", fill(), SAFE_AREA, {
+        "type": "CharacterControlOverlay", "character": "Player", "cameraRig": "CharacterCamera",
+        "joystick": path + "Joystick", "joystickKnob": path + "Joystick/Knob", "lookArea": path + "LookArea"},
+        children=[
+            # Dragging on the right half turns the camera.
+            node("LookArea", rect((0, 0), (0, 0), (0.5, 0), (1, 1)), image([1, 1, 1, 0])),
+            joystick(), minimap("Player"), door_button("GetInCarButton", "GET IN", "GetIn_Car", active=False)])
+
+
+def car_controls():
+    # One of the four steering layouts shows at a time (the settings' choice); the pedals always do.
+    path = CONTROLS + "CarControls/"
+    steer = [0.3, 0.33, 0.42, 0.9]
+    return node("CarControls", fill(), SAFE_AREA, {
+        "type": "CarControlOverlay", "carController": "Car", "gasButton": path + "Pedals/Gas",
+        "brakeButton": path + "Pedals/Brake", "leftButton": path + "SteerButtons/Left",
+        "rightButton": path + "SteerButtons/Right", "handbrakeButton": path + "Handbrake",
+        "steeringWheel": path + "WheelGroup/SteeringWheel", "joystick": path + "JoystickGroup/Joystick",
+        "joystickKnob": path + "JoystickGroup/Joystick/Knob", "pedals": path + "Pedals",
+        "steerButtons": path + "SteerButtons", "wheelGroup": path + "WheelGroup",
+        "joystickGroup": path + "JoystickGroup"}, active=False, children=[
+            node("Pedals", fill(), children=[
+                pad("Gas", "GAS", (-130, 170), (200, 280), (1, 0), [0.18, 0.62, 0.33, 0.95]),
+                pad("Brake", "BRAKE", (-360, 130), (200, 200), (1, 0), [0.78, 0.22, 0.2, 0.95])]),
+            node("SteerButtons", fill(), children=[pad("Left", "<", (150, 150), (200, 200), (0, 0), steer),
+                                                   pad("Right", ">", (370, 150), (200, 200), (0, 0), steer)]),
+            node("WheelGroup", fill(), children=[
+                node("SteeringWheel", rect((260, 260), (400, 400), (0, 0)),
+                     face("ui/steering_wheel", [1, 1, 1, 0.6]))]),
+            node("JoystickGroup", fill(), children=[joystick()]),
+            pad("Handbrake", "HAND", (-570, 110), (160, 160), (1, 0), [0.3, 0.33, 0.42, 0.95]),
+            minimap("Car"), door_button("GetOutCarButton", "GET OUT", "GetOut_Car")])
+
+
+def controls_canvas():
+    # Under the panels' canvas, so that a panel covers the controls.
+    return canvas("ControlsCanvas", sorting=-1, children=[character_controls(), car_controls()])
+
+
+# ---------------------------------------------------------------- the scene
+
+def scene():
+    # The player starts on foot a few steps from the taxi's door.
+    player_pos = offset((CAR_START[0], 0.1, CAR_START[2]), (0, 0, -5))
+    return [node("EventSystem", {"type": "EventSystem"}), managers(), panels_canvas(),
+            light("Sun", 0, 1.1, rot=(50, -30, 0)), light("Sky", 1, 0.45, [0.75, 0.82, 0.95, 1]),
+            city(), taxi(), player(player_pos), *cameras(player_pos), *players(player_pos), controls_canvas(),
+            instance("level/LevelManagers")]
+
+
+def main():
+    write_scene("gameplay", scene(), "make_gameplay_scene.py", sys.argv[1] if len(sys.argv) > 1 else None)
+
+
+if __name__ == "__main__":
+    main()
