@@ -100,7 +100,7 @@ void CarAudio::OnUpdate() {
     if (driven && CarController::Live() == car.get() && Input::GetKeyDown("h")) Horn();
 
     const float speed = car->Speed();
-    const float throttle = std::clamp(car->ThrottleInput(), -1.0f, 1.0f);
+    const float throttle = car->AppliedThrottle();
     const float target = driven ? RevsAt(speed, throttle) : 0.0f;
     const float rate = target > revs ? kRevsRise : kRevsFall;
     revs += std::clamp(target - revs, -rate * Time::deltaTime, rate * Time::deltaTime);

@@ -1,5 +1,6 @@
 // The street's sounds on real bodies: the engine by its revs in few pitches, thumps by how hard a car hits,
 // tyres on a slide, footsteps by walking speed, the SFX group's volume, and silence while game time stands.
+#include <cmath>
 #include <set>
 #include "actors/CarAudio.h"
 #include "actors/FootstepAudio.h"
@@ -101,7 +102,8 @@ TEST_F(StreetSounds, TheEngineFollowsTheRevsInFewPitchesAndStopsWithTheEngine) {
     }
     EXPECT_GT(car.Speed(), 20.0f);
     EXPECT_GE(shifts, 3) << "up through the gears";
-    EXPECT_LE(pitches.size(), static_cast<size_t>((audio.topPitch - audio.idlePitch) / audio.pitchStep) + 1);
+    EXPECT_LE(pitches.size(),
+              static_cast<size_t>(std::lround((audio.topPitch - audio.idlePitch) / audio.pitchStep)) + 1);
     EXPECT_GT(loudest, idleGain + 0.3f) << "louder on the throttle";
 
     audio.Horn();
