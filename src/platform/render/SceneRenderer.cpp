@@ -65,9 +65,6 @@ std::vector<unsigned char> Generated(const std::string& asked, int& size) {
                     (x > 24 && x < 30 && y > 16 && y < 48) || (y > 42 && y < 48 && x > 24 && x < 40) ||
                     (y > 30 && y < 36 && x > 24 && x < 40) || (x > 36 && x < 42 && y > 30 && y < 48);
                 put(x, y, frame || p ? 1.0f : 0.35f * grain);
-            } else if (name == "world/taxi_sign") {
-                const bool check = ((x / 8) + (y / 8)) % 2 == 0;
-                put(x, y, check ? 0.12f : 1.0f);
             } else {
                 return {};
             }
@@ -85,7 +82,7 @@ SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
     case 1:
         return {0.75f, 250.0f, true, 1024};
     default:
-        return {1.0f, 600.0f, true, 2048};
+        return {1.0f, 600.0f, true, 1024};
     }
 }
 
@@ -302,8 +299,10 @@ void SceneRenderer::SetLights(const View& v, const glm::mat4& viewProj, bool sha
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowed ? shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
-    // Single renderers take their colour from the material; merged ones carry it in their vertices.
+    // Single renderers take their colour and glow from the material; merged ones carry them in their
+    // vertices.
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib1f(4, 0.0f);
 }
 
 void SceneRenderer::Receive(bool receives) {
@@ -517,6 +516,7 @@ void SceneRenderer::DrawOpaque(const Frustum& frustum, glm::vec3 eye, float far,
 void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
     const GpuMesh& m = Mesh(static_cast<int>(r.Mesh()));
     Receive(r.receiveShadows);
+    glVertexAttrib1f(4, r.material.emission);
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(r.transform().LocalToWorld()));
     glUniform4fv(u.color, 1, glm::value_ptr(r.material.color));
     glUniform4f(u.texST, r.material.mainTextureScale.x, r.material.mainTextureScale.y,

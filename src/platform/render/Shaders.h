@@ -28,6 +28,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aEmission;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
@@ -37,8 +38,10 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec3 vShadow;
 flat out vec4 vColor;
+flat out float vEmission;
 void main() {
     vColor = aColor;
+    vEmission = aEmission;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     // The sun's view is orthographic, so its map coordinates interpolate straight across a face.
@@ -68,6 +71,7 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec3 vShadow;
 flat in vec4 vColor;
+flat in float vEmission;
 out vec4 fragColor;
 // How much of the sun reaches this point: four filtered taps of the map soften the shadow's edge.
 float SunReach(float facing) {
@@ -88,7 +92,7 @@ void main() {
     float sun = max(facing, 0.0) * SunReach(facing);
     // A sky-to-ground gradient on the ambient keeps faces that miss the sun from going flat.
     vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-    vec3 lit = base.rgb * (ambient + uSunColor * sun);
+    vec3 lit = mix(base.rgb * (ambient + uSunColor * sun), base.rgb, clamp(vEmission, 0.0, 1.0));
     if (uDetail > 0.5) {
         float d = distance(vWorld, uEye);
         float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);

@@ -11,7 +11,7 @@ namespace dp {
 namespace {
 constexpr float kCell = 24.0f; // metres across a cell of the ground
 constexpr int kMaxChanges = 2; // after this many, a member is drawn on its own
-constexpr int kFloats = 12;    // position, normal, uv, colour
+constexpr int kFloats = 13;    // position, normal, uv, colour, emission
 } // namespace
 
 StaticBatches::~StaticBatches() {
@@ -130,7 +130,7 @@ StaticBatches::Batch StaticBatches::Build(const std::vector<const Member*>& grou
             const glm::vec2 t =
                 (i < data.uvs.size() ? data.uvs[i] : glm::vec2(0)) * m->look.mainTextureScale +
                 m->look.mainTextureOffset;
-            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a, m->look.emission});
             b.lo = glm::min(b.lo, p);
             b.hi = glm::max(b.hi, p);
         }
@@ -148,8 +148,8 @@ StaticBatches::Batch StaticBatches::Build(const std::vector<const Member*>& grou
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
     const GLsizei stride = kFloats * sizeof(float);
-    const int sizes[] = {3, 3, 2, 4};
-    for (int a = 0, at = 0; a < 4; at += sizes[a], ++a) {
+    const int sizes[] = {3, 3, 2, 4, 1};
+    for (int a = 0, at = 0; a < 5; at += sizes[a], ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(static_cast<uintptr_t>(at * sizeof(float))));
