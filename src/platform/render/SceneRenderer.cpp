@@ -82,7 +82,7 @@ SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
     case 1:
         return {0.75f, 250.0f, true, 1024};
     default:
-        return {1.0f, 600.0f, true, 1024};
+        return {1.0f, 600.0f, true, 2048};
     }
 }
 
