@@ -216,7 +216,36 @@ Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) 
     return {Median(ms), Median(batches), Median(triangles), Median(pixels)};
 }
 
-void MeasureGame(Drawn& at720, Drawn& at1080) {
+// The sun's shadows at 1280x720: frames taken in turn without them and with maps of each side, so that the
+// machine's changing load falls on all alike. The scene's own map side is put back after.
+constexpr int kShadowSides[] = {0, 512, 1024, 2048};
+struct ShadowCost {
+    double ms[4] = {};
+};
+
+ShadowCost MeasureShadows(dp::Session& session, Autopilot& pilot) {
+    std::vector<double> ms[4];
+    for (int i = 0; i < kFrames; ++i) {
+        const int k = i % 4;
+        Step(session, std::string("set Sun Light shadows ") + (kShadowSides[k] ? "true" : "false"));
+        if (kShadowSides[k])
+            Step(session, "set Sky Environment shadowResolution " + std::to_string(kShadowSides[k]));
+        pilot.Steer();
+        const auto t0 = std::chrono::steady_clock::now();
+        session.Frame();
+        glFinish();
+        ms[k].push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Step(session, "set Sun Light shadows true");
+    Step(session, "set Sky Environment shadowResolution 1024");
+    ShadowCost c;
+    for (int k = 0; k < 4; ++k)
+        c.ms[k] = Median(ms[k]);
+    return c;
+}
+
+void MeasureGame(Drawn& at720, Drawn& at1080, ShadowCost& shadows) {
     dp::Window window;
     std::string error;
     if (!window.Open(1280, 720, error)) Stop("no window: " + error);
@@ -230,6 +259,7 @@ void MeasureGame(Drawn& at720, Drawn& at1080) {
     Autopilot pilot;
     Drive(session, pilot, 60);
     at720 = MeasureFrames(session, window, pilot);
+    shadows = MeasureShadows(session, pilot);
     Step(session, "screen 1920 1080");
     Drive(session, pilot, 30);
     if (window.Width() != 1920 || window.Height() != 1080) Stop("the window did not take 1920x1080");
@@ -291,7 +321,8 @@ int main(int argc, char** argv) {
     const double startup = MeasureStartup(false), plainStartup = MeasureStartup(true);
     unsetenv("DROPPOINT_REPORT_FIRST_FRAME");
     Drawn at720, at1080;
-    MeasureGame(at720, at1080);
+    ShadowCost shadows;
+    MeasureGame(at720, at1080, shadows);
     const Plain plain720 = RunPlain(1280, 720, at720), plain1080 = RunPlain(1920, 1080, at1080);
     const ChildRun city = RunGame(std::string(kDriving) + "run 3\n", Scratch("memory"));
     if (city.status != 0) Stop("the windowed city run failed: " + city.err);
@@ -305,6 +336,12 @@ int main(int argc, char** argv) {
     Row("  batches (draw calls)", at720.batches, "", 0);
     Row("  triangles", at720.triangles, "", 0);
     Row("  pixels drawn", at720.pixels, "", 0);
+    Row("  the same frames in turn: no sun's shadows", shadows.ms[0], "ms", 0);
+    for (int k = 1; k < 4; ++k) {
+        const std::string figure = "    shadow map " + std::to_string(kShadowSides[k]) + " a side" +
+                                   (kShadowSides[k] == 1024 ? " (the default)" : "");
+        Row(figure.c_str(), shadows.ms[k], "ms", 0);
+    }
     Row("city frame while driving, 1920x1080 (median)", at1080.ms, "ms", 0);
     Row("  plain GL, same batches and pixels", plain1080.ms, "ms", 0);
     Row("  game / plain GL", at1080.ms / plain1080.ms, "x", 0);

@@ -373,11 +373,15 @@ def controls_canvas():
 
 # ---------------------------------------------------------------- the scene
 
+# The open sky over the city: a gradient to the horizon, distance fog and the sun's shadows, at their defaults.
+ENVIRONMENT = {"type": "Environment"}
+
+
 def scene():
     # The player starts on foot a few steps from the taxi's door.
     player_pos = offset((CAR_START[0], 0.1, CAR_START[2]), (0, 0, -5))
     return [node("EventSystem", {"type": "EventSystem"}), managers(), panels_canvas(),
-            light("Sun", 0, 1.1, rot=(50, -30, 0)), light("Sky", 1, 0.45, [0.75, 0.82, 0.95, 1]),
+            light("Sun", 0, 1.1, rot=(50, -30, 0)), light("Sky", 1, 0.45, [0.75, 0.82, 0.95, 1], components=[ENVIRONMENT]),
             city(), taxi(), player(player_pos), *cameras(player_pos), *players(player_pos), controls_canvas(),
             instance("level/LevelManagers")]
 

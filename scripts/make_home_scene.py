@@ -24,9 +24,19 @@ def home(method, arg=None):
 
 # ---------------------------------------------------------------- the showroom
 
+def taxi_sign():
+    """The lit box on the taxi's roof, the word TAXI on a plate on its front and back. The plates show the
+    picture on their -z face, upright (v runs up the mesh, down the picture); the front one is turned round."""
+    lit = {"emission": 0.7}
+    face = dict(lit, mainTexture="world/taxi_sign", mainTextureScale=[1, -1], mainTextureOffset=[0, 1])
+    plates = [mesh(name, "cube", [1, 1, 1, 1], (0, 0, z), (0.97, 0.9, 0.06), rot, shadows=False, material=face)
+              for name, z, rot in (("Back", -0.5, None), ("Front", 0.5, (0, 180, 0)))]
+    return mesh("TaxiSign", "cube", [1, 0.93, 0.62, 1], (0, 1.24, -0.2), (0.62, 0.18, 0.26), shadows=False,
+                material=lit, children=plates)
+
+
 def taxi():
-    return car("Taxi", [0.98, 0.78, 0.1, 1], (1.8, 0.7, 4.2), (1.6, 0.5, 2.1), (0, 0.9, -0.25),
-               [mesh("TaxiSign", "cube", [1, 1, 0.85, 1], (0, 1.22, -0.2), (0.6, 0.15, 0.25))])
+    return car("Taxi", [0.98, 0.78, 0.1, 1], (1.8, 0.7, 4.2), (1.6, 0.5, 2.1), (0, 0.9, -0.25), [taxi_sign()])
 
 
 def preview_cars():

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the game's pictures (button faces, icons, the two balances' coin and banknote, the promoted apps'
-tiles, the steering wheel) into content/textures/.
+tiles, the steering wheel, the taxi's roof sign) into content/textures/.
 
 Every picture is built from a few signed-distance shapes painted in order, with a one-pixel soft edge, and
 written as an RGBA PNG with the standard library only. A test runs it into a scratch folder and compares.
@@ -229,6 +229,39 @@ def steering_wheel_picture():
     write_png(os.path.join(folder, "steering_wheel.png"), w, h, rgba)
 
 
+def taxi_sign(w=256, h=64):
+    """world/taxi_sign: the word TAXI in black block letters on the sign's lit cream face, inside a dark rim.
+    Drawn upright as a picture; the car's sign plates flip it to the mesh's upward v."""
+    top, bottom, stroke = 13, 51, 9
+    width, gap = 38, 12
+    x0 = (w - (4 * width + 3 * gap)) / 2
+    ink = (20, 20, 24, 255)
+
+    def letter(i):
+        left = x0 + i * (width + gap)
+        right, mid = left + width, left + width / 2
+        edge = stroke / 2
+        if i == 0:  # T
+            return union(segment(left + edge, top + edge, right - edge, top + edge, stroke),
+                         segment(mid, top + edge, mid, bottom - edge, stroke))
+        if i == 1:  # A
+            return union(segment(left + edge, bottom - edge, mid, top + edge, stroke),
+                         segment(mid, top + edge, right - edge, bottom - edge, stroke),
+                         segment(left + width * 0.28, bottom - 13, right - width * 0.28, bottom - 13, stroke * 0.8))
+        if i == 2:  # X
+            return union(segment(left + edge, top + edge, right - edge, bottom - edge, stroke),
+                         segment(right - edge, top + edge, left + edge, bottom - edge, stroke))
+        return union(segment(mid, top + edge, mid, bottom - edge, stroke),  # I, with serifs
+                     segment(mid - 11, top + edge, mid + 11, top + edge, stroke),
+                     segment(mid - 11, bottom - edge, mid + 11, bottom - edge, stroke))
+    layers = [(box(w / 2, h / 2, w / 2, h / 2), (40, 36, 30, 255)),
+              (box(w / 2, h / 2, w / 2 - 5, h / 2 - 5, 6), vertical((255, 250, 214, 255), (250, 226, 150, 255), h))]
+    layers += [(letter(i), ink) for i in range(4)]
+    folder = os.path.join(OUT, "world")
+    os.makedirs(folder, exist_ok=True)
+    write_png(os.path.join(folder, "taxi_sign.png"), w, h, paint(w, h, layers))
+
+
 def main():
     global OUT
     if len(sys.argv) > 1:
@@ -241,6 +274,7 @@ def main():
     icons()
     promoted_apps()
     steering_wheel_picture()
+    taxi_sign()
 
 
 if __name__ == "__main__":

@@ -230,9 +230,10 @@ def _world_object(o, rot, children, active):
     return o
 
 
-def mesh(name, kind, color, pos, scale, rot=None, shadows=True, children=(), active=None):
+def mesh(name, kind, color, pos, scale, rot=None, shadows=True, children=(), active=None, material=None):
     return _world_object({"name": name, "layer": 0, "position": list(pos), "scale": list(scale),
-                          "components": [{"type": "MeshRenderer", "mesh": kind, "material": {"color": color},
+                          "components": [{"type": "MeshRenderer", "mesh": kind,
+                                          "material": dict({"color": color}, **(material or {})),
                                           "castShadows": shadows}]}, rot, children, active)
 
 
@@ -280,12 +281,12 @@ def renderer(kind, mat, shadows=None):
     return r
 
 
-def light(name, kind, intensity, color=None, rot=None, layer=None):
+def light(name, kind, intensity, color=None, rot=None, layer=None, components=()):
     """The sun (kind 0, shining along its rotation) or the sky's fill (kind 1)."""
     c = {"type": "Light", "lightType": kind, "intensity": intensity}
     if color:
         c["color"] = color
-    return node(name, c, layer=layer, rotation=rot)
+    return node(name, c, *components, layer=layer, rotation=rot)
 
 
 # ---------------------------------------------------------------- what every scene's managers hold

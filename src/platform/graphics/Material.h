@@ -13,6 +13,9 @@ struct Material {
     std::string mainTexture;
     glm::vec2 mainTextureOffset{0.0f};
     glm::vec2 mainTextureScale{1.0f};
+    // How much the surface shines by itself (signs, lamps): 0 lit by the sun and the sky only, 1 its own
+    // colour whatever the light or shadow.
+    float emission = 0.0f;
 
     bool operator==(const Material&) const = default;
     void Describe(Fields& f);

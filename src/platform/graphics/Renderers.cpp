@@ -9,6 +9,7 @@ void Material::Describe(Fields& f) {
     f("mainTexture", mainTexture);
     f("mainTextureOffset", mainTextureOffset);
     f("mainTextureScale", mainTextureScale);
+    f("emission", emission);
 }
 
 PrimitiveMesh MeshRenderer::Mesh() const {

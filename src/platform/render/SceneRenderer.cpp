@@ -8,10 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Environment.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/packages/Minimap.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <stb/stb_image.h>
@@ -19,6 +18,12 @@
 namespace dp {
 
 namespace {
+
+// Without an Environment, the sun's shadows are drawn with these.
+constexpr int kDefaultShadowSide = 1024;
+constexpr float kDefaultShadowDistance = 70.0f;
+// Room above the view's sphere, towards the sun, for the casters standing over it: the tallest towers.
+constexpr float kCasterHeadroom = 150.0f;
 
 // Textures the content names that are drawn here rather than stored: a few surfaces of the city.
 std::vector<unsigned char> Generated(const std::string& asked, int& size) {
@@ -60,9 +65,6 @@ std::vector<unsigned char> Generated(const std::string& asked, int& size) {
                     (x > 24 && x < 30 && y > 16 && y < 48) || (y > 42 && y < 48 && x > 24 && x < 40) ||
                     (y > 30 && y < 36 && x > 24 && x < 40) || (x > 36 && x < 42 && y > 30 && y < 48);
                 put(x, y, frame || p ? 1.0f : 0.35f * grain);
-            } else if (name == "world/taxi_sign") {
-                const bool check = ((x / 8) + (y / 8)) % 2 == 0;
-                put(x, y, check ? 0.12f : 1.0f);
             } else {
                 return {};
             }
@@ -76,11 +78,11 @@ SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
     // Weak phones want the render scale most; the detail pass and draw distance follow.
     switch (std::clamp(level, 0, 2)) {
     case 0:
-        return {0.5f, 120.0f, false, false};
+        return {0.5f, 120.0f, false, 0};
     case 1:
-        return {0.75f, 250.0f, true, false};
+        return {0.75f, 250.0f, true, 1024};
     default:
-        return {1.0f, 600.0f, true, true};
+        return {1.0f, 600.0f, true, 2048};
     }
 }
 
@@ -89,10 +91,20 @@ bool SceneRenderer::Init(std::string& error) {
     if (!program) return false;
     lineProgram = gl::Program(shaders::kLineVertex, shaders::kLineFragment, error);
     if (!lineProgram) return false;
+    depthProgram = gl::Program(shaders::kDepthVertex, shaders::kDepthFragment, error);
+    if (!depthProgram) return false;
+    skyProgram = gl::Program(shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!skyProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(program, n); };
-    u = {loc("uModel"), loc("uViewProj"), loc("uColor"),    loc("uTex"),
-         loc("uTexST"), loc("uSunDir"),   loc("uSunColor"), loc("uAmbient"),
-         loc("uEye"),   loc("uFogColor"), loc("uFogRange"), loc("uDetail")};
+    u = {loc("uModel"),      loc("uViewProj"),   loc("uColor"),        loc("uTex"),       loc("uTexST"),
+         loc("uSunDir"),     loc("uSunColor"),   loc("uAmbient"),      loc("uEye"),       loc("uFogColor"),
+         loc("uFogRange"),   loc("uDetail"),     loc("uShadowMatrix"), loc("uShadowMap"), loc("uShadows"),
+         loc("uShadowFade"), loc("uShadowTexel")};
+    uDepth = {glGetUniformLocation(depthProgram, "uModel"), glGetUniformLocation(depthProgram, "uViewProj")};
+    auto sky = [&](const char* n) { return glGetUniformLocation(skyProgram, n); };
+    uSky = {sky("uInvViewProj"), sky("uEye"),      sky("uZenith"), sky("uHorizon"),
+            sky("uSunDir"),      sky("uSunColor"), sky("uSunGlow")};
+    glGenVertexArrays(1, &skyVao);
     uLineViewProj = glGetUniformLocation(lineProgram, "uViewProj");
     uLineColor = glGetUniformLocation(lineProgram, "uColor");
     const unsigned char px[4] = {255, 255, 255, 255};
@@ -121,9 +133,14 @@ void SceneRenderer::Shutdown() {
     if (white) glDeleteTextures(1, &white);
     if (lineVbo) glDeleteBuffers(1, &lineVbo);
     if (lineVao) glDeleteVertexArrays(1, &lineVao);
-    if (program) glDeleteProgram(program);
-    if (lineProgram) glDeleteProgram(lineProgram);
-    white = lineVbo = lineVao = program = lineProgram = 0;
+    if (skyVao) glDeleteVertexArrays(1, &skyVao);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+    for (GLuint p : {program, lineProgram, depthProgram, skyProgram})
+        if (p) glDeleteProgram(p);
+    white = lineVbo = lineVao = skyVao = shadowFbo = shadowDepth = 0;
+    program = lineProgram = depthProgram = skyProgram = 0;
+    shadowSide = 0;
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::Mesh(int kind) {
@@ -189,8 +206,17 @@ GLuint SceneRenderer::Texture(const std::string& name) {
 }
 
 void SceneRenderer::Draw(const Camera& camera, glm::ivec2 size, const Quality& quality) {
-    DrawView(camera.ViewMatrix(), camera.ProjectionMatrix(), camera.transform().position(), camera.clearColor,
-             std::min(camera.farClipPlane, quality.drawDistance), quality.detail, quality.shadows, size);
+    const Environment* env = frame.environment;
+    const int side = std::min(env ? env->ShadowResolution() : kDefaultShadowSide, quality.shadowMapMax);
+    const View v{camera.ViewMatrix(),
+                 camera.ProjectionMatrix(),
+                 camera.transform().position(),
+                 camera.clearColor,
+                 std::min(camera.farClipPlane, quality.drawDistance),
+                 quality.detail,
+                 env != nullptr,
+                 frame.sunShadows && !camera.orthographic ? side : 0};
+    DrawView(v, size);
 }
 
 void SceneRenderer::DrawTopDown(const MinimapCamera& camera, glm::ivec2 size) {
@@ -201,16 +227,18 @@ void SceneRenderer::DrawTopDown(const MinimapCamera& camera, glm::ivec2 size) {
     const glm::mat4 world(glm::vec4(right, 0), glm::vec4(up, 0), glm::vec4(forward, 0), glm::vec4(eye, 1));
     const float s = camera.size;
     const glm::mat4 proj = glm::orthoLH_NO(-s, s, -s, s, 0.3f, camera.height + 200.0f);
-    DrawView(glm::inverse(world), proj, eye, glm::vec4(0.16f, 0.2f, 0.16f, 1), camera.height + 200.0f, false,
-             false, size);
+    DrawView({glm::inverse(world), proj, eye, glm::vec4(0.16f, 0.2f, 0.16f, 1), camera.height + 200.0f, false,
+              false, 0},
+             size);
 }
 
 void SceneRenderer::BeginFrame() {
     FrameLists& f = frame;
     f.renderers.clear();
     f.lines.clear();
-    f.bodies.clear();
     f.minimaps.clear();
+    f.environment = nullptr;
+    f.sunShadows = false;
     f.sunDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));
     f.sunColor = glm::vec3(0.85f);
     f.ambient = glm::vec3(0.38f, 0.42f, 0.5f);
@@ -225,13 +253,14 @@ void SceneRenderer::BeginFrame() {
                 if (l->type == Light::Type::Directional) {
                     f.sunDir = glm::normalize(l->Direction());
                     f.sunColor = colour;
+                    f.sunShadows = l->shadows && l->isActiveAndEnabled();
                 } else {
                     f.ambient = colour;
                 }
             } else if (auto* line = dynamic_cast<const LineRenderer*>(comp)) {
                 if (line->isActiveAndEnabled()) f.lines.push_back(line);
-            } else if (auto* body = dynamic_cast<Rigidbody*>(comp)) {
-                f.bodies.push_back(body);
+            } else if (auto* env = dynamic_cast<const Environment*>(comp)) {
+                if (!f.environment && env->isActiveAndEnabled()) f.environment = env;
             } else if (auto* map = dynamic_cast<MinimapView*>(comp)) {
                 if (map->isActiveAndEnabled()) f.minimaps.push_back(map);
             }
@@ -240,40 +269,68 @@ void SceneRenderer::BeginFrame() {
     batches.Update(f.renderers);
 }
 
-void SceneRenderer::SetLights(const glm::mat4& viewProj, glm::vec3 eye, glm::vec4 clear, float far,
-                              bool detail) {
+void SceneRenderer::SetLights(const View& v, const glm::mat4& viewProj, bool shadowed,
+                              const glm::mat4& toMap) {
     glUseProgram(program);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(u.sunDir, 1, glm::value_ptr(frame.sunDir));
     glUniform3fv(u.sunColor, 1, glm::value_ptr(frame.sunColor));
     glUniform3fv(u.ambient, 1, glm::value_ptr(frame.ambient));
-    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
-    glUniform3f(u.fogColor, clear.r, clear.g, clear.b);
-    glUniform2f(u.fogRange, far * 0.55f, far);
-    glUniform1f(u.detail, detail ? 1.0f : 0.0f);
+    glUniform3fv(u.eye, 1, glm::value_ptr(v.eye));
+    if (const Environment* env = frame.environment) {
+        // Fog ends by the draw distance at the latest, so nothing is cut off before it has faded.
+        const float end = std::min(env->FogEnd(), v.far);
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(glm::vec3(env->fogColor)));
+        glUniform2f(u.fogRange, std::min(env->fogStart, end * 0.95f), end);
+    } else {
+        glUniform3f(u.fogColor, v.clear.r, v.clear.g, v.clear.b);
+        glUniform2f(u.fogRange, v.far * 0.55f, v.far);
+    }
+    glUniform1f(u.detail, v.detail ? 1.0f : 0.0f);
     glUniform1i(u.tex, 0);
+    glUniform1i(u.shadowMap, 1);
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap));
+    glUniform3f(u.shadowFade, v.eye.x, v.eye.z, std::max(shadowReach, 1.0f));
+    const float texel = shadowSide > 0 ? 1.0f / static_cast<float>(shadowSide) : 0.0f;
+    glUniform2f(u.shadowTexel, texel, texel);
+    shadowedView = shadowed;
+    receivesNow = false;
+    glUniform1f(u.shadows, 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
-    // Single renderers take their colour from the material; merged ones carry it in their vertices.
+    // Single renderers take their colour and glow from the material; merged ones carry them in their
+    // vertices.
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib1f(4, 0.0f);
 }
 
-void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
-                             glm::vec4 clear, float far, bool detail, bool shadows, glm::ivec2 size) {
+void SceneRenderer::Receive(bool receives) {
+    const bool on = receives && shadowedView;
+    if (on == receivesNow) return;
+    receivesNow = on;
+    glUniform1f(u.shadows, on ? 1.0f : 0.0f);
+}
+
+void SceneRenderer::DrawView(const View& v, glm::ivec2 size) {
+    glm::mat4 toMap(0.0f);
+    const bool shadowed = v.shadowMap > 0 && DrawShadowMap(v, v.shadowMap, toMap);
     glViewport(0, 0, size.x, size.y);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClearColor(v.clear.r, v.clear.g, v.clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    if (v.sky) DrawSky(v);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
 
-    const glm::mat4 viewProj = projection * view;
+    const glm::mat4 viewProj = v.projection * v.view;
     const Frustum frustum(viewProj);
-    SetLights(viewProj, eye, clear, far, detail);
+    SetLights(v, viewProj, shadowed, toMap);
     std::vector<const MeshRenderer*> transparent;
-    DrawOpaque(frustum, eye, far, transparent);
-    if (shadows) DrawShadows(eye, far);
+    DrawOpaque(frustum, v.eye, v.far, transparent);
     // See-through surfaces (trigger markers, glass) last, farthest first, over what is behind them.
+    const glm::vec3 eye = v.eye;
     std::sort(transparent.begin(), transparent.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
         return glm::distance(a->transform().position(), eye) > glm::distance(b->transform().position(), eye);
     });
@@ -288,6 +345,141 @@ void SceneRenderer::DrawView(const glm::mat4& view, const glm::mat4& projection,
     glDisable(GL_DEPTH_TEST);
 }
 
+void SceneRenderer::DrawSky(const View& v) {
+    const Environment& env = *frame.environment;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram);
+    const glm::mat4 inverse = glm::inverse(v.projection * v.view);
+    glUniformMatrix4fv(uSky.invViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(uSky.eye, 1, glm::value_ptr(v.eye));
+    glUniform3fv(uSky.zenith, 1, glm::value_ptr(glm::vec3(env.zenithColor)));
+    glUniform3fv(uSky.horizon, 1, glm::value_ptr(glm::vec3(env.horizonColor)));
+    glUniform3fv(uSky.sunDir, 1, glm::value_ptr(frame.sunDir));
+    glUniform3fv(uSky.sunColor, 1, glm::value_ptr(frame.sunColor));
+    glUniform1f(uSky.sunGlow, std::max(env.sunGlow, 0.0f));
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDepthMask(GL_TRUE);
+}
+
+bool SceneRenderer::DrawShadowMap(const View& v, int side, glm::mat4& toMap) {
+    const float reach = frame.environment ? frame.environment->shadowDistance : kDefaultShadowDistance;
+    if (!(reach > 0.0f) || shadowSide < 0) return false;
+    // The part of the view within reach: its near corners and its corners at the reach's depth.
+    const glm::mat4 inverse = glm::inverse(v.projection * v.view);
+    glm::vec3 corners[8];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 ndc(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f);
+        const glm::vec4 n = inverse * glm::vec4(ndc, -1.0f, 1.0f), f = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+        const glm::vec3 near = glm::vec3(n) / n.w, far = glm::vec3(f) / f.w;
+        const float depth = (v.view * glm::vec4(far, 1.0f)).z;
+        if (!(depth > 0.0f)) return false;
+        corners[i] = near;
+        corners[i + 4] = v.eye + (far - v.eye) * std::min(1.0f, reach / depth);
+    }
+    // A sphere round them keeps the map's size steady as the camera turns, so its texels do not swim.
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : corners)
+        centre += c / 8.0f;
+    float radius = 0.0f;
+    for (const glm::vec3& c : corners)
+        radius = std::max(radius, glm::distance(c, centre));
+    radius = std::ceil(radius);
+    const glm::vec3 dir = frame.sunDir;
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 turn = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    // The box moves a whole texel at a time for the same reason.
+    glm::vec3 c = glm::vec3(turn * glm::vec4(centre, 1.0f));
+    const float texel = 2.0f * radius / static_cast<float>(side);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                           c.z - radius - kCasterHeadroom, c.z + radius);
+    const glm::mat4 lightViewProj = proj * turn;
+
+    if (side != shadowSide && !MakeShadowMap(side)) return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, side, side);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Pushed away from the sun a little, so a lit face does not shade itself.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(uDepth.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(uDepth.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    const Frustum sunView(lightViewProj);
+    for (const StaticBatches::Batch& b : batches.Batches()) {
+        if (!b.casts || !sunView.MayShow(b.lo, b.hi)) continue;
+        glBindVertexArray(b.vao);
+        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += b.count / 3;
+    }
+    for (const MeshRenderer* r : frame.renderers) {
+        if (!r->castShadows || batches.Holds(r) || r->material.color.a < 0.999f) continue;
+        const glm::mat4 toWorld = r->transform().LocalToWorld();
+        const MeshData& data = r->Geometry();
+        glm::vec3 lo, hi;
+        Frustum::WorldBox(toWorld, data.boundsMin, data.boundsMax, lo, hi);
+        if (!sunView.MayShow(lo, hi)) continue;
+        const GpuMesh& m = Mesh(static_cast<int>(r->Mesh()));
+        glUniformMatrix4fv(uDepth.model, 1, GL_FALSE, glm::value_ptr(toWorld));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += m.count / 3;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // From the sun's clip space (-1..1) to the map's texture coordinates and depth (0..1).
+    const glm::mat4 bias =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    toMap = bias * lightViewProj;
+    shadowReach = reach;
+    return true;
+}
+
+bool SceneRenderer::MakeShadowMap(int side) {
+    if (!shadowDepth) glGenTextures(1, &shadowDepth);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        // Drawn without the sun's shadows from now on, rather than with a broken map.
+        Log::Warning("The sun's shadow map could not be made; the world is drawn without shadows");
+        shadowSide = -1;
+        return false;
+    }
+    shadowSide = side;
+    return true;
+}
+
 // The merged batches in view, then the renderers drawn on their own; see-through ones are handed back.
 void SceneRenderer::DrawOpaque(const Frustum& frustum, glm::vec3 eye, float far,
                                std::vector<const MeshRenderer*>& transparent) {
@@ -298,6 +490,7 @@ void SceneRenderer::DrawOpaque(const Frustum& frustum, glm::vec3 eye, float far,
     glUniform4f(u.texST, 1, 1, 0, 0);
     for (const StaticBatches::Batch& b : batches.Batches()) {
         if (glm::distance(glm::clamp(eye, b.lo, b.hi), eye) > reach || !frustum.MayShow(b.lo, b.hi)) continue;
+        Receive(b.receives);
         glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
         glBindVertexArray(b.vao);
         glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
@@ -322,6 +515,8 @@ void SceneRenderer::DrawOpaque(const Frustum& frustum, glm::vec3 eye, float far,
 
 void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
     const GpuMesh& m = Mesh(static_cast<int>(r.Mesh()));
+    Receive(r.receiveShadows);
+    glVertexAttrib1f(4, r.material.emission);
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(r.transform().LocalToWorld()));
     glUniform4fv(u.color, 1, glm::value_ptr(r.material.color));
     glUniform4f(u.texST, r.material.mainTextureScale.x, r.material.mainTextureScale.y,
@@ -331,54 +526,6 @@ void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += m.count / 3;
-}
-
-// A soft dark disc on the ground under each body (the car, the hero, passengers), as wide as what it carries.
-void SceneRenderer::DrawShadows(glm::vec3 eye, float far) {
-    const GpuMesh& disc = Mesh(static_cast<int>(PrimitiveMesh::Cylinder));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-2.0f, -2.0f);
-    glBindTexture(GL_TEXTURE_2D, white);
-    glUniform4f(u.texST, 1, 1, 0, 0);
-    for (Rigidbody* body : frame.bodies) {
-        GameObject* go = body->gameObject();
-        const glm::vec3 p = go->transform.position();
-        if (glm::distance(p, eye) > far * 0.5f) continue;
-        // The footprint of the renderers it carries, in the body's own frame.
-        glm::vec2 lo(1e9f), hi(-1e9f);
-        for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
-            if (!r->castShadows) continue;
-            const glm::vec3 local = go->transform.InverseTransformPoint(r->transform().position());
-            const glm::vec3 half = r->transform().lossyScale() * 0.5f;
-            lo = glm::min(lo, glm::vec2(local.x - half.x, local.z - half.z));
-            hi = glm::max(hi, glm::vec2(local.x + half.x, local.z + half.z));
-        }
-        if (lo.x > hi.x) continue;
-        RaycastHit ground;
-        if (!Physics::Raycast(p + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0), ground, 6.0f, kAllLayers, go))
-            continue;
-        const float lift = glm::distance(p, ground.point);
-        const float fade = std::clamp(1.0f - lift / 5.0f, 0.0f, 1.0f);
-        const glm::vec2 centre = (lo + hi) * 0.5f, size = (hi - lo) * 1.15f;
-        const glm::vec3 at =
-            ground.point + go->transform.rotation() * glm::vec3(centre.x, 0, centre.y) * glm::vec3(1, 0, 1);
-        glm::mat4 model =
-            glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.02f, 0)) *
-            glm::mat4_cast(glm::angleAxis(glm::radians(go->transform.eulerAngles().y), glm::vec3(0, 1, 0))) *
-            glm::scale(glm::mat4(1.0f), glm::vec3(size.x, 0.01f, size.y));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniform4f(u.color, 0.0f, 0.0f, 0.0f, 0.38f * fade);
-        glBindVertexArray(disc.vao);
-        glDrawElements(GL_TRIANGLES, disc.count, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += disc.count / 3;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::DrawLines(const glm::mat4& viewProj) {

@@ -9,24 +9,25 @@
 namespace dp {
 
 class Camera;
+class Environment;
 class LineRenderer;
 class MinimapCamera;
 class MinimapView;
 class MeshRenderer;
-class Rigidbody;
 struct Frustum;
 
-// Draws the 3D world through a camera: the built-in meshes with their materials under the sun and the ambient
-// light, and the lines of routes and paths. The quality level picks the render scale, the draw distance and
-// whether the detail pass (fog, soft light falloff) runs. What lies outside a view is not drawn, and the
-// standing city is drawn from merged batches.
+// Draws the 3D world through a camera: the sky of the scene's Environment (or the camera's flat colour), the
+// built-in meshes with their materials under the sun and the ambient light, the sun's shadows from a depth
+// map drawn from the sun round what the camera sees, and the lines of routes and paths. The quality level
+// picks the render scale, the draw distance, whether the detail pass (fog) runs and how fine the shadow map
+// may be. What lies outside a view is not drawn, and the standing city is drawn from merged batches.
 class SceneRenderer {
 public:
     struct Quality {
         float renderScale;
         float drawDistance;
-        bool detail;  // fog and the soft light falloff
-        bool shadows; // soft contact shadows under moving bodies
+        bool detail;      // fog and the soft light falloff
+        int shadowMapMax; // the largest side of the sun's shadow map; 0 for no shadows
     };
     static Quality QualityFor(int level);
     // What the last draws cost, counted until reset: for the benchmarks.
@@ -53,31 +54,58 @@ private:
     };
     const GpuMesh& Mesh(int kind);
     GLuint Texture(const std::string& name);
-    void DrawView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye, glm::vec4 clear,
-                  float far, bool detail, bool shadows, glm::ivec2 size);
-    void SetLights(const glm::mat4& viewProj, glm::vec3 eye, glm::vec4 clear, float far, bool detail);
+    struct View {
+        glm::mat4 view, projection;
+        glm::vec3 eye;
+        glm::vec4 clear;
+        float far;
+        bool detail, sky;
+        int shadowMap; // the shadow map's side, 0 for none
+    };
+    void DrawView(const View& v, glm::ivec2 size);
+    void DrawSky(const View& v);
+    // Draws the sun's depth map round the part of the view within the shadow distance; false when there is
+    // nothing to draw it for. Sets `toMap`, world to the map's texture coordinates and depth.
+    bool DrawShadowMap(const View& v, int side, glm::mat4& toMap);
+    bool MakeShadowMap(int side);
+    void SetLights(const View& v, const glm::mat4& viewProj, bool shadowed, const glm::mat4& toMap);
+    // Whether what is drawn next takes the sun's shadows (when the view has them).
+    void Receive(bool receives);
     void DrawOpaque(const Frustum& frustum, glm::vec3 eye, float far,
                     std::vector<const MeshRenderer*>& transparent);
-    void DrawShadows(glm::vec3 eye, float far);
     void DrawRenderer(const MeshRenderer& renderer);
     void DrawLines(const glm::mat4& viewProjection);
 
     struct FrameLists {
         std::vector<const MeshRenderer*> renderers; // active and enabled
         std::vector<const LineRenderer*> lines;     // active and enabled
-        std::vector<Rigidbody*> bodies;             // on active objects
         std::vector<MinimapView*> minimaps;         // active and enabled
         glm::vec3 sunDir{0.0f}, sunColor{0.0f}, ambient{0.0f};
+        bool sunShadows = false;
+        const Environment* environment = nullptr; // the first active one
     } frame;
     StaticBatches batches;
 
-    GLuint program = 0, lineProgram = 0, white = 0;
-    GLuint lineVao = 0, lineVbo = 0;
+    GLuint program = 0, lineProgram = 0, depthProgram = 0, skyProgram = 0, white = 0;
+    GLuint lineVao = 0, lineVbo = 0, skyVao = 0;
+    // The sun's depth map: a depth texture compared as it is sampled, and its framebuffer.
+    GLuint shadowDepth = 0, shadowFbo = 0;
+    int shadowSide = 0;
     std::map<int, GpuMesh> meshes;
     std::map<std::string, GLuint> textures;
     struct {
         GLint model, viewProj, color, tex, texST, sunDir, sunColor, ambient, eye, fogColor, fogRange, detail;
+        GLint shadowMatrix, shadowMap, shadows, shadowFade, shadowTexel;
     } u{};
+    struct {
+        GLint model, viewProj;
+    } uDepth{};
+    struct {
+        GLint invViewProj, eye, zenith, horizon, sunDir, sunColor, sunGlow;
+    } uSky{};
+    float shadowReach = 0.0f;  // how far from the eye this frame's map covers
+    bool shadowedView = false; // this view has the sun's shadows
+    bool receivesNow = false;  // the shadow flag last set on the program
     GLint uLineViewProj = -1, uLineColor = -1;
 };
 

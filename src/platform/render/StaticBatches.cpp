@@ -1,5 +1,6 @@
 #include "platform/render/StaticBatches.h"
 #include <cmath>
+#include <tuple>
 #include "platform/engine/GameObject.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/Renderers.h"
@@ -10,7 +11,7 @@ namespace dp {
 namespace {
 constexpr float kCell = 24.0f; // metres across a cell of the ground
 constexpr int kMaxChanges = 2; // after this many, a member is drawn on its own
-constexpr int kFloats = 12;    // position, normal, uv, colour
+constexpr int kFloats = 13;    // position, normal, uv, colour, emission
 } // namespace
 
 StaticBatches::~StaticBatches() {
@@ -51,7 +52,8 @@ int64_t StaticBatches::CellOf(const glm::mat4& toWorld) {
 
 bool StaticBatches::StillAsMerged(const Member& m) const {
     const MeshRenderer* r = m.ref.get();
-    return r && r->isActiveAndEnabled() && r->material == m.look && static_cast<int>(r->Mesh()) == m.kind &&
+    return r && r->isActiveAndEnabled() && r->material == m.look && r->castShadows == m.casts &&
+           r->receiveShadows == m.receives && static_cast<int>(r->Mesh()) == m.kind &&
            r->transform().LocalToWorld() == m.toWorld;
 }
 
@@ -74,6 +76,8 @@ void StaticBatches::Update(const std::vector<const MeshRenderer*>& renderers) {
         m.renderer = r;
         m.toWorld = r->transform().LocalToWorld();
         m.look = r->material;
+        m.casts = r->castShadows;
+        m.receives = r->receiveShadows;
         m.kind = static_cast<int>(r->Mesh());
         m.cell = CellOf(m.toWorld);
         dirty.insert(m.cell);
@@ -83,11 +87,13 @@ void StaticBatches::Update(const std::vector<const MeshRenderer*>& renderers) {
     if (!dirty.empty()) Rebuild();
 }
 
-// Each dirty cell is merged again from its members, one batch a texture, members in the order they came.
+// Each dirty cell is merged again from its members, one batch a texture and shadow role, members in the order
+// they came.
 void StaticBatches::Rebuild() {
-    std::map<int64_t, std::map<std::string, std::vector<const Member*>>> groups;
+    using Key = std::tuple<std::string, bool, bool>;
+    std::map<int64_t, std::map<Key, std::vector<const Member*>>> groups;
     for (const Member& m : members)
-        if (dirty.count(m.cell)) groups[m.cell][m.look.mainTexture].push_back(&m);
+        if (dirty.count(m.cell)) groups[m.cell][Key(m.look.mainTexture, m.casts, m.receives)].push_back(&m);
     for (int64_t cell : dirty) {
         auto it = cells.find(cell);
         if (it == cells.end()) continue;
@@ -96,7 +102,7 @@ void StaticBatches::Rebuild() {
         cells.erase(it);
     }
     for (auto& [cell, byTexture] : groups)
-        for (auto& [texture, group] : byTexture)
+        for (auto& [key, group] : byTexture)
             cells[cell].push_back(Build(group));
     dirty.clear();
     all.clear();
@@ -109,6 +115,8 @@ StaticBatches::Batch StaticBatches::Build(const std::vector<const Member*>& grou
     std::vector<uint32_t> idx;
     Batch b;
     b.texture = group.front()->look.mainTexture;
+    b.casts = group.front()->casts;
+    b.receives = group.front()->receives;
     b.lo = glm::vec3(1e30f);
     b.hi = glm::vec3(-1e30f);
     for (const Member* m : group) {
@@ -122,7 +130,7 @@ StaticBatches::Batch StaticBatches::Build(const std::vector<const Member*>& grou
             const glm::vec2 t =
                 (i < data.uvs.size() ? data.uvs[i] : glm::vec2(0)) * m->look.mainTextureScale +
                 m->look.mainTextureOffset;
-            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a, m->look.emission});
             b.lo = glm::min(b.lo, p);
             b.hi = glm::max(b.hi, p);
         }
@@ -140,8 +148,8 @@ StaticBatches::Batch StaticBatches::Build(const std::vector<const Member*>& grou
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
     const GLsizei stride = kFloats * sizeof(float);
-    const int sizes[] = {3, 3, 2, 4};
-    for (int a = 0, at = 0; a < 4; at += sizes[a], ++a) {
+    const int sizes[] = {3, 3, 2, 4, 1};
+    for (int a = 0, at = 0; a < 5; at += sizes[a], ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(static_cast<uintptr_t>(at * sizeof(float))));

@@ -14,17 +14,18 @@ namespace dp {
 
 class MeshRenderer;
 
-// The standing geometry merged into few draws: opaque renderers that no body carries, grouped by texture
-// within square cells of the ground, each group one buffer in world space with its colours in its vertices.
-// A member that moves, changes its look, switches off or goes away sends its cell to be merged again; one
-// that keeps changing is left to be drawn on its own.
+// The standing geometry merged into few draws: opaque renderers that no body carries, grouped by texture and
+// by whether they cast and take the sun's shadows within square cells of the ground, each group one buffer in
+// world space with its colours in its vertices. A member that moves, changes its look, switches off or goes
+// away sends its cell to be merged again; one that keeps changing is left to be drawn on its own.
 class StaticBatches {
 public:
     struct Batch {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         std::string texture;
-        glm::vec3 lo{0.0f}, hi{0.0f}; // world box
+        bool casts = true, receives = true; // the sun's shadows
+        glm::vec3 lo{0.0f}, hi{0.0f};       // world box
     };
     ~StaticBatches();
     // Brings the batches up to date with this frame's active renderers.
@@ -40,6 +41,7 @@ private:
         const MeshRenderer* renderer = nullptr;
         glm::mat4 toWorld{1.0f};
         Material look;
+        bool casts = true, receives = true;
         int kind = 0;
         int64_t cell = 0;
     };
