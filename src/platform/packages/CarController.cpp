@@ -211,6 +211,7 @@ uint64_t CarController::WheelRaysCast() const {
 }
 
 void CarController::OnPhysicsStep() {
+    if (health != shownHealth) ShowDamage(); // set from outside (a scene, the runner)
     if (!engineRunning) {
         throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
         handbrake = false;
@@ -376,6 +377,7 @@ void CarController::TakeDamage(float amount) {
 }
 
 void CarController::ShowDamage() {
+    shownHealth = health;
     if (!smoke) return;
     const bool smoking = health < maxHealth * smokingHealth;
     // Thin wisps as soon as it smokes, thick at a wreck.

@@ -168,6 +168,7 @@ private:
     int nextImpactListener = 1;
     glm::vec3 stepStartVelocity{0.0f};   // before the step's contacts were solved: what a crash closes at
     float sinceScrape = kScrapeInterval; // seconds of physics steps since a scrape was told
+    float shownHealth = -1;              // the health the smoke shows
 };
 
 } // namespace dp

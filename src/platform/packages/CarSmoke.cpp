@@ -26,7 +26,8 @@ void CarSmoke::Make() {
 void CarSmoke::OnUpdate() {
     if (out.empty() || !out.front().object) Make();
     const float thick = std::clamp(amount, 0.0f, 1.0f);
-    const int shown = static_cast<int>(std::ceil(thick * static_cast<float>(out.size())));
+    const int count = static_cast<int>(out.size());
+    const int shown = static_cast<int>(std::ceil(thick * static_cast<float>(count)));
     const float life = std::max(lifetime, 0.1f);
     for (size_t i = 0; i < out.size(); ++i) {
         Puff& p = out[i];
@@ -36,7 +37,9 @@ void CarSmoke::OnUpdate() {
             p.age = std::fmod(p.age, life);
             p.from = transform().position();
         }
-        const bool on = static_cast<int>(i) < shown;
+        // The puffs out are spread evenly over the beat, so thin smoke is a thinner column, not a gap.
+        const int k = static_cast<int>(i);
+        const bool on = (k + 1) * shown / count > k * shown / count;
         p.object->SetActive(on);
         if (!on) continue;
         const float t = p.age / life;

@@ -13,12 +13,12 @@ namespace dp {
 class CarSmoke : public Component {
 public:
     float amount = 1.0f;
-    int puffs = 6;          // at the thickest
-    float lifetime = 1.6f;  // seconds from a puff's start to its end
-    float rise = 1.1f;      // metres per second upwards
-    float startSize = 0.3f; // metres across
-    float endSize = 1.2f;
-    glm::vec4 color{0.32f, 0.32f, 0.34f, 0.6f};
+    int puffs = 8;           // at the thickest
+    float lifetime = 1.8f;   // seconds from a puff's start to its end
+    float rise = 1.0f;       // metres per second upwards
+    float startSize = 0.35f; // metres across
+    float endSize = 1.4f;
+    glm::vec4 color{0.4f, 0.4f, 0.42f, 0.5f};
 
     static void Describe(TypeInfo<CarSmoke>& t);
 
