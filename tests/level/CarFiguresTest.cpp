@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/packages/CarController.h"
+#include "platform/packages/CarSmoke.h"
 #include "platform/packages/VehicleSettings.h"
 #include "world/WorldFixture.h"
 
@@ -82,32 +83,46 @@ TEST_F(CarFigures, EachCarReachesItsOwnTopSpeedAndItsPullOrdersItsTimeTo20) {
     }
 }
 
-// A wrecked car keeps only part of its power: it tops out at that share of its top speed.
-TEST_F(CarFigures, AWreckedCarSmokesAndRunsOnPartOfItsPower) {
+// Below a third of its health a car smokes, thicker as its health falls, and tops out at a falling share of
+// its top speed, down to wreckedPower with no health left.
+TEST_F(CarFigures, ABadlyDamagedCarSmokesAndLosesTopSpeedTowardsItsWreckedPower) {
     std::string error;
     const std::vector<CarSettings> cars = CarSettings::LoadAll(error);
     ASSERT_FALSE(cars.empty()) << error;
-    Ground(400);
-    ListedCar listed(cars[2], {0, 0.6f, -380});
+    Ground(800);
+    ListedCar listed(cars[2], {0, 0.6f, -780});
     ASSERT_TRUE(listed.ok);
     CarController& c = *listed.controller;
     GameObject* smoke = listed.car->transform.Find("Smoke")->gameObject();
-    EXPECT_FALSE(smoke->activeSelf());
+    auto* puffs = smoke->GetComponent<CarSmoke>();
+    ASSERT_TRUE(puffs);
+    const struct Step {
+        float healthLeft; // share of maxHealth
+        bool smokes;
+        float topSpeed; // share of maxSpeed
+    } steps[] = {{0.5f, false, 1.0f}, {1.0f / 6, true, 0.7f}, {0, true, 0.4f}};
     LogCapture log;
-    c.TakeDamage(c.maxHealth * 0.5f);
-    EXPECT_FALSE(c.IsWrecked());
-    EXPECT_FALSE(smoke->activeSelf()) << "half its health is no wreck";
-    c.TakeDamage(c.maxHealth);
-    EXPECT_EQ(c.health, 0);
-    EXPECT_TRUE(smoke->activeSelf());
-    c.TakeDamage(10);
-    EXPECT_EQ(log.Count("Car is wrecked: it smokes and runs on 40% of its power"), 1);
-
     Seconds(1);
     c.StartEngine();
-    c.SetExternalInput(1, 0);
-    Seconds(20);
-    EXPECT_NEAR(c.Speed(), cars[2].maxSpeed * c.wreckedPower, 0.5f);
+    float thickness = 0;
+    for (const Step& step : steps) {
+        c.TakeDamage(c.health - c.maxHealth * step.healthLeft);
+        EXPECT_EQ(smoke->activeSelf(), step.smokes) << step.healthLeft;
+        if (step.smokes) {
+            EXPECT_GT(puffs->amount, thickness) << step.healthLeft << ": thicker as the health falls";
+            thickness = puffs->amount;
+        }
+        // From a standstill to its new top speed.
+        c.SetExternalInput(-1, 0);
+        for (int i = 0; i < 600 && c.Speed() > 0.5f; ++i)
+            Frames(1);
+        c.SetExternalInput(1, 0);
+        Seconds(12);
+        EXPECT_NEAR(c.Speed(), cars[2].maxSpeed * step.topSpeed, 0.6f) << step.healthLeft;
+    }
+    EXPECT_EQ(c.health, 0);
+    c.TakeDamage(10);
+    EXPECT_EQ(log.Count("Car is wrecked: it smokes and runs on 40% of its power"), 1);
 }
 
 TEST_F(CarFigures, AModelThatCannotBeMadeLeavesTheCarAsItWasWithAnError) {

@@ -1,4 +1,5 @@
 #include "platform/packages/CarCamera.h"
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include "platform/engine/GameObject.h"
@@ -18,6 +19,7 @@ float WrapAngle(float a) {
 
 void CarCamera::SetTarget(CarController* car) {
     target = Ref<CarController>(car);
+    shake = 0;
     snap = true;
     OnLateUpdate();
 }
@@ -27,7 +29,11 @@ void CarCamera::SetTargetObject(GameObject* car) {
 }
 
 void CarCamera::OnLateUpdate() {
+    HearTarget();
     if (!target) return;
+    Transform& self = transform();
+    self.SetPosition(self.position() - shaken); // followed from where the camera would be unshaken
+    shaken = glm::vec3(0.0f);
     const Transform& car = target->transform();
     const glm::vec3 carPos = car.position();
     const float carYaw = Heading(car.forward());
@@ -38,13 +44,49 @@ void CarCamera::OnLateUpdate() {
         yaw += WrapAngle(carYaw - yaw) * (1.0f - std::exp(-rotationSharpness * dt));
     const glm::vec3 behind(std::sin(yaw), 0.0f, std::cos(yaw));
     const glm::vec3 wanted = carPos - behind * distance + glm::vec3(0, height, 0);
-    Transform& self = transform();
     if (snap)
         self.SetPosition(wanted);
     else
         self.SetPosition(glm::mix(self.position(), wanted, 1.0f - std::exp(-followSharpness * dt)));
     self.LookAt(carPos + glm::vec3(0, lookAtHeight, 0));
     snap = false;
+    ApplyShake(dt);
+}
+
+void CarCamera::OnDestroy() {
+    if (heard) heard->RemoveImpactListener(heardId);
+}
+
+void CarCamera::HearTarget() {
+    if (heard.get() == target.get()) return;
+    if (heard) heard->RemoveImpactListener(heardId);
+    heard = target;
+    if (!heard) return;
+    // Guarded: a camera destroyed before its car is never called.
+    heardId = heard->AddImpactListener(
+        [self = Ref<CarCamera>(this)](CarController&, const CarController::Impact& impact) {
+            // A scrape rumbles; a hit jolts.
+            if (self)
+                self->Shake(impact.kind == CarController::Impact::Kind::Hit ? impact.strength
+                                                                            : impact.strength * 0.25f);
+        });
+}
+
+void CarCamera::Shake(float strength) {
+    if (!(strength > 0)) return;
+    shake = std::min(maxShake, std::max(shake, strength * shakePerSpeed));
+}
+
+// A jolt of the camera's place, out of step on its three axes so it never reads as a swing.
+void CarCamera::ApplyShake(float dt) {
+    if (shake <= 0) return;
+    shakeClock += dt;
+    const float t = shakeClock;
+    shaken =
+        shake * glm::vec3(std::sin(t * 47.0f), 0.7f * std::sin(t * 39.0f + 1.3f), std::sin(t * 31.0f + 2.1f));
+    transform().SetPosition(transform().position() + shaken);
+    shake *= std::exp(-shakeDecay * dt);
+    if (shake < 0.002f) shake = 0;
 }
 
 void CarCamera::Describe(TypeInfo<CarCamera>& t) {
@@ -54,7 +96,11 @@ void CarCamera::Describe(TypeInfo<CarCamera>& t) {
     t.Field("lookAtHeight", &CarCamera::lookAtHeight);
     t.Field("followSharpness", &CarCamera::followSharpness);
     t.Field("rotationSharpness", &CarCamera::rotationSharpness);
+    t.Field("shakePerSpeed", &CarCamera::shakePerSpeed);
+    t.Field("maxShake", &CarCamera::maxShake);
+    t.Field("shakeDecay", &CarCamera::shakeDecay);
     t.Method("SetTarget", &CarCamera::SetTargetObject);
+    t.Method("Shake", &CarCamera::Shake);
 }
 
 DP_COMPONENT(CarCamera);

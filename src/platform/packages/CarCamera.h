@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
@@ -21,13 +22,27 @@ public:
     void SetTarget(CarController* car);
     // The same for a scene hook, which names the car by its object.
     void SetTargetObject(GameObject* car);
+    // Shakes the view by an impact's strength (metres per second), dying away; the followed car's hits and
+    // scrapes shake it.
+    void Shake(float strength);
+    float shakePerSpeed = 0.02f; // metres of shake for each metre per second of a hit
+    float maxShake = 0.45f;      // metres
+    float shakeDecay = 6.0f;     // per second
+    float Shaking() const { return shake; }
     static void Describe(TypeInfo<CarCamera>& t);
 
 protected:
     void OnEnable() override { snap = true; }
     void OnLateUpdate() override;
+    void OnDestroy() override;
 
 private:
+    void HearTarget(); // listens to the impacts of the car followed now, and no other
+    void ApplyShake(float dt);
+    Ref<CarController> heard;
+    int heardId = 0;
+    float shake = 0, shakeClock = 0;
+    glm::vec3 shaken{0.0f}; // the offset put on the view last frame
     bool snap = true;
     float yaw = 0; // radians, of the view's heading
 };

@@ -5,6 +5,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/packages/CarSmoke.h"
 #include "platform/packages/CarVehicle.h"
 #include "platform/packages/Cutscene.h"
 #include "platform/packages/VehicleSettings.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr float kRestingSpeed = 0.02f, kRestingSpin = 0.02f, kSettleTime = 1.0f;
 // The damage figure of a hit that costs crashDamage for each metre per second over the crash speed.
 constexpr float kStandardHit = 50.0f;
+// Closing slower than this is a touch; sliding slower than this along something is no scrape.
+constexpr float kTouchSpeed = 1.0f, kScrapeSpeed = 1.5f;
 
 // Moves a control from `now` towards `want`: out at `out` per second, back towards the middle (or across it)
 // at `back` per second.
@@ -94,6 +97,7 @@ struct CarController::Vehicle : physics::Attachment {
     void PreStep(float dt) override {
         btRigidBody* chassis = ray->getRigidBody();
         car.stepStartVelocity = physics::ToGlm(chassis->getLinearVelocity());
+        car.sinceScrape += dt;
         if (car.engineRunning && !chassis->isActive()) chassis->activate(true);
         if (!chassis->isActive()) return;
         if (chassis->getActivationState() != DISABLE_DEACTIVATION) {
@@ -207,6 +211,7 @@ uint64_t CarController::WheelRaysCast() const {
 }
 
 void CarController::OnPhysicsStep() {
+    if (health != shownHealth) ShowDamage(); // set from outside (a scene, the runner)
     if (!engineRunning) {
         throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = appliedThrottle = 0;
         handbrake = false;
@@ -243,7 +248,7 @@ void CarController::Control(float dt) {
     const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
     // Standing means not moving at all: a car sliding sideways along a wall is not held on its brakes.
     const bool standing = std::abs(speed) < 0.3f && ray->getRigidBody()->getLinearVelocity().length() < 0.5f;
-    const float power = IsWrecked() ? wreckedPower : 1.0f;
+    const float power = Power();
 
     float engine = 0, brake = 0;
     if (t > 0.05f) {
@@ -296,6 +301,7 @@ void CarController::Tune(const CarSettings& car) {
     steerSpeed = car.steerSpeed;
     maxHealth = health = car.health;
     damage = car.damage;
+    ShowDamage();
     Rebuild();
 }
 
@@ -314,14 +320,31 @@ void CarController::OnContactEnter(Collision& contact) {
         otherVelocity = contact.rigidbody->velocity;
     // The normal points from the other side towards this car: a positive closing speed is a hit.
     const float closing = glm::dot(otherVelocity - stepStartVelocity, contact.normal);
-    if (closing > 1.0f) {
-        const auto listeners = impactListeners; // a listener may remove itself
-        for (auto& [id, listener] : listeners)
-            listener(*this, closing);
-    }
+    if (closing > kTouchSpeed) Tell({Impact::Kind::Hit, closing});
+    Scrape(contact);
     if (closing <= crashSpeed) return;
     const float hardness = (other ? other->damage : sceneryDamage) / kStandardHit;
     TakeDamage((closing - crashSpeed) * crashDamage * hardness);
+}
+
+void CarController::OnContactStay(Collision& contact) {
+    Scrape(contact);
+}
+
+void CarController::Scrape(const Collision& contact) {
+    if (sinceScrape < kScrapeInterval) return;
+    const glm::vec3 along =
+        contact.relativeVelocity - contact.normal * glm::dot(contact.relativeVelocity, contact.normal);
+    const float sliding = glm::length(along);
+    if (!(sliding > kScrapeSpeed)) return;
+    sinceScrape = 0;
+    Tell({Impact::Kind::Scrape, sliding});
+}
+
+void CarController::Tell(const Impact& impact) {
+    const auto listeners = impactListeners; // a listener may remove itself
+    for (auto& [id, listener] : listeners)
+        listener(*this, impact);
 }
 
 int CarController::AddImpactListener(ImpactListener listener) {
@@ -329,17 +352,38 @@ int CarController::AddImpactListener(ImpactListener listener) {
     return nextImpactListener++;
 }
 
+int CarController::AddImpactListener(HitListener listener) {
+    return AddImpactListener([hit = std::move(listener)](CarController& car, const Impact& impact) {
+        if (impact.kind == Impact::Kind::Hit) hit(car, impact.strength);
+    });
+}
+
 void CarController::RemoveImpactListener(int id) {
     std::erase_if(impactListeners, [id](const auto& l) { return l.first == id; });
+}
+
+float CarController::Damage() const {
+    const float smoking = maxHealth * smokingHealth;
+    if (!(smoking > 0) || health >= smoking) return 0;
+    return std::clamp(1.0f - health / smoking, 0.0f, 1.0f);
 }
 
 void CarController::TakeDamage(float amount) {
     if (!(amount > 0) || IsWrecked()) return;
     health = std::max(0.0f, health - amount);
+    ShowDamage();
     if (!IsWrecked()) return;
-    if (smoke) smoke->SetActive(true);
     Log::Info(gameObject()->name + " is wrecked: it smokes and runs on " +
               std::to_string(static_cast<int>(std::lround(wreckedPower * 100))) + "% of its power");
+}
+
+void CarController::ShowDamage() {
+    shownHealth = health;
+    if (!smoke) return;
+    const bool smoking = health < maxHealth * smokingHealth;
+    // Thin wisps as soon as it smokes, thick at a wreck.
+    if (auto* puffs = smoke->GetComponent<CarSmoke>()) puffs->amount = 0.25f + 0.75f * Damage();
+    smoke->SetActive(smoking);
 }
 
 void CarController::Describe(TypeInfo<CarController>& t) {
@@ -378,6 +422,7 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("crashDamage", &CarController::crashDamage);
     t.Field("sceneryDamage", &CarController::sceneryDamage);
     t.Field("wreckedPower", &CarController::wreckedPower);
+    t.Field("smokingHealth", &CarController::smokingHealth);
     t.Field("smoke", &CarController::smoke);
     t.Field("engineRunning", &CarController::engineRunning);
     t.Field("parkingBrake", &CarController::parkingBrake);

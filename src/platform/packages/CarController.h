@@ -18,7 +18,8 @@ struct CarSettings;
 // enabled. A killed engine gives no drive: the car rolls to a stop, or with the parking brake on stops within
 // a few metres. Standing still with no throttle the car holds itself on its brakes, so it neither creeps nor
 // shakes. Parked with its engine off and settled, its body sleeps and casts no wheel rays until it is
-// started, struck or moved. Crashes cost it health; with none left it smokes and runs on part of its power.
+// started, struck or moved. Crashes cost it health; below a share of its health it smokes, thicker and slower
+// as the health runs out, down to part of its power with none left.
 class CarController : public Component {
 public:
     // Engine and brakes.
@@ -64,16 +65,18 @@ public:
     std::vector<Ref<GameObject>> wheelModels;
     // Crashes. A hit closing faster than crashSpeed (metres per second, along the contact) costs crashDamage
     // health for each metre per second over it, times how hard the other side hits: another car's damage,
-    // or sceneryDamage for anything else, each against a standard hit of 50. With no health left the car
-    // smokes and keeps wreckedPower of its engine force and top speed.
+    // or sceneryDamage for anything else, each against a standard hit of 50. A scrape costs nothing. Below
+    // smokingHealth of its health the car smokes, thicker as it falls, and its engine force and top speed
+    // fall with it to wreckedPower at none left.
     float maxHealth = 100.0f;
     float health = 100.0f;
-    float damage = 50.0f; // how hard this car hits another
-    float crashSpeed = 4.0f;
-    float crashDamage = 2.0f;
+    float damage = 50.0f;    // how hard this car hits another
+    float crashSpeed = 5.0f; // a parking bump is free
+    float crashDamage = 1.5f;
     float sceneryDamage = 50.0f;
     float wreckedPower = 0.4f;
-    Ref<GameObject> smoke; // shown once wrecked
+    float smokingHealth = 1.0f / 3.0f; // a share of maxHealth
+    Ref<GameObject> smoke;             // shown while the car smokes; its CarSmoke, if any, is told how thick
     bool engineRunning = false;
     bool parkingBrake = false; // on when its driver got out; starting the engine lets it off
 
@@ -109,12 +112,27 @@ public:
     // Builds the raycast vehicle afresh from the fields, after its wheels or tuning were changed.
     void Rebuild();
     void TakeDamage(float amount);
-    // Told of every hit the car takes harder than a touch: the closing speed in metres per second along the
-    // contact (the camera shakes by it, the crash sound plays by it). Answers an id for RemoveImpactListener.
-    using ImpactListener = std::function<void(CarController& car, float closingSpeed)>;
+    // What the car's body meets: a hit harder than a touch, by its closing speed in metres per second along
+    // the contact; or a scrape, its body sliding along something, by the sliding speed, told at most every
+    // kScrapeInterval while it lasts (a glancing blow is both: the hit, then the scrape along the wall).
+    struct Impact {
+        enum class Kind { Hit, Scrape };
+        Kind kind = Kind::Hit;
+        float strength = 0; // metres per second
+    };
+    static constexpr float kScrapeInterval = 0.2f; // seconds
+    // Listeners of every hit and scrape (the camera shakes by them, the crash sounds play by them), or of the
+    // hits alone by their closing speed. Each answers an id for RemoveImpactListener.
+    using ImpactListener = std::function<void(CarController& car, const Impact& impact)>;
+    using HitListener = std::function<void(CarController& car, float closingSpeed)>;
     int AddImpactListener(ImpactListener listener);
+    int AddImpactListener(HitListener listener);
     void RemoveImpactListener(int id);
     bool IsWrecked() const { return health <= 0; }
+    // 0 at smokingHealth of its health or more, rising to 1 with none left: how thick its smoke is and how
+    // far its power has fallen towards wreckedPower.
+    float Damage() const;
+    float Power() const { return glm::mix(1.0f, wreckedPower, Damage()); }
     // The car being driven: the first enabled car whose engine runs; null when none.
     static CarController* Live();
     static void Describe(TypeInfo<CarController>& t);
@@ -129,11 +147,15 @@ protected:
     void OnDestroy() override;
     void OnPhysicsStep() override;
     void OnContactEnter(Collision& contact) override;
+    void OnContactStay(Collision& contact) override;
 
 private:
     struct Vehicle;
     friend struct Vehicle;
     void Control(float dt); // turns the controls into wheel forces, every step
+    void Tell(const Impact& impact);
+    void Scrape(const Collision& contact);
+    void ShowDamage(); // the smoke as thick as the damage
     std::unique_ptr<Vehicle> vehicle;
     float throttle = 0, steer = 0;         // the controls as shaped
     float wantThrottle = 0, wantSteer = 0; // as held this step
@@ -147,7 +169,9 @@ private:
     float steerAngle = 0;
     std::vector<std::pair<int, ImpactListener>> impactListeners;
     int nextImpactListener = 1;
-    glm::vec3 stepStartVelocity{0.0f}; // before the step's contacts were solved: what a crash closes at
+    glm::vec3 stepStartVelocity{0.0f};   // before the step's contacts were solved: what a crash closes at
+    float sinceScrape = kScrapeInterval; // seconds of physics steps since a scrape was told
+    float shownHealth = -1;              // the health the smoke shows
 };
 
 } // namespace dp
