@@ -3,6 +3,7 @@
 #include <glm/gtc/constants.hpp>
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/graphics/Camera.h"
 #include "platform/packages/CarController.h"
 
 namespace dp {
@@ -39,12 +40,24 @@ void CarCamera::OnLateUpdate() {
     const glm::vec3 behind(std::sin(yaw), 0.0f, std::cos(yaw));
     const glm::vec3 wanted = carPos - behind * distance + glm::vec3(0, height, 0);
     Transform& self = transform();
-    if (snap)
-        self.SetPosition(wanted);
-    else
-        self.SetPosition(glm::mix(self.position(), wanted, 1.0f - std::exp(-followSharpness * dt)));
-    self.LookAt(carPos + glm::vec3(0, lookAtHeight, 0));
+    const glm::vec3 eased =
+        snap ? wanted : glm::mix(self.position(), wanted, 1.0f - std::exp(-followSharpness * dt));
+    const glm::vec3 lookAt = carPos + glm::vec3(0, lookAtHeight, 0);
+    self.SetPosition(PullIn(lookAt, eased, dt));
+    self.LookAt(lookAt);
     snap = false;
+}
+
+glm::vec3 CarCamera::PullIn(const glm::vec3& lookAt, const glm::vec3& eye, float dt) {
+    const glm::vec3 way = eye - lookAt;
+    const float length = glm::length(way);
+    if (length < 1e-4f) return eye;
+    clearance.radius = eyeRadius;
+    clearance.easeOutSharpness = easeOutSharpness;
+    if (snap) clearance.Reset();
+    const float allowed = clearance.Allowed(lookAt, way / length, length, target->gameObject(), dt);
+    if (Camera* camera = GetComponent<Camera>()) clearance.FitNearPlane(*camera);
+    return lookAt + way / length * allowed;
 }
 
 void CarCamera::Describe(TypeInfo<CarCamera>& t) {
@@ -54,6 +67,8 @@ void CarCamera::Describe(TypeInfo<CarCamera>& t) {
     t.Field("lookAtHeight", &CarCamera::lookAtHeight);
     t.Field("followSharpness", &CarCamera::followSharpness);
     t.Field("rotationSharpness", &CarCamera::rotationSharpness);
+    t.Field("eyeRadius", &CarCamera::eyeRadius);
+    t.Field("easeOutSharpness", &CarCamera::easeOutSharpness);
     t.Method("SetTarget", &CarCamera::SetTargetObject);
 }
 
