@@ -40,10 +40,14 @@ void CarCamera::OnLateUpdate() {
     const glm::vec3 behind(std::sin(yaw), 0.0f, std::cos(yaw));
     const glm::vec3 wanted = carPos - behind * distance + glm::vec3(0, height, 0);
     Transform& self = transform();
-    const glm::vec3 eased =
-        snap ? wanted : glm::mix(self.position(), wanted, 1.0f - std::exp(-followSharpness * dt));
+    // The chase eases on its own; pulled in or not, the camera is drawn where the chase is unless something
+    // stands in the way.
+    // Moved meanwhile by something else (a cutscene's shot), it eases back from there.
+    if (glm::distance(self.position(), drawnAt) > 1e-3f) chase = self.position();
+    chase = snap ? wanted : glm::mix(chase, wanted, 1.0f - std::exp(-followSharpness * dt));
     const glm::vec3 lookAt = carPos + glm::vec3(0, lookAtHeight, 0);
-    self.SetPosition(PullIn(lookAt, eased, dt));
+    drawnAt = PullIn(lookAt, chase, dt);
+    self.SetPosition(drawnAt);
     self.LookAt(lookAt);
     snap = false;
 }

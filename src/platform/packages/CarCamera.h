@@ -36,7 +36,9 @@ private:
     glm::vec3 PullIn(const glm::vec3& lookAt, const glm::vec3& eye, float dt);
     bool snap = true;
     CameraClearance clearance;
-    float yaw = 0; // radians, of the view's heading
+    glm::vec3 chase{0.0f};   // where the chase has the camera, before any pull-in
+    glm::vec3 drawnAt{0.0f}; // where it put the camera last
+    float yaw = 0;           // radians, of the view's heading
 };
 
 } // namespace dp
