@@ -475,10 +475,18 @@ TEST_F(Packages, APersonSwingsLegsAndArmsInStepWhileWalkingAndBreathesStandingSt
     EXPECT_NEAR(person->transform.Find("Head")->localPosition.y, restHead, 0.01f);
     EXPECT_EQ(person->GetComponent<Animator>()->currentState, "Idle");
 
-    // Put somewhere far away is not a walk.
+    // Put somewhere far away is not a walk; nor is riding in a car.
     person->transform.SetPosition({50, 0, 50});
     Frames(1);
     EXPECT_EQ(cycle->speed, 0);
+    GameObject* taxi = Box("Taxi", {0, 0.6f, 0}, {1.8f, 0.7f, 4.2f}, 1200);
+    person->transform.SetParent(&taxi->transform, false);
+    person->transform.localPosition = {0.45f, -0.3f, -0.5f};
+    for (int i = 0; i < 60; ++i) {
+        taxi->transform.SetPosition(taxi->transform.position() + glm::vec3(0, 0, 10.0f / 60));
+        Frames(1);
+    }
+    EXPECT_LT(cycle->speed, 0.05f) << "seated in a moving car";
 }
 
 // Backed up to a wall, the on-foot view swings round the hero rather than sitting in the back of his head:

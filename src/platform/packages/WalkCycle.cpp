@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
 #include "platform/graphics/Renderers.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace dp {
 
@@ -42,9 +43,18 @@ void WalkCycle::Dress(const Ref<GameObject>& limb, const Ref<MeshRenderer>& like
         if (r != like.get()) r->material = like->material;
 }
 
+glm::vec3 WalkCycle::Where() const {
+    // Seen from a vehicle carrying her (a body that physics moves, above her), so sitting in a moving car
+    // is not walking; the hero's own kinematic body is what walks him, so it does not count.
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (const auto* body = t->gameObject()->GetComponent<Rigidbody>(); body && !body->isKinematic)
+            return t->InverseTransformPoint(transform().position());
+    return transform().position();
+}
+
 void WalkCycle::OnLateUpdate() {
     const float dt = Time::deltaTime;
-    const glm::vec3 at = transform().position();
+    const glm::vec3 at = Where();
     if (!placed) {
         lastPosition = at;
         placed = true;

@@ -11,9 +11,10 @@ class Animator;
 class MeshRenderer;
 
 // Makes a figure built of parts walk and stand like a person, by how fast its object moves (whatever moves
-// it: the character, a cutscene's track): legs and arms swing in step, the body bobs, and standing still it
-// breathes and sways a little. Limbs are pivot objects at the hip and shoulder with their mesh hanging
-// below. The parts' placements in the file are the rest pose; every child of the object bobs with the body.
+// it: the character, a cutscene's track; riding in a car does not count): legs and arms swing in step, the
+// body bobs, and standing still it breathes and sways a little. Limbs are pivot objects at the hip and
+// shoulder with their mesh hanging below. The parts' placements in the file are the rest pose; every child of
+// the object bobs with the body.
 class WalkCycle : public Component {
 public:
     Ref<GameObject> leftLeg, rightLeg, leftArm, rightArm;
@@ -44,6 +45,7 @@ private:
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 scale{1.0f};
     };
+    glm::vec3 Where() const;
     const Rest* RestOf(const GameObject* part) const;
     void TakeRestPose();
     void Dress(const Ref<GameObject>& limb, const Ref<MeshRenderer>& like);
