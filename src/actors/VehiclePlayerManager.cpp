@@ -312,6 +312,8 @@ void VehiclePlayerManager::StopCutscene() {
     // The car goes on only with its driver aboard; left empty, it stays parked with its engine off.
     if (carController && is_driverAboard) carController->StartEngine();
     if (currentCutscene) currentCutscene->SetActive(false);
+    // However the cutscene ended, the door is shut once it is over.
+    if (doorFrame) doorFrame->SetActive(false);
     if (rideStatus == RideStatus::booked) {
         GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
         GameObject* finish = gsm ? gsm->ride.dropPoint.get() : nullptr;
