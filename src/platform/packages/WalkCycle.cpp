@@ -25,6 +25,17 @@ void WalkCycle::OnEnable() {
 
 void WalkCycle::TakeRestPose() {
     rest.clear();
+    // The limbs' meshes, found once: they are dressed every frame the clothes may have changed.
+    auto meshes = [](const Ref<GameObject>& a, const Ref<GameObject>& b) {
+        std::vector<Ref<MeshRenderer>> out;
+        for (const Ref<GameObject>* limb : {&a, &b})
+            if (*limb)
+                for (MeshRenderer* r : (*limb)->GetComponentsInChildren<MeshRenderer>(true))
+                    out.emplace_back(r);
+        return out;
+    };
+    legRenderers = meshes(leftLeg, rightLeg);
+    armRenderers = meshes(leftArm, rightArm);
     for (int i = 0; i < transform().childCount(); ++i) {
         Transform* t = transform().GetChild(i);
         rest.push_back({Ref<GameObject>(t->gameObject()), t->localPosition, t->localRotation, t->localScale});
@@ -37,10 +48,10 @@ const WalkCycle::Rest* WalkCycle::RestOf(const GameObject* part) const {
     return nullptr;
 }
 
-void WalkCycle::Dress(const Ref<GameObject>& limb, const Ref<MeshRenderer>& like) {
-    if (!limb || !like) return;
-    for (MeshRenderer* r : limb->GetComponentsInChildren<MeshRenderer>(true))
-        if (r != like.get()) r->material = like->material;
+void WalkCycle::Dress(const std::vector<Ref<MeshRenderer>>& limbs, const Ref<MeshRenderer>& like) {
+    if (!like) return;
+    for (const Ref<MeshRenderer>& r : limbs)
+        if (r && r.get() != like.get() && !(r->material == like->material)) r->material = like->material;
 }
 
 glm::vec3 WalkCycle::Where() const {
@@ -107,10 +118,8 @@ void WalkCycle::OnLateUpdate() {
         const float sway = std::sin(clock * 0.37f * glm::two_pi<float>()) * 2.5f * still;
         head->transform.localRotation = r->rotation * glm::angleAxis(glm::radians(sway), glm::vec3(0, 1, 0));
     }
-    Dress(leftLeg, legsLike);
-    Dress(rightLeg, legsLike);
-    Dress(leftArm, armsLike);
-    Dress(rightArm, armsLike);
+    Dress(legRenderers, legsLike);
+    Dress(armRenderers, armsLike);
 }
 
 void WalkCycle::Describe(TypeInfo<WalkCycle>& t) {

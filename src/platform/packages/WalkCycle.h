@@ -48,8 +48,9 @@ private:
     glm::vec3 Where() const;
     const Rest* RestOf(const GameObject* part) const;
     void TakeRestPose();
-    void Dress(const Ref<GameObject>& limb, const Ref<MeshRenderer>& like);
+    static void Dress(const std::vector<Ref<MeshRenderer>>& limbs, const Ref<MeshRenderer>& like);
     std::vector<Rest> rest;
+    std::vector<Ref<MeshRenderer>> legRenderers, armRenderers;
     glm::vec3 lastPosition{0.0f};
     bool placed = false;
     float clock = 0; // seconds standing and walking, for the breath
