@@ -1,5 +1,6 @@
 // Speed goals of the world: a physics step of the city against bare Bullet with the same bodies, a path query
-// across the city, the navigation at scene load (its bake) and building the city's navigation mesh afresh.
+// across the city, the navigation at scene load (its bake), building the city's navigation mesh afresh and
+// the cameras' pull-in casts.
 // Each is printed beside its goal at the end.
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,10 @@
 #include "platform/packages/CarVehicle.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/graphics/Camera.h"
+#include "platform/packages/CarCamera.h"
 #include "platform/packages/CarController.h"
+#include "platform/packages/OnFootCharacter.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -264,12 +268,50 @@ void BM_NavMeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+// The cameras' pull-in casts, a frame's worth: the on-foot view with the hero where the level starts him (his
+// back to a tower, so the view also searches round him for a clear place: its dearest case) and the chase
+// view behind the parked taxi.
+struct RigProbe : CharacterCameraRig {
+    void Frame() { OnLateUpdate(); }
+};
+struct ChaseProbe : CarCamera {
+    void Frame() { OnLateUpdate(); }
+};
+void BM_CameraCasts(benchmark::State& state) {
+    LoadCity();
+    Engine::Get().Frame(1.0 / 60.0);
+    GameObject* hero = Engine::Get().FindPath("Players/Player");
+    GameObject* car = Engine::Get().FindPath("Car");
+    if (!hero || !car) {
+        state.SkipWithError("no hero or car in the gameplay scene");
+        return;
+    }
+    GameObject* eye = GameObject::Create("BenchEye");
+    eye->AddComponent<Camera>();
+    auto* rig = eye->AddComponent<RigProbe>();
+    rig->target = Ref<GameObject>(hero);
+    GameObject* chaseEye = GameObject::Create("BenchChaseEye");
+    chaseEye->AddComponent<Camera>();
+    auto* chase = chaseEye->AddComponent<ChaseProbe>();
+    chase->SetTarget(car->GetComponent<CarController>());
+    Engine::Get().Frame(1.0 / 60.0);
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        rig->Frame();
+        chase->Frame();
+        benchmark::DoNotOptimize(eye->transform.position());
+    }
+    state.counters["us_per_frame"] = Micros(Clock::now() - t0) / double(state.iterations());
+}
+BENCHMARK(BM_CameraCasts)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
 const dp::bench::Goal kGoals[] = {
     {"BM_CityStepVsBareBullet", "ratio", "city physics step / bare Bullet", "x", 1.3},
     {"BM_CityStepVsBareBullet", "us_per_step", "  city physics step", "us", 0},
     {"BM_PathAcrossCity", "us_per_query", "path query across the city", "us", 50},
     {"BM_NavAtSceneLoad", "ms_per_load", "navigation at scene load (baked)", "ms", 5},
     {"BM_NavMeshBuild", "ms_per_build", "  navigation mesh built afresh", "ms", 0},
+    {"BM_CameraCasts", "us_per_frame", "camera pull-in casts a frame (worst: back to a wall)", "us", 25},
 };
 
 } // namespace

@@ -236,10 +236,6 @@ def taxi():
 
 # ---------------------------------------------------------------- the player on foot
 
-def body_part(name, kind, mat, y, scale):
-    return node(name, renderer(kind, mat), position=(0, y, 0), scale=scale)
-
-
 def player(pos):
     return node("Player", {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
                 {"type": "Rigidbody", "mass": 75, "isKinematic": True},
@@ -247,10 +243,8 @@ def player(pos):
                 {"type": "Animator", "controller": "shooter"}, {"type": "MinimapCamera", "size": 30},
                 {"type": "MapItem", "icon": "map/player", "color": [0.2, 0.6, 1, 1]}, tag="Player", position=pos,
                 children=[
-                    body_part("Legs", "capsule", material("jeans", [0.2, 0.28, 0.45, 1]), 0.45, (0.36, 0.45, 0.26)),
-                    body_part("Jacket", "capsule", material("jacket", [0.15, 0.15, 0.17, 1]), 1.17,
-                              (0.46, 0.34, 0.3)),
-                    body_part("Head", "sphere", material("skin", [0.8, 0.62, 0.5, 1]), 1.62, (0.25, 0.27, 0.25)),
+                    # His body: legs and arms that swing as he walks (a prefab of its own).
+                    instance("world/HeroBody"),
                     instance("level/GuideArrow"),
                     # The way back to the car, drawn while on foot.
                     node("WalkPath", {"type": "LineRenderer", "width": 0.35, "color": [0.2, 0.85, 1, 0.8]},

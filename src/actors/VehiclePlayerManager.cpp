@@ -1,6 +1,7 @@
 #include "actors/VehiclePlayerManager.h"
 #include <algorithm>
 #include "actors/CarAudio.h"
+#include <cstdint>
 #include "core/GameDataManager.h"
 #include "core/UI.h"
 #include "level/GameplaySceneManager.h"
@@ -23,6 +24,13 @@ constexpr double kBrakingSeconds = 2.0;
 // never nearer a corner than this along it.
 constexpr float kDoorStandOff = 0.35f;
 constexpr float kDoorInset = 0.3f;
+// Getting in: she steps this far inside the body's side and this much lower, into her seat, through a door
+// this long that swings this far open in this long.
+constexpr float kStepIn = 0.45f;
+constexpr float kDuck = 0.25f;
+constexpr float kDoorLength = 1.0f;
+constexpr float kDoorSwing = 65.0f;
+constexpr float kDoorSeconds = 0.35f;
 
 } // namespace
 
@@ -48,12 +56,12 @@ glm::vec3 VehiclePlayerManager::DoorPoint(float feetHeight) const {
 void VehiclePlayerManager::FitWalkToDoor(Cutscene& cutscene, bool drop) {
     GameObject* walker = (drop ? dropWalker : pickUpWalker).get();
     if (!walker) return;
-    // The pick-up's walk ends at the door with the move that ends last; the drop's starts there with the
-    // move that starts first, and she stands there until it does.
+    // The walk is the walker's longest move: the pick-up's ends at the door, the drop's starts there. A
+    // short move after it (before it, for the drop) is her step through the open door.
     CutsceneTrack* walk = nullptr;
     for (CutsceneTrack& t : cutscene.tracks) {
         if (t.kind != CutsceneTrack::Kind::Move || t.target.get() != walker) continue;
-        if (!walk || (drop ? t.start < walk->start : t.end > walk->end)) walk = &t;
+        if (!walk || t.end - t.start > walk->end - walk->start) walk = &t;
     }
     if (!walk) {
         Log::Warning("VehiclePlayerManager on " + gameObject()->Path() + ": the " +
@@ -71,8 +79,116 @@ void VehiclePlayerManager::FitWalkToDoor(Cutscene& cutscene, bool drop) {
         return parent ? parent->InverseTransformPoint(world) : world;
     };
     glm::vec3& end = drop ? walk->fromPosition : walk->toPosition;
-    end = fromCar(DoorPoint(toCar(end).y));
-    if (drop) walker->transform.localPosition = end;
+    const glm::vec3 door = DoorPoint(toCar(end).y);
+    end = fromCar(door);
+    const glm::vec3 inside = fromCar(InsidePoint(door));
+    // Out at the drop she starts in her seat's doorway.
+    if (drop) walker->transform.localPosition = inside;
+    const size_t walkIndex = static_cast<size_t>(walk - cutscene.tracks.data());
+    FitStepThroughDoor(cutscene, *walker, walkIndex, drop, door, inside);
+}
+
+glm::vec3 VehiclePlayerManager::InsidePoint(const glm::vec3& door) const {
+    const CarBody b = BodyOf(*gameObject());
+    const float side = door.x >= b.centre.x ? 1.0f : -1.0f;
+    return {b.centre.x + side * std::max(b.half.x - kStepIn, 0.0f), door.y - kDuck, door.z};
+}
+
+void VehiclePlayerManager::FitStepThroughDoor(Cutscene& cutscene, GameObject& walker, size_t walkIndex,
+                                              bool drop, const glm::vec3& door, const glm::vec3& inside) {
+    // Copied: adding tracks below moves them.
+    const CutsceneTrack walk = cutscene.tracks[walkIndex];
+    // The gap she has between the walk and vanishing into her seat (or between appearing and the walk).
+    float appear = 0, vanish = cutscene.Duration();
+    for (const CutsceneTrack& t : cutscene.tracks)
+        if (t.kind == CutsceneTrack::Kind::Activation && t.target.get() == &walker && t.active) {
+            appear = t.start;
+            if (t.end > t.start) vanish = t.end;
+        }
+    const float stepFrom = drop ? std::min(appear, walk.start) : walk.end;
+    const float stepTo = drop ? walk.start : std::max(vanish, walk.end);
+    if (stepTo - stepFrom < 0.05f) return; // no time for a step: she walks and vanishes as before
+    auto track = [&](GameObject* target, CutsceneTrack::Kind kind, int which, size_t skip) -> CutsceneTrack& {
+        int seen = 0;
+        for (size_t i = 0; i < cutscene.tracks.size(); ++i) {
+            CutsceneTrack& t = cutscene.tracks[i];
+            if (i != skip && t.target.get() == target && t.kind == kind && seen++ == which) return t;
+        }
+        CutsceneTrack& t = cutscene.tracks.emplace_back();
+        t.target = Ref<GameObject>(target);
+        t.kind = kind;
+        return t;
+    };
+    // Her step through the door: the walker's move that is not the walk, added on the first stop.
+    const glm::vec3 atDoor = drop ? walk.fromPosition : walk.toPosition;
+    CutsceneTrack& step = track(&walker, CutsceneTrack::Kind::Move, 0, walkIndex);
+    step.start = stepFrom;
+    step.end = stepTo;
+    step.fromPosition = drop ? inside : atDoor;
+    step.toPosition = drop ? atDoor : inside;
+    step.fromRotation = step.toRotation = drop ? walk.fromRotation : walk.toRotation;
+
+    // The door swings open as she reaches it and shuts behind her.
+    GameObject* hinge = DoorHinge(door);
+    if (!hinge) return;
+    const float openAt = std::max(stepFrom - kDoorSeconds, 0.0f);
+    const float shutAt = std::min(stepTo + kDoorSeconds, cutscene.Duration());
+    const glm::vec3 open(0, (door.x >= BodyOf(*gameObject()).centre.x ? -1.0f : 1.0f) * kDoorSwing, 0);
+    const glm::vec3 at = hinge->transform.localPosition;
+    CutsceneTrack& shown = track(doorFrame.get(), CutsceneTrack::Kind::Activation, 0, SIZE_MAX);
+    shown.start = openAt;
+    shown.end = shutAt;
+    shown.active = true;
+    CutsceneTrack& opening = track(hinge, CutsceneTrack::Kind::Move, 0, SIZE_MAX);
+    opening.start = openAt;
+    opening.end = stepFrom;
+    opening.fromPosition = opening.toPosition = at;
+    opening.fromRotation = glm::vec3(0);
+    opening.toRotation = open;
+    CutsceneTrack& shutting = track(hinge, CutsceneTrack::Kind::Move, 1, SIZE_MAX);
+    shutting.start = stepTo;
+    shutting.end = shutAt;
+    shutting.fromPosition = shutting.toPosition = at;
+    shutting.fromRotation = open;
+    shutting.toRotation = glm::vec3(0);
+}
+
+GameObject* VehiclePlayerManager::DoorHinge(const glm::vec3& door) {
+    // Made on the first stop and placed again on each, as the garage may have changed the body meanwhile:
+    // a frame on the body's side (the dark of the car's inside, shown while the door is open) and the door
+    // on a hinge at its front edge, in the body's colour.
+    if (!doorFrame) {
+        Scene* scene = gameObject()->scene();
+        GameObject* frame = GameObject::Create("DoorFrame", scene);
+        frame->transform.SetParent(&transform(), false);
+        GameObject* hinge = GameObject::Create("Hinge", scene);
+        hinge->transform.SetParent(&frame->transform, false);
+        GameObject* panel = GameObject::Create("Door", scene);
+        panel->transform.SetParent(&hinge->transform, false);
+        panel->AddComponent<MeshRenderer>();
+        GameObject* opening = GameObject::Create("Opening", scene);
+        opening->transform.SetParent(&frame->transform, false);
+        opening->AddComponent<MeshRenderer>()->material.color = glm::vec4(0.04f, 0.04f, 0.05f, 1);
+        frame->SetActive(false);
+        doorFrame = Ref<GameObject>(frame);
+    }
+    const CarBody b = BodyOf(*gameObject());
+    const float side = door.x >= b.centre.x ? 1.0f : -1.0f;
+    const float height = 2 * b.half.y * 0.8f;
+    Transform& frame = doorFrame->transform;
+    frame.localPosition = {b.centre.x + side * (b.half.x + 0.01f), b.centre.y + 0.05f, door.z};
+    Transform& hinge = *frame.GetChild(0);
+    hinge.localPosition = {0, 0, kDoorLength * 0.5f};
+    hinge.localRotation = glm::quat(1, 0, 0, 0);
+    Transform& panel = *hinge.GetChild(0);
+    panel.localPosition = {side * 0.03f, 0, -kDoorLength * 0.5f};
+    panel.localScale = {0.05f, height, kDoorLength};
+    if (const Transform* paint = transform().Find("Body"))
+        if (auto* from = paint->gameObject()->GetComponent<MeshRenderer>())
+            panel.gameObject()->GetComponent<MeshRenderer>()->material = from->material;
+    Transform& opening = *frame.GetChild(1);
+    opening.localScale = {0.01f, height, kDoorLength};
+    return hinge.gameObject();
 }
 
 Cutscene* VehiclePlayerManager::CutsceneOf(const GameObject* holder) {
@@ -202,6 +318,8 @@ void VehiclePlayerManager::StopCutscene() {
     // The car goes on only with its driver aboard; left empty, it stays parked with its engine off.
     if (carController && is_driverAboard) carController->StartEngine();
     if (currentCutscene) currentCutscene->SetActive(false);
+    // However the cutscene ended, the door is shut once it is over.
+    if (doorFrame) doorFrame->SetActive(false);
     if (rideStatus == RideStatus::booked) {
         GameplaySceneManager* gsm = GameplaySceneManager::instance.get();
         GameObject* finish = gsm ? gsm->ride.dropPoint.get() : nullptr;

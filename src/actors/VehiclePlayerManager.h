@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include "platform/engine/Component.h"
@@ -84,8 +85,16 @@ private:
     void ParkIn(GameObject& spot);
     // The door button shows while a driver has the car standing in a bay and no ride cutscene plays.
     void OfferDoor();
-    // Ends the pick-up's walk, or starts the drop's, at the door of the body the car has now.
+    // Ends the pick-up's walk, or starts the drop's, at the door of the body the car has now, and fits her
+    // step through it and the door's opening round the walk.
     void FitWalkToDoor(Cutscene& cutscene, bool drop);
+    void FitStepThroughDoor(Cutscene& cutscene, GameObject& walker, size_t walkIndex, bool drop,
+                            const glm::vec3& door, const glm::vec3& inside);
+    // Where she is, half through the door and lower, once in: in the car's space.
+    glm::vec3 InsidePoint(const glm::vec3& door) const;
+    // The door's hinge at `door` (in the car's space), made on first use.
+    GameObject* DoorHinge(const glm::vec3& door);
+    Ref<GameObject> doorFrame; // made by the manager, shown while the door is open
 };
 
 } // namespace dp

@@ -1,7 +1,9 @@
 // The ride cutscenes as the player sees them: the letterbox bars at the screen's very edges, the HUD out of
 // the way while they show and back as it was after, the bars giving way to an outcome panel, and the
 // passenger walking to the door of whichever car the garage chose before she takes her seat.
+#include <cmath>
 #include <map>
+#include <glm/gtc/quaternion.hpp>
 #include "actors/ChosenCar.h"
 #include "actors/RideFixture.h"
 #include "platform/engine/Input.h"
@@ -180,9 +182,9 @@ TEST(RideCutscene, AnOutcomePanelTakesTheBarsFromTheScreen) {
     EXPECT_FALSE(Drawn(l, kBars));
 }
 
-// Her walk to and from the seat, in car space, for each body the garage offers: never through the body, to a
-// point just beside its side level with her seat, on the ground; seated only once she is there, and out of
-// the seat only as she appears there.
+// Her walk to and from the seat, in car space, for each body the garage offers: to a point just beside its
+// side level with her seat, on the ground; into the body only through its open door, lower as she sits;
+// seated only once she is in, and out of the seat only as she appears in the doorway; the door shut after.
 TEST(RideCutscene, ThePassengerWalksToTheDoorOfEveryCarBodyAndOnlyThenTakesHerSeat) {
     std::string error;
     const std::vector<CarSettings> cars = CarSettings::LoadAll(error);
@@ -215,25 +217,48 @@ TEST(RideCutscene, ThePassengerWalksToTheDoorOfEveryCarBodyAndOnlyThenTakesHerSe
             EXPECT_NEAR(feet, 0.0f, 0.1f) << "on the ground";
         };
 
+        // The door is open (shown, swung out past half way) whenever she is inside the body's outline.
+        auto doorOpen = [&] {
+            GameObject* frame = l.At("Car/DoorFrame");
+            if (!frame || !frame->activeInHierarchy()) return false;
+            const glm::quat turn = frame->transform.GetChild(0)->localRotation;
+            return std::abs(glm::degrees(glm::angle(turn))) > 30.0f;
+        };
+        struct Walked {
+            glm::vec3 atDoor{NAN}, last{NAN};
+            float feet = NAN;
+            bool throughShutDoor = false, wentIn = false;
+        };
+        auto watch = [&](GameObject* walker, Walked& w) {
+            if (!walker->activeInHierarchy()) return;
+            const glm::vec3 p = local(walker);
+            w.last = p;
+            if (clearance(p) > 0.2f) {
+                w.atDoor = p;
+                w.feet = walker->transform.position().y;
+            } else {
+                w.wentIn = true;
+                w.throughShutDoor |= !doorOpen();
+            }
+        };
+
         ParkForTheDoor(l);
         l.h.Do("click " + kPanels + "DoorButton");
         GameObject* in = l.At("Car/PickUpCutscene/Sequence/Walker");
-        glm::vec3 last(NAN);
-        float feet = NAN, nearest = 1e9f;
+        Walked w;
         while (!seated->activeSelf() && l.Taxi().IsRideCutscenePlaying()) {
             l.h.Do("frames 1");
-            if (in->activeInHierarchy()) {
-                last = local(in);
-                feet = in->transform.position().y;
-                nearest = std::min(nearest, clearance(last));
-            }
+            watch(in, w);
         }
         ASSERT_TRUE(seated->activeSelf());
-        EXPECT_GT(nearest, 0.2f) << "she is about 0.4 m across";
         EXPECT_FALSE(in->activeInHierarchy()) << "in the car as she takes her seat";
-        atTheDoor(last, feet);
+        atTheDoor(w.atDoor, w.feet);
+        EXPECT_TRUE(w.wentIn) << "she steps in through the door";
+        EXPECT_FALSE(w.throughShutDoor);
+        EXPECT_LT(w.last.y, w.atDoor.y - 0.1f) << "sitting down as she goes in";
         l.h.Do("run 1");
         ASSERT_FALSE(l.Taxi().IsRideCutscenePlaying());
+        EXPECT_FALSE(l.At("Car/DoorFrame")->activeInHierarchy()) << "the door shut behind her";
 
         l.h.Do("move Car 17.5 0.6 36.7");
         l.h.Do("frames 3");
@@ -243,14 +268,17 @@ TEST(RideCutscene, ThePassengerWalksToTheDoorOfEveryCarBodyAndOnlyThenTakesHerSe
         while (!out->activeInHierarchy() && l.Taxi().IsRideCutscenePlaying())
             l.h.Do("frames 1");
         ASSERT_TRUE(out->activeInHierarchy());
-        EXPECT_FALSE(seated->activeSelf()) << "out of the seat as she appears at the door";
-        atTheDoor(local(out), out->transform.position().y);
-        nearest = 1e9f;
+        EXPECT_FALSE(seated->activeSelf()) << "out of the seat as she appears in the doorway";
+        EXPECT_TRUE(doorOpen());
+        Walked o;
+        watch(out, o);
+        EXPECT_TRUE(o.wentIn) << "she starts inside, in her seat's doorway";
         while (l.Taxi().IsRideCutscenePlaying()) {
-            if (out->activeInHierarchy()) nearest = std::min(nearest, clearance(local(out)));
             l.h.Do("frames 1");
+            watch(out, o);
         }
-        EXPECT_GT(nearest, 0.2f);
+        EXPECT_FALSE(o.throughShutDoor);
+        EXPECT_GT(clearance(o.last), 1.0f) << "walked away";
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/packages/Minimap.h"
 #include "platform/packages/OnFootCharacter.h"
 #include "platform/packages/VirtualCamera.h"
+#include "platform/packages/WalkCycle.h"
+#include "platform/graphics/Renderers.h"
 #include "platform/ui/RectLayout.h"
 #include "world/WorldFixture.h"
 
@@ -253,6 +255,20 @@ TEST_F(Overlay, TheCharacterJoystickWalksTheHeroAndTheRestOfTheScreenTurnsTheVie
     Drag(1, {1600, 500});
     Frames(1);
     EXPECT_NEAR(rig->yaw, yaw + 100 * rig->lookSensitivity, 0.01f);
+
+    // A finger put down on a button presses it and leaves the view alone.
+    const Rect pause = Engine::Get()
+                           .FindPath("Canvas/GameplayPanels/GameplayPanel/PauseButton")
+                           ->GetComponent<RectLayout>()
+                           ->ScreenRect();
+    ASSERT_GT(pause.center().x, 960) << "on the half of the screen that turns the view";
+    Input::QueueTouch(1, {1600, 500}, TouchPhase::Ended);
+    Frames(1);
+    Press(2, pause.center());
+    Frames(1);
+    Drag(2, pause.center() - glm::vec2(200, 0));
+    Frames(1);
+    EXPECT_NEAR(rig->yaw, yaw + 100 * rig->lookSensitivity, 0.01f);
 }
 
 TEST_F(Overlay, TheMinimapShowsOneCameraAndOnlyEnabledMarkers) {
@@ -310,6 +326,191 @@ TEST_F(Packages, TheCarCameraChasesItsTargetFromBehind) {
     const float gap = carObject->transform.position().x - eye->transform.position().x;
     EXPECT_GT(gap, chase->distance * 0.8f);
     EXPECT_LT(gap, chase->distance * 1.6f) << "keeps up";
+}
+
+} // namespace
+} // namespace dp::worldtest
+
+namespace dp::worldtest {
+namespace {
+
+// Whether a world point is on the screen in front of the camera, at least `nearest` metres away.
+bool InView(const Camera& eye, const glm::vec3& p, float nearest) {
+    const glm::vec3 s = eye.WorldToScreenPoint(p);
+    const glm::vec2 size = Input::ScreenSize();
+    return s.z > nearest && s.x > 0 && s.x < size.x && s.y > 0 && s.y < size.y;
+}
+
+// A body to follow: a capsule standing at `at` facing +z, whose own collider the cameras must look past.
+GameObject* Body(glm::vec3 at) {
+    GameObject* hero = GameObject::Create("Hero");
+    hero->transform.localPosition = at;
+    auto* capsule = hero->AddComponent<CapsuleCollider>();
+    capsule->center = {0, 0.9f, 0};
+    capsule->height = 1.8f;
+    return hero;
+}
+
+// Both cameras, each with something between it and its body: in front of it at once (never inside it, its
+// near plane inside the eye), and back out, gently, once it is gone. The tree counts by its crown alone.
+TEST_F(Packages, BothCamerasComeInFrontOfWhatIsBetweenThemAndTheirBodyAndEaseBackOut) {
+    Input::SetScreenSize({2340.0f, 1080.0f}); // the widest phone: its near plane reaches furthest
+    Ground();
+    std::string error;
+    struct Case {
+        const char* what;
+        bool car;
+        bool crownOnly;
+    } cases[] = {{"hero, wall", false, false}, {"car, wall", true, false}, {"car, tree crown", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* body = nullptr;
+        GameObject* eye = GameObject::Create("Eye");
+        Camera* lens = eye->AddComponent<Camera>();
+        float far = 0, radius = 0;
+        glm::vec3 focus(0, 1.2f, 0); // the middle of the hero
+        if (c.car) {
+            body = InstantiatePrefab("world/Car", nullptr, error);
+            ASSERT_TRUE(body) << error;
+            body->transform.SetPosition({0, 0.6f, 0});
+            auto* chase = eye->AddComponent<CarCamera>();
+            Frames(1);
+            chase->SetTarget(body->GetComponent<CarController>());
+            far = glm::length(glm::vec2(chase->distance, chase->height - chase->lookAtHeight));
+            radius = chase->eyeRadius;
+            focus = glm::vec3(0, 0.6f + chase->lookAtHeight, 0);
+        } else {
+            body = Body({0, 0, 0});
+            auto* rig = eye->AddComponent<CharacterCameraRig>();
+            rig->target = Ref<GameObject>(body);
+            far = rig->distance;
+            radius = rig->eyeRadius;
+            Frames(1);
+        }
+        const glm::vec3 clearAt = eye->transform.position();
+        // Halfway out along the view, across it.
+        const glm::vec3 half = glm::mix(focus, clearAt, 0.5f);
+        GameObject* blocker = nullptr;
+        if (c.crownOnly) {
+            blocker = InstantiatePrefab("world/Tree", nullptr, error);
+            ASSERT_TRUE(blocker) << error;
+            blocker->GetComponent<BoxCollider>()->SetEnabled(false); // no trunk: the crown alone
+            blocker->transform.SetPosition(half - glm::vec3(0, 4, 0));
+        } else {
+            blocker = Box("Wall", half, {8, 8, 0.3f});
+        }
+        Frames(1);
+        const glm::vec3 in = eye->transform.position();
+        EXPECT_LT(glm::distance(in, focus), far * 0.6f) << "in front of it at once";
+        RaycastHit hit;
+        EXPECT_FALSE(
+            Physics::SphereCast(focus, radius * 0.9f, in - focus, glm::distance(in, focus), hit, body))
+            << "nothing left between the eye and the body";
+        EXPECT_LE(NearPlaneReach(lens->nearClipPlane, lens->fieldOfView, lens->Aspect()), radius);
+        EXPECT_TRUE(InView(*lens, focus, 0.1f));
+
+        Destroy(blocker);
+        Frames(6);
+        const float early = glm::distance(eye->transform.position(), focus);
+        EXPECT_LT(early, far * 0.9f) << "not all the way back at once";
+        EXPECT_GT(early, glm::distance(in, focus)) << "but on its way";
+        Seconds(3);
+        EXPECT_NEAR(glm::distance(eye->transform.position(), clearAt), 0, 0.15f)
+            << "back out" << body->transform.position().z << " " << eye->transform.position().z << " "
+            << clearAt.z << " " << eye->transform.position().y << " " << clearAt.y;
+        Destroy(eye);
+        Destroy(body);
+        Frames(1);
+    }
+}
+
+// A figure walked along at walking pace swings its legs against each other and each arm with the other
+// side's leg, and bobs; stopped, it comes back to its rest pose and breathes; its limbs wear its clothes.
+TEST_F(Packages, APersonSwingsLegsAndArmsInStepWhileWalkingAndBreathesStandingStill) {
+    std::string error;
+    GameObject* person = InstantiatePrefab("world/Passenger", nullptr, error);
+    ASSERT_TRUE(person) << error;
+    auto* cycle = person->GetComponent<WalkCycle>();
+    ASSERT_TRUE(cycle);
+    auto swing = [](const Ref<GameObject>& limb) {
+        const glm::quat q = limb->transform.localRotation;
+        return glm::degrees(2.0f * std::asin(std::clamp(q.x, -1.0f, 1.0f))); // about its hip or shoulder
+    };
+    Material dressed;
+    dressed.color = {0.1f, 0.7f, 0.2f, 1};
+    Engine::Get().FindPath("Passenger/Bottom")->GetComponent<MeshRenderer>()->material = dressed;
+    Frames(1);
+    const float restHead = person->transform.Find("Head")->localPosition.y;
+    float most = 0, lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+        person->transform.SetPosition(person->transform.position() + glm::vec3(0, 0, 1.4f / 60));
+        Frames(1);
+        if (i < 30) continue; // getting up to pace
+        const float left = swing(cycle->leftLeg);
+        EXPECT_NEAR(left, -swing(cycle->rightLeg), 0.5f);
+        EXPECT_LE(left * swing(cycle->leftArm), 0.25f) << "each arm with the other side's leg";
+        EXPECT_GE(left * swing(cycle->rightArm), -0.25f);
+        most = std::max(most, std::abs(left));
+        const float head = person->transform.Find("Head")->localPosition.y;
+        lowest = std::min(lowest, head), highest = std::max(highest, head);
+    }
+    EXPECT_NEAR(cycle->speed, 1.4f, 0.1f);
+    EXPECT_GT(most, 15.0f) << "the legs swing";
+    EXPECT_GT(highest - lowest, 0.01f) << "the body bobs";
+    EXPECT_EQ(
+        cycle->leftLeg->transform.GetChild(0)->gameObject()->GetComponent<MeshRenderer>()->material.color,
+        dressed.color);
+    EXPECT_EQ(person->GetComponent<Animator>()->currentState, "Walk") << "the animator is told the speed";
+
+    const float chestRest = person->transform.Find("Top")->localScale.z;
+    float breathOut = 0;
+    Seconds(1);
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        EXPECT_LT(std::abs(swing(cycle->leftLeg)), 1.0f) << "standing";
+        breathOut =
+            std::max(breathOut, std::abs(person->transform.Find("Top")->localScale.z / chestRest - 1));
+    }
+    EXPECT_GT(breathOut, 0.01f) << "breathing";
+    EXPECT_NEAR(person->transform.Find("Head")->localPosition.y, restHead, 0.01f);
+    EXPECT_EQ(person->GetComponent<Animator>()->currentState, "Idle");
+
+    // Put somewhere far away is not a walk; nor is riding in a car.
+    person->transform.SetPosition({50, 0, 50});
+    Frames(1);
+    EXPECT_EQ(cycle->speed, 0);
+    GameObject* taxi = Box("Taxi", {0, 0.6f, 0}, {1.8f, 0.7f, 4.2f}, 1200);
+    person->transform.SetParent(&taxi->transform, false);
+    person->transform.localPosition = {0.45f, -0.3f, -0.5f};
+    for (int i = 0; i < 60; ++i) {
+        taxi->transform.SetPosition(taxi->transform.position() + glm::vec3(0, 0, 10.0f / 60));
+        Frames(1);
+    }
+    EXPECT_LT(cycle->speed, 0.05f) << "seated in a moving car";
+}
+
+// Backed up to a wall, the on-foot view swings round the hero rather than sitting in the back of his head:
+// he is in view and some way off, the camera is clear of the wall, and the way he walks has not changed.
+TEST_F(Packages, AHeroWithHisBackToAWallIsSeenFromTheSideAndWalksTheSameWay) {
+    Ground();
+    Box("Tower", {0, 10, -10.5f}, {40, 20, 20}); // its face half a metre behind him
+    GameObject* hero = Body({0, 0, 0});
+    GameObject* eye = GameObject::Create("Eye");
+    Camera* lens = eye->AddComponent<Camera>();
+    auto* rig = eye->AddComponent<CharacterCameraRig>();
+    rig->target = Ref<GameObject>(hero);
+    Seconds(2);
+    const glm::vec3 head = hero->transform.position() + glm::vec3(0, 1.6f, 0);
+    EXPECT_TRUE(InView(*lens, head, rig->comfortDistance * 0.9f));
+    EXPECT_TRUE(InView(*lens, hero->transform.position() + glm::vec3(0, 0.3f, 0), 1.0f)) << "all of him";
+    EXPECT_GT(eye->transform.position().z, -0.5f + rig->eyeRadius * 0.9f) << "in front of the wall";
+    EXPECT_EQ(rig->yaw, 0) << "forward is still away from the wall";
+
+    // Walked away from the wall, the view comes round behind him again.
+    hero->transform.SetPosition({0, 0, 6});
+    Seconds(3);
+    EXPECT_LT(eye->transform.position().z, 6 - rig->distance * 0.8f);
+    EXPECT_NEAR(eye->transform.position().x, rig->shoulderOffset, 0.05f) << "over his right shoulder";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/graphics/Camera.h"
 #include "platform/packages/CarController.h"
 
 namespace dp {
@@ -44,11 +45,15 @@ void CarCamera::OnLateUpdate() {
         yaw += WrapAngle(carYaw - yaw) * (1.0f - std::exp(-rotationSharpness * dt));
     const glm::vec3 behind(std::sin(yaw), 0.0f, std::cos(yaw));
     const glm::vec3 wanted = carPos - behind * distance + glm::vec3(0, height, 0);
-    if (snap)
-        self.SetPosition(wanted);
-    else
-        self.SetPosition(glm::mix(self.position(), wanted, 1.0f - std::exp(-followSharpness * dt)));
-    self.LookAt(carPos + glm::vec3(0, lookAtHeight, 0));
+    // The chase eases on its own; pulled in or not, the camera is drawn where the chase is unless something
+    // stands in the way.
+    // Moved meanwhile by something else (a cutscene's shot), it eases back from there.
+    if (glm::distance(self.position(), drawnAt) > 1e-3f) chase = self.position();
+    chase = snap ? wanted : glm::mix(chase, wanted, 1.0f - std::exp(-followSharpness * dt));
+    const glm::vec3 lookAt = carPos + glm::vec3(0, lookAtHeight, 0);
+    drawnAt = PullIn(lookAt, chase, dt);
+    self.SetPosition(drawnAt);
+    self.LookAt(lookAt);
     snap = false;
     ApplyShake(dt);
 }
@@ -89,6 +94,18 @@ void CarCamera::ApplyShake(float dt) {
     if (shake < 0.002f) shake = 0;
 }
 
+glm::vec3 CarCamera::PullIn(const glm::vec3& lookAt, const glm::vec3& eye, float dt) {
+    const glm::vec3 way = eye - lookAt;
+    const float length = glm::length(way);
+    if (length < 1e-4f) return eye;
+    clearance.radius = eyeRadius;
+    clearance.easeOutSharpness = easeOutSharpness;
+    if (snap) clearance.Reset();
+    const float allowed = clearance.Allowed(lookAt, way / length, length, target->gameObject(), dt);
+    if (Camera* camera = GetComponent<Camera>()) clearance.FitNearPlane(*camera);
+    return lookAt + way / length * allowed;
+}
+
 void CarCamera::Describe(TypeInfo<CarCamera>& t) {
     t.Field("target", &CarCamera::target);
     t.Field("distance", &CarCamera::distance);
@@ -99,6 +116,8 @@ void CarCamera::Describe(TypeInfo<CarCamera>& t) {
     t.Field("shakePerSpeed", &CarCamera::shakePerSpeed);
     t.Field("maxShake", &CarCamera::maxShake);
     t.Field("shakeDecay", &CarCamera::shakeDecay);
+    t.Field("eyeRadius", &CarCamera::eyeRadius);
+    t.Field("easeOutSharpness", &CarCamera::easeOutSharpness);
     t.Method("SetTarget", &CarCamera::SetTargetObject);
     t.Method("Shake", &CarCamera::Shake);
 }

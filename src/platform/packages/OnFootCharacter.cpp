@@ -6,10 +6,13 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
+#include "platform/graphics/Camera.h"
 #include "platform/packages/Cutscene.h"
 #include "platform/packages/Fingers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectLayout.h"
 
 namespace dp {
@@ -170,32 +173,60 @@ void CharacterCameraRig::SnapBehindTarget() {
     snap = true;
 }
 
+namespace {
+glm::quat ViewOf(float yawDegrees, float pitchDegrees) {
+    return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1, 0, 0));
+}
+} // namespace
+
+float CharacterCameraRig::WantedSwing(const glm::vec3& head) const {
+    const float comfortable = std::min(distance, comfortDistance);
+    auto freeAt = [&](float offset) {
+        return clearance.Free(head, -(ViewOf(yaw + offset, pitch) * glm::vec3(0, 0, 1)), distance,
+                              target.get());
+    };
+    if (freeAt(0) >= comfortable) return 0;
+    if (swingTarget != 0 && freeAt(swingTarget) >= comfortable) return swingTarget;
+    float best = 0, bestFree = -1;
+    for (float offset : {30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 120.0f, -120.0f}) {
+        const float free = freeAt(offset);
+        if (free >= comfortable) return offset;
+        if (free > bestFree + 0.25f) best = offset, bestFree = free;
+    }
+    return bestFree > freeAt(0) + 0.5f ? best : 0.0f;
+}
+
 void CharacterCameraRig::OnLateUpdate() {
     if (!target) return;
-    const glm::vec3 pivot = target->transform.position() + glm::vec3(0, height, 0);
-    const glm::quat view = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
-                           glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
+    const float dt = Time::unscaledDeltaTime;
+    const glm::vec3 head = target->transform.position() + glm::vec3(0, height, 0);
+    clearance.radius = eyeRadius;
+    clearance.easeOutSharpness = easeOutSharpness;
+    // Backed up against a wall, the view swings round the hero to where it can stand back and show him;
+    // the way he walks stays with `yaw`, so a held direction never changes under the player's thumb.
+    swingTarget = WantedSwing(head);
+    if (snap)
+        swing = swingTarget;
+    else
+        swing += (swingTarget - swing) * (1.0f - std::exp(-swingSharpness * dt));
+    const glm::quat view = ViewOf(yaw + swing, pitch);
     const glm::vec3 back = -(view * glm::vec3(0, 0, 1));
-    float reach = distance;
-    RaycastHit hit;
-    // Walls between the hero and the camera pull the camera in.
-    if (Physics::Raycast(pivot, back, hit, distance, kAllLayers, target.get()))
-        reach = std::max(0.3f, hit.distance - 0.2f);
-    // Pulled in by a wall, the view rises over the hero's shoulder and looks ahead of them, instead of
-    // filling the screen with the back of their head.
-    const float pulledIn = distance - reach;
-    const glm::vec3 wanted = pivot + back * reach + glm::vec3(0, pulledIn * 0.45f, 0);
-    glm::vec3 ahead = -back;
-    ahead.y = 0;
-    const glm::vec3 lookAt =
-        pivot + (glm::length(ahead) > 1e-4f ? glm::normalize(ahead) * pulledIn * 1.2f : glm::vec3(0));
+    const glm::vec3 right = view * glm::vec3(1, 0, 0);
+    // The view looks past the hero's right shoulder, so he stands to the left of the middle and never
+    // hides what is ahead; against a wall on that side the shoulder point comes in to his head.
+    const glm::vec3 pivot = clearance.Reach(head, head + right * shoulderOffset, target.get());
+    if (snap) clearance.Reset();
+    const float reach = clearance.Allowed(pivot, back, distance, target.get(), dt);
     Transform& self = transform();
     if (snap)
-        self.SetPosition(wanted);
+        orbit = reach;
     else
-        self.SetPosition(
-            glm::mix(self.position(), wanted, 1.0f - std::exp(-followSharpness * Time::unscaledDeltaTime)));
-    self.LookAt(lookAt);
+        orbit = glm::mix(orbit, reach, 1.0f - std::exp(-followSharpness * dt));
+    // Easing may lag behind a wall that just came between: the eye is never further out than is clear.
+    self.SetPosition(pivot + back * std::min(orbit, reach));
+    self.LookAt(pivot - back * lookAhead);
+    if (Camera* eye = GetComponent<Camera>()) clearance.FitNearPlane(*eye);
     snap = false;
 }
 
@@ -209,10 +240,23 @@ void CharacterCameraRig::Describe(TypeInfo<CharacterCameraRig>& t) {
     t.Field("lookSensitivity", &CharacterCameraRig::lookSensitivity);
     t.Field("minPitch", &CharacterCameraRig::minPitch);
     t.Field("maxPitch", &CharacterCameraRig::maxPitch);
+    t.Field("shoulderOffset", &CharacterCameraRig::shoulderOffset);
+    t.Field("lookAhead", &CharacterCameraRig::lookAhead);
+    t.Field("eyeRadius", &CharacterCameraRig::eyeRadius);
+    t.Field("easeOutSharpness", &CharacterCameraRig::easeOutSharpness);
+    t.Field("comfortDistance", &CharacterCameraRig::comfortDistance);
+    t.Field("swingSharpness", &CharacterCameraRig::swingSharpness);
     t.Method("SnapBehindTarget", &CharacterCameraRig::SnapBehindTarget);
 }
 
 // ---------------------------------------------------------------- overlay
+
+bool CharacterControlOverlay::OnButton(const glm::vec2& point) {
+    // A press that lands on a button presses it; only the free part of the screen turns the view.
+    for (const PointerHit& hit : EventSystem::RaycastAll(point))
+        if (hit.gameObject->GetComponentInParent<Selectable>()) return true;
+    return false;
+}
 
 OnFootCharacter* CharacterControlOverlay::Character() const {
     return character ? character.get() : OnFootCharacter::Live();
@@ -235,7 +279,7 @@ void CharacterControlOverlay::OnUpdate() {
             stickFinger = f.id;
             stick = &f;
         } else if (!look && f.id != stickFinger &&
-                   (lookArea ? OnControl(lookArea.get(), f.position) : true)) {
+                   (lookArea ? OnControl(lookArea.get(), f.position) : true) && !OnButton(f.position)) {
             lookFinger = f.id;
             look = &f;
             lookLast = f.position;

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
+#include "platform/packages/CameraClearance.h"
 
 namespace dp {
 
@@ -46,14 +47,21 @@ private:
     float verticalSpeed = 0;
 };
 
-// A third-person view orbiting behind the character, turned by the look input and kept out of walls.
+// A third-person view orbiting behind and above the character's shoulder, turned by the look input. Walls,
+// buildings and trees between the two pull it in (never through them), and it eases back out when clear.
 // Put it on the object that carries the character's Camera.
 class CharacterCameraRig : public Component {
 public:
     Ref<GameObject> target;
-    float distance = 4.5f;
-    float height = 1.6f; // of the point looked at, above the target's feet
-    float pitch = 12.0f; // degrees looking down
+    float distance = 4.2f;
+    float height = 1.75f;        // of the shoulder point looked past, above the target's feet
+    float shoulderOffset = 0.5f; // of that point to the right of the hero
+    float lookAhead = 3.0f;      // metres ahead of the shoulder point the view looks at
+    float eyeRadius = 0.3f;      // kept clear round the eye; the camera's near plane fits inside it
+    float easeOutSharpness = 3.0f;
+    float comfortDistance = 2.0f; // nearer than this to a wall behind, the view swings round the hero
+    float swingSharpness = 3.0f;
+    float pitch = 16.0f; // degrees looking down
     float yaw = 0.0f;    // degrees, the view's heading
     float followSharpness = 12.0f;
     float lookSensitivity = 0.15f; // degrees per pixel of look drag
@@ -70,11 +78,17 @@ protected:
 
 private:
     bool snap = true;
+    // The swing round the hero that finds a clear view, in degrees from `yaw`.
+    float WantedSwing(const glm::vec3& head) const;
+    float orbit = 0; // eased distance out from the shoulder point
+    float swing = 0, swingTarget = 0;
+    CameraClearance clearance;
 };
 
 class RectLayout;
 
-// The character's on-screen controls: a joystick to walk and the rest of the screen to drag the view round.
+// The character's on-screen controls: a joystick to walk and the free part of the screen (not the stick, not
+// a button) to drag the view round; the mouse drags it the same way.
 class CharacterControlOverlay : public Component {
 public:
     Ref<OnFootCharacter> character; // the live character when unset
@@ -92,6 +106,7 @@ protected:
 
 private:
     OnFootCharacter* Character() const;
+    static bool OnButton(const glm::vec2& point);
     glm::vec2 move{0.0f};
     int stickFinger = -2, lookFinger = -2;
     glm::vec2 lookLast{0.0f};
