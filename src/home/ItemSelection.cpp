@@ -25,11 +25,7 @@ void SetImageEnabled(const Ref<Button>& button, bool on) {
 } // namespace
 
 void ItemData::Describe(Fields& f) {
-    f("itemName", itemName);
-    f("itemPrefab", itemPrefab);
-    f("itemPrice", itemPrice);
-    f("itemAdPrice", itemAdPrice);
-    f("is_itemUnlocked", is_itemUnlocked);
+    DescribeSale(f, "itemPrefab", itemPrefab);
     f("health", health);
     f("damage", damage);
     f("clipSize", clipSize);

@@ -11,11 +11,7 @@
 namespace dp {
 
 void ShopItemList::Describe(Fields& f) {
-    f("itemName", itemName);
-    f("itemGameobject", itemGameobject);
-    f("itemPrice", itemPrice);
-    f("itemAdPrice", itemAdPrice);
-    f("is_itemUnlocked", is_itemUnlocked);
+    DescribeSale(f, "itemGameobject", itemGameobject);
     f("power", power);
     f("damage", damage);
     f("health", health);
