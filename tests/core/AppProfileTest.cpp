@@ -83,27 +83,29 @@ TEST(Connectivity, OnlyItsOwnTransitionsTouchTheTimeScale) {
     TempFolder dir;
     Harness h(dir.path);
     h.Do("frames 1");
-    // A pause has stopped game time when the connection drops: nothing changes; its return restarts game
-    // time.
-    h.Do("timescale 0");
-    h.Do("online off");
-    h.Do("run 6");
-    EXPECT_EQ(h.Ask("print timescale"), "0");
-    h.Do("online on");
-    h.Do("run 6");
-    EXPECT_EQ(h.Ask("print timescale"), "1");
-    // A resume while offline is not undone until the connection has come back and dropped again.
-    h.Do("online off");
-    h.Do("run 6");
-    ASSERT_EQ(h.Ask("print timescale"), "0");
-    h.Do("timescale 1");
-    h.Do("run 12");
-    EXPECT_EQ(h.Ask("print timescale"), "1");
-    h.Do("online on");
-    h.Do("run 6");
-    h.Do("online off");
-    h.Do("run 6");
-    EXPECT_EQ(h.Ask("print timescale"), "0");
+    // Each line, the seconds played after it and the time scale they end on (empty: not looked at).
+    const struct Step {
+        const char* line;
+        const char* run;
+        const char* timescale;
+    } steps[] = {
+        // A pause has stopped game time when the connection drops: nothing changes; its return restarts game
+        // time.
+        {"timescale 0", nullptr, ""},
+        {"online off", "run 6", "0"},
+        {"online on", "run 6", "1"},
+        // A resume while offline is not undone until the connection has come back and dropped again.
+        {"online off", "run 6", "0"},
+        {"timescale 1", "run 12", "1"},
+        {"online on", "run 6", ""},
+        {"online off", "run 6", "0"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        h.Do(steps[i].line);
+        if (steps[i].run) h.Do(steps[i].run);
+        if (!*steps[i].timescale) continue;
+        EXPECT_EQ(h.Ask("print timescale"), steps[i].timescale) << "after step " << i;
+    }
 }
 
 TEST(Connectivity, ASecondWatcherInALaterSceneDestroysItsObject) {
