@@ -98,11 +98,7 @@ void ItemSelection::PreviousItem() {
 }
 
 void ItemSelection::SelectItemIndex() {
-    int32_t index = 0;
-    if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), index) || index < 0 ||
-        index >= static_cast<int32_t>(currentItems.size()))
-        return;
-    currentItemIndex = index;
+    if (!ControlHelpers::SelectedIndex(currentItems.size(), currentItemIndex)) return;
     ShowItem();
 }
 

@@ -137,11 +137,7 @@ void ShopManager::SelectItemIndex() {
     if (currentBtn) give(currentBtn.get(), 0);
     currentBtn = Ref<GameObject>(EventSystem::Selected());
     give(currentBtn.get(), 1);
-    int32_t index = 0;
-    if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), index) || index < 0 ||
-        index >= static_cast<int32_t>(currentItems.size()))
-        return;
-    currentItemIndex = index;
+    if (!ControlHelpers::SelectedIndex(currentItems.size(), currentItemIndex)) return;
     ShowItem();
 }
 
