@@ -43,6 +43,11 @@ public:
         std::string error;
         EXPECT_TRUE(session->Execute(line, error)) << line << ": " << error;
     }
+    // Runs scenario text as the runner reads a file: its exit status, and in `error` the line it stopped on.
+    int RunText(const std::string& text, std::string& error) {
+        std::istringstream in(text);
+        return session->RunScenario(in, [&](const std::string& e) { error = e; });
+    }
     // The answer of one print command.
     std::string Ask(const std::string& line) {
         const size_t before = lines.size();

@@ -10,12 +10,6 @@
 namespace dp::test {
 namespace {
 
-// Runs a scenario text through the session; returns the exit status and the error line, if any.
-int RunText(Harness& h, const std::string& text, std::string& err) {
-    std::istringstream in(text);
-    return h.session->RunScenario(in, [&](const std::string& e) { err = e; });
-}
-
 TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
     struct Case {
         const char* text;
@@ -76,7 +70,7 @@ TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
         TempFolder dir;
         Harness h(dir.path);
         std::string err;
-        EXPECT_EQ(RunText(h, c.text, err), 2) << c.text;
+        EXPECT_EQ(h.RunText(c.text, err), 2) << c.text;
         EXPECT_EQ(err, c.error);
     }
 }

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <sstream>
 #include <string>
 #include "ads/GoogleMobileAdsController.h"
 #include "core/AudioManager.h"
@@ -199,9 +198,8 @@ TEST(Settings, SliderAndDropdownLinesAreCheckedAsAPlayersReach) {
     Harness h(dir.path);
     ASSERT_TRUE(h.ReachHome());
     for (const Case& c : cases) {
-        std::istringstream in(c.text);
         std::string err;
-        EXPECT_EQ(h.session->RunScenario(in, [&](const std::string& e) { err = e; }), 2) << c.text;
+        EXPECT_EQ(h.RunText(c.text, err), 2) << c.text;
         EXPECT_EQ(err, std::string("scenario:1: ") + c.error);
     }
     OpenSettings(h);
@@ -215,9 +213,8 @@ TEST(Settings, SliderAndDropdownLinesAreCheckedAsAPlayersReach) {
          "Canvas/SettingsPanel/Window/master is not a dropdown"},
     };
     for (const Case& c : open) {
-        std::istringstream in(c.text);
         std::string err;
-        EXPECT_EQ(h.session->RunScenario(in, [&](const std::string& e) { err = e; }), 2) << c.text;
+        EXPECT_EQ(h.RunText(c.text, err), 2) << c.text;
         EXPECT_EQ(err, std::string("scenario:1: ") + c.error);
     }
     // Moving a control makes it the selected one, and a slider pushed past its end stays at the end.

@@ -1,4 +1,3 @@
-#include <sstream>
 #include "home/HomeHarness.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/RectLayout.h"
@@ -28,9 +27,8 @@ TEST(RunnerHome, BadDragAndScreenLinesSayWhatIsWrong) {
     for (const Case& c : cases) {
         TempFolder dir;
         Harness h(dir.path);
-        std::istringstream in(c.text);
         std::string err;
-        EXPECT_EQ(h.session->RunScenario(in, [&](const std::string& e) { err = e; }), 2) << c.text;
+        EXPECT_EQ(h.RunText(c.text, err), 2) << c.text;
         EXPECT_EQ(err, c.error);
     }
 }
