@@ -48,12 +48,16 @@ public:
         std::istringstream in(text);
         return session->RunScenario(in, [&](const std::string& e) { error = e; });
     }
-    // The answer of one print command.
-    std::string Ask(const std::string& line) {
+    // Every line that one runner line writes.
+    std::vector<std::string> Output(const std::string& line) {
         const size_t before = lines.size();
         Do(line);
-        for (size_t i = before; i < lines.size(); ++i)
-            if (lines[i].rfind("= ", 0) == 0) return lines[i].substr(2);
+        return std::vector<std::string>(lines.begin() + before, lines.end());
+    }
+    // The answer of one print command.
+    std::string Ask(const std::string& line) {
+        for (const std::string& l : Output(line))
+            if (l.rfind("= ", 0) == 0) return l.substr(2);
         ADD_FAILURE() << "no answer to " << line;
         return {};
     }
@@ -119,10 +123,8 @@ struct FreshVehicleAsset {
 
 // The state `print ads` gives for one advertisement format.
 inline std::string AdState(Harness& h, const std::string& format) {
-    const size_t before = h.lines.size();
-    h.Do("print ads");
-    for (size_t i = before; i < h.lines.size(); ++i)
-        if (h.lines[i].rfind("= " + format + " ", 0) == 0) return h.lines[i].substr(format.size() + 3);
+    for (const std::string& l : h.Output("print ads"))
+        if (l.rfind("= " + format + " ", 0) == 0) return l.substr(format.size() + 3);
     ADD_FAILURE() << "no state for " << format;
     return {};
 }
