@@ -24,6 +24,12 @@ public:
     std::string path;
 };
 
+// A table row of scenario text the runner refuses, and the error line it stops on.
+struct Refused {
+    const char* text;
+    const char* error;
+};
+
 inline const char* kAccept = "click Canvas/PrivacyPanel/Window/AcceptButton";
 
 // The test ad network fills nothing unless a test turns it on (`ads fill all on`), so that tests of other
@@ -47,6 +53,12 @@ public:
     int RunText(const std::string& text, std::string& error) {
         std::istringstream in(text);
         return session->RunScenario(in, [&](const std::string& e) { error = e; });
+    }
+    // Scenario text the runner refuses: it stops with exit status 2 on this error line.
+    void ExpectRefused(const std::string& text, const std::string& error) {
+        std::string got;
+        EXPECT_EQ(RunText(text, got), 2) << text;
+        EXPECT_EQ(got, error) << text;
     }
     // Every line that one runner line writes.
     std::vector<std::string> Output(const std::string& line) {

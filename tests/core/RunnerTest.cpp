@@ -11,10 +11,7 @@ namespace dp::test {
 namespace {
 
 TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
-    struct Case {
-        const char* text;
-        const char* error;
-    } cases[] = {
+    const Refused cases[] = {
         {"frames 1\nfly away\n", "scenario:2: unknown command 'fly'"},
         {"# comment\n\nrun soon\n", "scenario:3: 'soon' is not a number of seconds"},
         {"click Canvas/NoSuchButton\n", "scenario:1: no object at Canvas/NoSuchButton"},
@@ -66,12 +63,10 @@ TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
         {"print field Managers Button interactable\n", "scenario:1: Managers has no Button"},
         {"screenshot shot.png\n", "scenario:1: screenshot needs the game drawn: run without --headless"},
     };
-    for (const Case& c : cases) {
+    for (const Refused& c : cases) {
         TempFolder dir;
         Harness h(dir.path);
-        std::string err;
-        EXPECT_EQ(h.RunText(c.text, err), 2) << c.text;
-        EXPECT_EQ(err, c.error);
+        h.ExpectRefused(c.text, c.error);
     }
 }
 
