@@ -5,6 +5,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <span>
 #include <sstream>
 #include <glm/glm.hpp>
 #include "app/Session.h"
@@ -132,6 +133,15 @@ struct FreshVehicleAsset {
     FreshVehicleAsset() { VehicleSettings::Instance().Reload(); }
     ~FreshVehicleAsset() { VehicleSettings::Instance().Reload(); }
 };
+
+// Each text, run on a fresh game of its own, is refused with its error line.
+inline void ExpectEachRefused(std::span<const Refused> texts) {
+    for (const Refused& r : texts) {
+        TempFolder dir;
+        Harness h(dir.path);
+        h.ExpectRefused(r.text, r.error);
+    }
+}
 
 // The state `print ads` gives for one advertisement format.
 inline std::string AdState(Harness& h, const std::string& format) {

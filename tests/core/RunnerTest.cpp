@@ -63,11 +63,7 @@ TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
         {"print field Managers Button interactable\n", "scenario:1: Managers has no Button"},
         {"screenshot shot.png\n", "scenario:1: screenshot needs the game drawn: run without --headless"},
     };
-    for (const Refused& c : cases) {
-        TempFolder dir;
-        Harness h(dir.path);
-        h.ExpectRefused(c.text, c.error);
-    }
+    ExpectEachRefused(cases);
 }
 
 TEST(Runner, AnswersNameObjectsAsTheRunnerReadsThem) {

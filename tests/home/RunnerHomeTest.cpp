@@ -21,11 +21,7 @@ TEST(RunnerHome, BadDragAndScreenLinesSayWhatIsWrong) {
         {"screen 16384 16384\n", "scenario:1: screen wants a width and a height of 1 to 8192 pixels"},
         {"screen 1280.5 720\n", "scenario:1: screen wants a width and a height of 1 to 8192 pixels"},
     };
-    for (const Refused& c : cases) {
-        TempFolder dir;
-        Harness h(dir.path);
-        h.ExpectRefused(c.text, c.error);
-    }
+    ExpectEachRefused(cases);
 }
 
 TEST(RunnerHome, TheScreenSizeLaysOutThePanelsAndPlacesTouches) {
