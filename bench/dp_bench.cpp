@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include "GoalSummary.h"
+#include "Launch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -448,27 +449,6 @@ std::string ProgramPath() {
     return p && *p ? p : DP_BENCH_PROGRAM;
 }
 
-// A forked child starts with a copy of this process's heap, and its ru_maxrss keeps that copy's size across
-// exec. So the program is started by a fresh copy of this executable (`--measure-peak`), whose own heap is
-// only static initialisation, smaller than the program's at its start.
-int MeasurePeak(const char* program, const char* scenario, const char* dataDir, const char* resultFile) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return 1;
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) ::dup2(null, STDOUT_FILENO);
-        ::execl(program, program, "--headless", "--scenario", scenario, "--data-dir", dataDir,
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid) return 1;
-    std::ofstream out(resultFile);
-    out << (WIFEXITED(status) ? WEXITSTATUS(status) : 128) << " " << usage.ru_maxrss << "\n"; // KiB on Linux
-    return out ? 0 : 1;
-}
-
 void BM_PeakMemoryFirstStart(benchmark::State& state) {
     const std::string program = ProgramPath();
     const std::string scenarioFile = ScratchRoot() + "/first_start_bench.txt";
@@ -479,27 +459,16 @@ void BM_PeakMemoryFirstStart(benchmark::State& state) {
     std::vector<double> peaks;
     for (auto _ : state) {
         const std::string folder = FreshFolder("peak");
-        const std::string resultFile = folder + ".peak";
         const auto t0 = Clock::now();
-        const pid_t pid = ::fork();
-        if (pid < 0) return state.SkipWithError("fork failed");
-        if (pid == 0) {
-            ::execl("/proc/self/exe", "dp_bench", "--measure-peak", program.c_str(), scenarioFile.c_str(),
-                    folder.c_str(), resultFile.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        if (::waitpid(pid, &status, 0) != pid) return state.SkipWithError("waitpid failed");
+        const dp::bench::Launched run = dp::bench::Launch(
+            DP_BENCH_LAUNCH, {program, "--headless", "--scenario", scenarioFile, "--data-dir", folder},
+            folder + ".peak", "/dev/null", "-");
         state.SetIterationTime(Seconds(Clock::now() - t0));
-        int exitCode = -1;
-        long kib = 0;
-        std::ifstream in(resultFile);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !(in >> exitCode >> kib))
-            return state.SkipWithError("the measuring process failed");
-        if (exitCode != 0) return state.SkipWithError(("the program failed: " + program).c_str());
+        if (!run.ok) return state.SkipWithError("the measuring process failed");
+        if (run.status != 0) return state.SkipWithError(("the program failed: " + program).c_str());
         if (!dp::FileExists(dp::JoinPath(folder, "gamedata.json")))
             return state.SkipWithError("the program did not save the record");
-        peaks.push_back(static_cast<double>(kib) * 1024.0);
+        peaks.push_back(static_cast<double>(run.peakKb) * 1024.0);
     }
     const double peak = peaks.empty() ? 0 : *std::max_element(peaks.begin(), peaks.end());
     state.counters["peak_MB"] = peak / 1e6;
@@ -525,8 +494,6 @@ const dp::bench::Goal kGoals[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--measure-peak")
-        return MeasurePeak(argv[2], argv[3], argv[4], argv[5]);
     return dp::bench::Main(
         argc, argv, kGoals,
         "(timed figures are medians of their samples; peak memory is the largest of its runs)",

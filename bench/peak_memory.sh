@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Peak resident memory of the headless first start (company screen, privacy accept, loading, background).
-#   bench/peak_memory.sh [path/to/droppoint] [runs]
-# Uses /usr/bin/time -v when it is there, otherwise samples VmHWM from /proc while the program runs.
+#   bench/peak_memory.sh [path/to/droppoint] [runs] [path/to/bench_launch]
+# The benchmarks' own launcher starts each run and reads its peak (bench/Launch.h).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 program="${1:-$here/../build/droppoint}"
 runs="${2:-3}"
+launcher="${3:-$(dirname "$program")/bench/bench_launch}"
 goal_mb=30
 
 if [[ ! -x "$program" ]]; then
     echo "peak_memory: no program at $program (build it first)" >&2
+    exit 2
+fi
+if [[ ! -x "$launcher" ]]; then
+    echo "peak_memory: no launcher at $launcher (build the bench_launch target first)" >&2
     exit 2
 fi
 
@@ -28,22 +33,12 @@ EOF
 peak_kib() {
     local data="$work/data-$1"
     mkdir -p "$data"
-    if [[ -x /usr/bin/time ]]; then
-        /usr/bin/time -v -o "$work/time.txt" "$program" --headless --scenario "$scenario" --data-dir "$data" >/dev/null
-        awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$work/time.txt"
-    else
-        # VmHWM is gone once the process exits, so read it as late as possible while it still runs.
-        "$program" --headless --scenario "$scenario" --data-dir "$data" >/dev/null &
-        local pid=$! hwm=0 now
-        while kill -0 "$pid" 2>/dev/null; do
-            now=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
-            [[ -n "$now" && "$now" -gt "$hwm" ]] && hwm=$now
-            sleep 0.005
-        done
-        wait "$pid"
-        echo "$hwm"
-    fi
+    "$launcher" "$work/result.txt" /dev/null - "$program" --headless --scenario "$scenario" --data-dir "$data" >&2
+    local code kib
+    read -r code kib <"$work/result.txt"
+    ((code == 0)) || { echo "peak_memory: the program failed ($code)" >&2; return 1; }
     [[ -f "$data/gamedata.json" ]] || { echo "peak_memory: the run did not save the record" >&2; return 1; }
+    echo "$kib"
 }
 
 max=0

@@ -2,8 +2,8 @@
 // world's own shader and texture sampling, and each frame a given number of draw calls that together cover a
 // given number of pixels. Each frame is timed with glFinish, so the rasterisation is inside the timing.
 //   plain_gl WIDTH HEIGHT BATCHES PIXELS FRAMES
-// Prints "median_ms X" and "peak_kb Y" (the program's own peak resident memory), and on standard error the
-// moment its first frame was presented.
+// Prints "median_ms X", and on standard error the moment its first frame was presented; its peak memory is
+// read by the launcher that starts it.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <SDL.h>
@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "platform/render/Shaders.h"
@@ -48,15 +47,6 @@ void ReportFirstFrame() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     std::fprintf(stderr, "first frame presented at %lld.%09ld\n", static_cast<long long>(t.tv_sec),
                  t.tv_nsec);
-}
-
-long PeakKb() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    long kb = 0;
-    while (in >> key)
-        if (key == "VmHWM:") return in >> kb ? kb : 0;
-    return 0;
 }
 
 // One quad in the xy plane, facing +z, with normals and uvs as the world's meshes have them.
@@ -182,7 +172,7 @@ int main(int argc, char** argv) {
         std::sort(times.begin(), times.end());
         best = std::min(best, times[times.size() / 2]);
     }
-    std::printf("median_ms %.4f\npeak_kb %ld\n", best, PeakKb());
+    std::printf("median_ms %.4f\n", best);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -5,9 +5,6 @@
 // - process start to the first presented frame;
 // - peak memory of the windowed city run against the plain GL program's, both measured here.
 // A step of the way that fails stops the benchmark with its message.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +18,7 @@
 #include <vector>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#include "Launch.h"
 #include "Table.h"
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
@@ -69,24 +67,6 @@ const char* kDriving = "run 2.1\n"
 
 // ---------------------------------------------------------------- child programs
 
-// A forked child starts with this process's pages and its peak keeps them across exec, so children are
-// started from a fresh copy of this program (`--launch`), whose own pages are few.
-int Launch(int argc, char** argv) {
-    const std::string result = argv[2], out = result + ".out", err = result + ".err";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
-        execv(argv[3], argv + 3);
-        _exit(127);
-    }
-    (void)argc;
-    int status = 0;
-    rusage use{};
-    if (wait4(pid, &status, 0, &use) != pid) return 1;
-    std::ofstream(result) << (WIFEXITED(status) ? WEXITSTATUS(status) : 128) << " " << use.ru_maxrss << "\n";
-    return 0;
-}
-
 struct ChildRun {
     int status = -1;
     long peakKb = 0;
@@ -94,30 +74,14 @@ struct ChildRun {
     double started = 0;
 };
 
-ChildRun RunChild(std::vector<std::string> args, const std::string& dir) {
+ChildRun RunChild(const std::vector<std::string>& args, const std::string& dir) {
     ChildRun run;
-    const std::string result = dir + "/launch.txt";
-    std::vector<std::string> all = {"render_bench", "--launch", result};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     run.started = Now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    auto slurp = [](const std::string& f) {
-        std::ifstream in(f);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    std::istringstream(slurp(result)) >> run.status >> run.peakKb;
-    run.out = slurp(result + ".out");
-    run.err = slurp(result + ".err");
+    const dp::bench::Launched l = dp::bench::Launch(DP_BENCH_LAUNCH, args, dir + "/launch");
+    if (l.ok) run.status = l.status;
+    run.peakKb = l.peakKb;
+    run.out = l.out;
+    run.err = l.err;
     return run;
 }
 
@@ -278,9 +242,9 @@ Plain RunPlain(int w, int h, const Drawn& d) {
                                    std::to_string(static_cast<long>(d.pixels)), std::to_string(kFrames)},
                                   dir);
     Plain p;
-    if (run.status != 0 || std::sscanf(run.out.c_str(), "median_ms %lf\npeak_kb %ld", &p.ms, &p.peakKb) != 2)
+    if (run.status != 0 || std::sscanf(run.out.c_str(), "median_ms %lf", &p.ms) != 1)
         Stop("the plain GL program failed: " + run.err);
-    p.peakKb = std::max(p.peakKb, run.peakKb);
+    p.peakKb = run.peakKb;
     return p;
 }
 
@@ -314,8 +278,7 @@ void Row(const char* figure, double v, const char* unit, double goal) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 3 && std::string(argv[1]) == "--launch") return Launch(argc, argv);
+int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("DROPPOINT_REPORT_FIRST_FRAME", "1", 1);
     const double startup = MeasureStartup(false), plainStartup = MeasureStartup(true);

@@ -7,7 +7,6 @@
 // with the step that failed (the whole log is in build/bench/soak-*/play.log).
 //   soak_bench [HEADLESS_MINUTES DRAWN_MINUTES]
 #include <malloc.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
@@ -17,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "Launch.h"
 #include "Table.h"
 #include "app/Bot.h"
 #include "app/BotPlan.h"
@@ -112,34 +112,21 @@ struct Child {
     std::string err;
 };
 
-std::string Slurp(const std::string& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Runs one soak in a fresh copy of this program, so that neither soak starts with what the other left.
 Child RunChild(bool drawn, double minutes) {
     const std::string dir = std::string(DP_BENCH_SCRATCH_DIR) + "/soak-" + (drawn ? "drawn" : "headless");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string out = dir + "/figures.txt", err = dir + "/stderr.txt";
-    std::string kind = drawn ? "drawn" : "headless", length = std::to_string(minutes);
-    std::string self = "soak_bench", flag = "--soak", folder = dir;
-    char* argv[] = {self.data(), flag.data(), kind.data(), length.data(), folder.data(), nullptr};
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
     const auto started = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
-        execv("/proc/self/exe", argv);
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const dp::bench::Launched run = dp::bench::Launch(
+        DP_BENCH_LAUNCH, {self, "--soak", drawn ? "drawn" : "headless", std::to_string(minutes), dir},
+        dir + "/launch", dir + "/figures.txt", dir + "/stderr.txt");
     Child c;
     c.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    c.err = Slurp(err);
-    c.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(Slurp(out).c_str(), "%lf %lf %lf %d", &c.soak.startBytes, &c.soak.endBytes,
+    c.err = run.err;
+    c.ok = run.ok && run.status == 0 &&
+           std::sscanf(run.out.c_str(), "%lf %lf %lf %d", &c.soak.startBytes, &c.soak.endBytes,
                        &c.soak.played, &c.soak.rounds) == 4;
     return c;
 }

@@ -46,18 +46,15 @@ inline Session::Options DrawnOptions(Window& window) {
 }
 
 // A window of its own and a game drawn into it, for a test that needs its own window size.
-struct DrawnGame {
-    Window window;
-    bool opened = false;
-    std::string openError;
-    TempFolder dir;
-    std::unique_ptr<Harness> h;
-
-    DrawnGame(int width, int height) {
+class DrawnGameTest : public ::testing::Test {
+protected:
+    // Opens the window and starts the game: ASSERT_NO_FATAL_FAILURE(Open(width, height)).
+    void Open(int width, int height) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        opened = window.Open(width, height, openError);
-        if (!opened) return;
+        std::string error;
+        ASSERT_TRUE(window.Open(width, height, error)) << error;
         h = std::make_unique<Harness>(dir.path, DrawnOptions(window));
+        ASSERT_TRUE(h->started) << h->startError;
     }
     // Past the privacy terms and home into the gameplay scene.
     void ToGameplay() {
@@ -67,6 +64,10 @@ struct DrawnGame {
         h->Do("load gameplay");
         h->Do("run 7");
     }
+
+    Window window;
+    TempFolder dir;
+    std::unique_ptr<Harness> h; // before the window goes
 };
 
 // One 1280x720 window for a whole suite (opening a GL context is the slow part), a fresh game per test.

@@ -9,23 +9,21 @@
 namespace dp::test {
 namespace {
 
+using DrawnHud = DrawnGameTest;
+
 // The car's on-screen controls on a phone's wide screen, steering wheel shown: every picture is found, and
 // the wheel stands upright (its notch at the top).
-TEST(DrawnHud, ThePhoneScreensCarControlsDrawTheirPicturesUpright) {
-    DrawnGame g(2340, 1080);
-    ASSERT_TRUE(g.opened) << g.openError;
-    ASSERT_TRUE(g.h->started) << g.h->startError;
-    Harness& h = *g.h;
-    Window& window = g.window;
-    g.ToGameplay();
-    h.Do("call Players PlayerSwitchController GetIn_Car");
+TEST_F(DrawnHud, ThePhoneScreensCarControlsDrawTheirPicturesUpright) {
+    ASSERT_NO_FATAL_FAILURE(Open(2340, 1080));
+    ToGameplay();
+    h->Do("call Players PlayerSwitchController GetIn_Car");
     VehicleSettings::Instance().useMobileController = true;
     VehicleSettings::Instance().mobileController = VehicleSettings::MobileController::SteeringWheel;
-    h.Do("frames 3");
+    h->Do("frames 3");
     SaveShot(window, "hud_phone_car");
     VehicleSettings::Instance().Reload();
 
-    for (const std::string& line : h.lines)
+    for (const std::string& line : h->lines)
         EXPECT_EQ(line.rfind("warning: No picture", 0), std::string::npos) << line;
     GameObject* wheel = Engine::Get().FindPath("ControlsCanvas/CarControls/WheelGroup/SteeringWheel");
     ASSERT_TRUE(wheel && wheel->activeInHierarchy());

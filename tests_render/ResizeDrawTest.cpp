@@ -8,6 +8,8 @@
 namespace dp::test {
 namespace {
 
+using DrawnResize = DrawnGameTest;
+
 int Distance(glm::u8vec4 a, glm::u8vec4 b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
@@ -15,14 +17,10 @@ int Distance(glm::u8vec4 a, glm::u8vec4 b) {
 // The window grows from 1280x720 to a phone's 2340x1080 while the gameplay scene runs, at each render
 // quality: the controls at its right edge (the pause button, the minimap) stay inside the screen and are
 // drawn there, which shows as a change of those pixels when the controls are switched off.
-TEST(DrawnResize, AWindowThatGrowsDrawsTheGameplayHudAtItsRightEdge) {
-    DrawnGame g(1280, 720);
-    ASSERT_TRUE(g.opened) << g.openError;
-    ASSERT_TRUE(g.h->started) << g.h->startError;
-    Harness& h = *g.h;
-    Window& window = g.window;
-    g.ToGameplay();
-    ASSERT_EQ(h.Ask("print scene"), "gameplay");
+TEST_F(DrawnResize, AWindowThatGrowsDrawsTheGameplayHudAtItsRightEdge) {
+    ASSERT_NO_FATAL_FAILURE(Open(1280, 720));
+    ToGameplay();
+    ASSERT_EQ(h->Ask("print scene"), "gameplay");
     const char* controls[] = {"Canvas/GameplayPanels/GameplayPanel/PauseButton",
                               "ControlsCanvas/CharacterControls/Minimap"};
     // A grid of pixels over each control's right half, where a frame cut at the old width would lose it.
@@ -43,16 +41,16 @@ TEST(DrawnResize, AWindowThatGrowsDrawsTheGameplayHudAtItsRightEdge) {
     };
     for (int quality : {2, 1, 0}) {
         AppServices::Get().qualityLevel = quality;
-        h.Do("screen 2340 1080");
-        h.Do("frames 3");
+        h->Do("screen 2340 1080");
+        h->Do("frames 3");
         ASSERT_EQ(window.Width(), 2340);
         ASSERT_EQ(window.Height(), 1080);
         SaveShot(window, "grown_q" + std::to_string(quality));
         std::vector<std::vector<glm::u8vec4>> shown, hidden;
         pixels(shown);
-        h.Do("activate Canvas/GameplayPanels/GameplayPanel false");
-        h.Do("activate ControlsCanvas false");
-        h.Do("frames 1");
+        h->Do("activate Canvas/GameplayPanels/GameplayPanel false");
+        h->Do("activate ControlsCanvas false");
+        h->Do("frames 1");
         pixels(hidden);
         for (size_t i = 0; i < std::size(controls); ++i) {
             int most = 0;
@@ -60,10 +58,10 @@ TEST(DrawnResize, AWindowThatGrowsDrawsTheGameplayHudAtItsRightEdge) {
                 most = std::max(most, Distance(shown[i][k], hidden[i][k]));
             EXPECT_GT(most, 40) << controls[i] << " drawn at quality " << quality;
         }
-        h.Do("activate Canvas/GameplayPanels/GameplayPanel true");
-        h.Do("activate ControlsCanvas true");
-        h.Do("screen 1280 720");
-        h.Do("frames 2");
+        h->Do("activate Canvas/GameplayPanels/GameplayPanel true");
+        h->Do("activate ControlsCanvas true");
+        h->Do("screen 1280 720");
+        h->Do("frames 2");
         ASSERT_EQ(window.Width(), 1280);
     }
     AppServices::Get().qualityLevel = 2;

@@ -21,6 +21,15 @@ struct ControlHelpers {
     // A control's name read as an index: a whole decimal number and nothing else.
     static bool ParseIndex(const std::string& text, int32_t& value) { return ParseWholeNumber(text, value); }
 
+    // The index the control just used names, into `index` only when it is one of `count` items.
+    static bool SelectedIndex(size_t count, int32_t& index) {
+        int32_t named = 0;
+        if (!ParseIndex(SelectedName(), named) || named < 0 || static_cast<size_t>(named) >= count)
+            return false;
+        index = named;
+        return true;
+    }
+
     // A button's picture: its target graphic when that is an image, else the image on its own object.
     static Image* ButtonImage(Button* button) {
         if (!button) return nullptr;

@@ -25,11 +25,7 @@ void SetImageEnabled(const Ref<Button>& button, bool on) {
 } // namespace
 
 void ItemData::Describe(Fields& f) {
-    f("itemName", itemName);
-    f("itemPrefab", itemPrefab);
-    f("itemPrice", itemPrice);
-    f("itemAdPrice", itemAdPrice);
-    f("is_itemUnlocked", is_itemUnlocked);
+    DescribeSale(f, "itemPrefab", itemPrefab);
     f("health", health);
     f("damage", damage);
     f("clipSize", clipSize);
@@ -102,11 +98,7 @@ void ItemSelection::PreviousItem() {
 }
 
 void ItemSelection::SelectItemIndex() {
-    int32_t index = 0;
-    if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), index) || index < 0 ||
-        index >= static_cast<int32_t>(currentItems.size()))
-        return;
-    currentItemIndex = index;
+    if (!ControlHelpers::SelectedIndex(currentItems.size(), currentItemIndex)) return;
     ShowItem();
 }
 

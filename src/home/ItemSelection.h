@@ -3,19 +3,16 @@
 #include <string>
 #include <vector>
 #include "core/UI.h"
+#include "home/SaleItem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
 
 namespace dp {
 
-// One item the player can own and choose.
-struct ItemData {
-    std::string itemName;       // also its entry in the record's unlocked list and its preference key
-    Ref<GameObject> itemPrefab; // the preview model, shown only while the item is current
-    int32_t itemPrice = 0;      // in the record's coins; 0 is free
-    int32_t itemAdPrice = 0;
-    bool is_itemUnlocked = false; // raised at run time, never lowered
+// One item the player can own and choose. Its name is also its entry in the record's unlocked list.
+struct ItemData : SaleItem {
+    Ref<GameObject> itemPrefab; // the preview model
     float health = 0.0f;
     float damage = 0.0f;
     float clipSize = 0.0f;

@@ -11,11 +11,7 @@
 namespace dp {
 
 void ShopItemList::Describe(Fields& f) {
-    f("itemName", itemName);
-    f("itemGameobject", itemGameobject);
-    f("itemPrice", itemPrice);
-    f("itemAdPrice", itemAdPrice);
-    f("is_itemUnlocked", is_itemUnlocked);
+    DescribeSale(f, "itemGameobject", itemGameobject);
     f("power", power);
     f("damage", damage);
     f("health", health);
@@ -141,11 +137,7 @@ void ShopManager::SelectItemIndex() {
     if (currentBtn) give(currentBtn.get(), 0);
     currentBtn = Ref<GameObject>(EventSystem::Selected());
     give(currentBtn.get(), 1);
-    int32_t index = 0;
-    if (!ControlHelpers::ParseIndex(ControlHelpers::SelectedName(), index) || index < 0 ||
-        index >= static_cast<int32_t>(currentItems.size()))
-        return;
-    currentItemIndex = index;
+    if (!ControlHelpers::SelectedIndex(currentItems.size(), currentItemIndex)) return;
     ShowItem();
 }
 

@@ -4,18 +4,15 @@
 #include <vector>
 #include <glm/glm.hpp>
 #include "core/UI.h"
+#include "home/SaleItem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
 namespace dp {
 
-// One weapon on sale.
-struct ShopItemList {
-    std::string itemName;           // display name and preference key (1 = owned)
-    Ref<GameObject> itemGameobject; // the display model, shown only while the weapon is current
-    int32_t itemPrice = 0;          // in the record's coins; 0 is free
-    int32_t itemAdPrice = 0;
-    bool is_itemUnlocked = false; // raised at run time, never lowered
+// One weapon on sale. Its name is also its display name; its preference key holds 1 once owned.
+struct ShopItemList : SaleItem {
+    Ref<GameObject> itemGameobject; // the display model
     float power = 0.0f;
     float damage = 0.0f;
     float health = 0.0f;

@@ -13,13 +13,6 @@ const std::string kMore = "open: https://play.google.com/store/apps/developer?id
 const std::string kPrivacy = "open: https://waypoint-studio.example/privacy-policy";
 const std::string kTerms = "open: https://waypoint-studio.example/terms-of-use";
 
-// The lines written by one runner line.
-std::vector<std::string> Output(Harness& h, const std::string& line) {
-    const size_t before = h.lines.size();
-    h.Do(line);
-    return std::vector<std::string>(h.lines.begin() + before, h.lines.end());
-}
-
 TEST(AppProfile, TheSplashShowsNameAndVersionAndItsPrivacyPanelOpensThePages) {
     TempFolder dir;
     Harness h(dir.path);
@@ -30,9 +23,9 @@ TEST(AppProfile, TheSplashShowsNameAndVersionAndItsPrivacyPanelOpensThePages) {
     // The splash's manager has no rate button of its own: rating goes through the static instance.
     EXPECT_EQ(h.Ask("print field Managers ApplicationManager rateButton"), "none");
     const std::string links = "click Canvas/PrivacyPanel/Window/Links/";
-    EXPECT_EQ(Output(h, links + "PrivacyPolicyButton"), std::vector<std::string>{kPrivacy});
-    EXPECT_EQ(Output(h, links + "TermsOfUseButton"), std::vector<std::string>{kTerms});
-    EXPECT_EQ(Output(h, links + "RateButton"), std::vector<std::string>{kStore});
+    EXPECT_EQ(h.Output(links + "PrivacyPolicyButton"), std::vector<std::string>{kPrivacy});
+    EXPECT_EQ(h.Output(links + "TermsOfUseButton"), std::vector<std::string>{kTerms});
+    EXPECT_EQ(h.Output(links + "RateButton"), std::vector<std::string>{kStore});
     EXPECT_EQ(h.Ask("print pref privacyAccepted"), "absent") << "reading the pages accepts nothing";
 }
 
@@ -52,11 +45,11 @@ TEST(AppProfile, HomeShowsItsLinkButtonsAndEachOpensItsPage) {
     for (const Case& c : cases) {
         const std::string path = std::string("Canvas/MainMenuPanel/Links/") + c.button;
         EXPECT_EQ(h.Ask("print active " + path), "true") << "the manager shows its buttons: " << c.button;
-        EXPECT_EQ(Output(h, "click " + path), std::vector<std::string>{c.opened});
+        EXPECT_EQ(h.Output("click " + path), std::vector<std::string>{c.opened});
     }
     // The page addresses are settings: changing one changes what opens.
     h.Do("set Managers ApplicationManager current_Profile.moreGameURL https://example.org/more");
-    EXPECT_EQ(Output(h, "click Canvas/MainMenuPanel/Links/MoreGamesButton"),
+    EXPECT_EQ(h.Output("click Canvas/MainMenuPanel/Links/MoreGamesButton"),
               std::vector<std::string>{"open: https://example.org/more"});
 }
 
@@ -83,27 +76,29 @@ TEST(Connectivity, OnlyItsOwnTransitionsTouchTheTimeScale) {
     TempFolder dir;
     Harness h(dir.path);
     h.Do("frames 1");
-    // A pause has stopped game time when the connection drops: nothing changes; its return restarts game
-    // time.
-    h.Do("timescale 0");
-    h.Do("online off");
-    h.Do("run 6");
-    EXPECT_EQ(h.Ask("print timescale"), "0");
-    h.Do("online on");
-    h.Do("run 6");
-    EXPECT_EQ(h.Ask("print timescale"), "1");
-    // A resume while offline is not undone until the connection has come back and dropped again.
-    h.Do("online off");
-    h.Do("run 6");
-    ASSERT_EQ(h.Ask("print timescale"), "0");
-    h.Do("timescale 1");
-    h.Do("run 12");
-    EXPECT_EQ(h.Ask("print timescale"), "1");
-    h.Do("online on");
-    h.Do("run 6");
-    h.Do("online off");
-    h.Do("run 6");
-    EXPECT_EQ(h.Ask("print timescale"), "0");
+    // Each line, the seconds played after it and the time scale they end on (empty: not looked at).
+    const struct Step {
+        const char* line;
+        const char* run;
+        const char* timescale;
+    } steps[] = {
+        // A pause has stopped game time when the connection drops: nothing changes; its return restarts game
+        // time.
+        {"timescale 0", nullptr, ""},
+        {"online off", "run 6", "0"},
+        {"online on", "run 6", "1"},
+        // A resume while offline is not undone until the connection has come back and dropped again.
+        {"online off", "run 6", "0"},
+        {"timescale 1", "run 12", "1"},
+        {"online on", "run 6", ""},
+        {"online off", "run 6", "0"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        h.Do(steps[i].line);
+        if (steps[i].run) h.Do(steps[i].run);
+        if (!*steps[i].timescale) continue;
+        EXPECT_EQ(h.Ask("print timescale"), steps[i].timescale) << "after step " << i;
+    }
 }
 
 TEST(Connectivity, ASecondWatcherInALaterSceneDestroysItsObject) {

@@ -11,17 +11,10 @@
 namespace dp::test {
 namespace {
 
-// Every line of `print audio`.
-std::vector<std::string> PrintAudio(Harness& h) {
-    const size_t before = h.lines.size();
-    h.Do("print audio");
-    return std::vector<std::string>(h.lines.begin() + before, h.lines.end());
-}
-
 // The names of the players that play now.
 std::vector<std::string> Playing(Harness& h) {
     std::vector<std::string> names;
-    for (const std::string& l : PrintAudio(h))
+    for (const std::string& l : h.Output("print audio"))
         if (l.rfind("= playing ", 0) == 0) names.push_back(l.substr(10, l.find(' ', 10) - 10));
     return names;
 }
@@ -40,7 +33,8 @@ TEST(AudioManager, StartsWithTheRecordsVolumesInDecibelsAndAPlayerPerSound) {
     TempFolder dir;
     Harness h(dir.path);
     h.Do("frames 1");
-    EXPECT_EQ(PrintAudio(h), std::vector<std::string>{"= mixer -3.0980396 -4.4369745 -4.4369745 running"});
+    EXPECT_EQ(h.Output("print audio"),
+              std::vector<std::string>{"= mixer -3.0980396 -4.4369745 -4.4369745 running"});
     AudioManager& audio = *AudioManager::instance;
     for (auto* pool : {&audio.sfx, &audio.loadingSound, &audio.mainMenuSound, &audio.gameplaySound})
         for (const Audio& a : *pool) {
@@ -52,7 +46,7 @@ TEST(AudioManager, StartsWithTheRecordsVolumesInDecibelsAndAPlayerPerSound) {
         }
     EXPECT_EQ(audio.sfx.size(), 6u);
     AudioListener::SetPause(true);
-    EXPECT_EQ(PrintAudio(h)[0], "= mixer -3.0980396 -4.4369745 -4.4369745 paused");
+    EXPECT_EQ(h.Output("print audio")[0], "= mixer -3.0980396 -4.4369745 -4.4369745 paused");
 }
 
 TEST(AudioManager, VolumesBecomeDecibelsAndAreStoredInTheRecord) {
@@ -78,7 +72,7 @@ TEST(AudioManager, VolumesBecomeDecibelsAndAreStoredInTheRecord) {
         EXPECT_EQ(GameDataManager::instance->gameData.musicVolume, c.linear);
         EXPECT_EQ(GameDataManager::instance->gameData.masterVolume, 0.7f);
     }
-    EXPECT_EQ(PrintAudio(h)[0], "= mixer -3.0980396 -inf -4.4369745 running");
+    EXPECT_EQ(h.Output("print audio")[0], "= mixer -3.0980396 -inf -4.4369745 running");
 }
 
 TEST(AudioManager, MusicSwitchesPoolsAcrossSceneLoads) {

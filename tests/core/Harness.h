@@ -5,6 +5,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <span>
 #include <sstream>
 #include <glm/glm.hpp>
 #include "app/Session.h"
@@ -22,6 +23,12 @@ public:
     }
     ~TempFolder() { std::filesystem::remove_all(path); }
     std::string path;
+};
+
+// A table row of scenario text the runner refuses, and the error line it stops on.
+struct Refused {
+    const char* text;
+    const char* error;
 };
 
 inline const char* kAccept = "click Canvas/PrivacyPanel/Window/AcceptButton";
@@ -43,12 +50,27 @@ public:
         std::string error;
         EXPECT_TRUE(session->Execute(line, error)) << line << ": " << error;
     }
-    // The answer of one print command.
-    std::string Ask(const std::string& line) {
+    // Runs scenario text as the runner reads a file: its exit status, and in `error` the line it stopped on.
+    int RunText(const std::string& text, std::string& error) {
+        std::istringstream in(text);
+        return session->RunScenario(in, [&](const std::string& e) { error = e; });
+    }
+    // Scenario text the runner refuses: it stops with exit status 2 on this error line.
+    void ExpectRefused(const std::string& text, const std::string& error) {
+        std::string got;
+        EXPECT_EQ(RunText(text, got), 2) << text;
+        EXPECT_EQ(got, error) << text;
+    }
+    // Every line that one runner line writes.
+    std::vector<std::string> Output(const std::string& line) {
         const size_t before = lines.size();
         Do(line);
-        for (size_t i = before; i < lines.size(); ++i)
-            if (lines[i].rfind("= ", 0) == 0) return lines[i].substr(2);
+        return std::vector<std::string>(lines.begin() + before, lines.end());
+    }
+    // The answer of one print command.
+    std::string Ask(const std::string& line) {
+        for (const std::string& l : Output(line))
+            if (l.rfind("= ", 0) == 0) return l.substr(2);
         ADD_FAILURE() << "no answer to " << line;
         return {};
     }
@@ -112,12 +134,19 @@ struct FreshVehicleAsset {
     ~FreshVehicleAsset() { VehicleSettings::Instance().Reload(); }
 };
 
+// Each text, run on a fresh game of its own, is refused with its error line.
+inline void ExpectEachRefused(std::span<const Refused> texts) {
+    for (const Refused& r : texts) {
+        TempFolder dir;
+        Harness h(dir.path);
+        h.ExpectRefused(r.text, r.error);
+    }
+}
+
 // The state `print ads` gives for one advertisement format.
 inline std::string AdState(Harness& h, const std::string& format) {
-    const size_t before = h.lines.size();
-    h.Do("print ads");
-    for (size_t i = before; i < h.lines.size(); ++i)
-        if (h.lines[i].rfind("= " + format + " ", 0) == 0) return h.lines[i].substr(format.size() + 3);
+    for (const std::string& l : h.Output("print ads"))
+        if (l.rfind("= " + format + " ", 0) == 0) return l.substr(format.size() + 3);
     ADD_FAILURE() << "no state for " << format;
     return {};
 }

@@ -10,17 +10,8 @@
 namespace dp::test {
 namespace {
 
-// Runs a scenario text through the session; returns the exit status and the error line, if any.
-int RunText(Harness& h, const std::string& text, std::string& err) {
-    std::istringstream in(text);
-    return h.session->RunScenario(in, [&](const std::string& e) { err = e; });
-}
-
 TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
-    struct Case {
-        const char* text;
-        const char* error;
-    } cases[] = {
+    const Refused cases[] = {
         {"frames 1\nfly away\n", "scenario:2: unknown command 'fly'"},
         {"# comment\n\nrun soon\n", "scenario:3: 'soon' is not a number of seconds"},
         {"click Canvas/NoSuchButton\n", "scenario:1: no object at Canvas/NoSuchButton"},
@@ -72,13 +63,7 @@ TEST(Runner, BadLinesStopWithTheirLineNumberAndReason) {
         {"print field Managers Button interactable\n", "scenario:1: Managers has no Button"},
         {"screenshot shot.png\n", "scenario:1: screenshot needs the game drawn: run without --headless"},
     };
-    for (const Case& c : cases) {
-        TempFolder dir;
-        Harness h(dir.path);
-        std::string err;
-        EXPECT_EQ(RunText(h, c.text, err), 2) << c.text;
-        EXPECT_EQ(err, c.error);
-    }
+    ExpectEachRefused(cases);
 }
 
 TEST(Runner, AnswersNameObjectsAsTheRunnerReadsThem) {

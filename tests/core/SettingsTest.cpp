@@ -1,5 +1,4 @@
 #include <cmath>
-#include <sstream>
 #include <string>
 #include "ads/GoogleMobileAdsController.h"
 #include "core/AudioManager.h"
@@ -181,10 +180,7 @@ TEST(Settings, ChangesAreSavedWithTheRecordAndComeBackNextStart) {
 }
 
 TEST(Settings, SliderAndDropdownLinesAreCheckedAsAPlayersReach) {
-    struct Case {
-        const char* text;
-        const char* error;
-    } cases[] = {
+    const Refused cases[] = {
         {"slider Canvas/SettingsPanel/Window/nothing 0.5",
          "no object at Canvas/SettingsPanel/Window/nothing"},
         {"slider Canvas/SettingsPanel/Window/master 0.5", "Canvas/SettingsPanel/Window/master is not active"},
@@ -198,14 +194,10 @@ TEST(Settings, SliderAndDropdownLinesAreCheckedAsAPlayersReach) {
     TempFolder dir;
     Harness h(dir.path);
     ASSERT_TRUE(h.ReachHome());
-    for (const Case& c : cases) {
-        std::istringstream in(c.text);
-        std::string err;
-        EXPECT_EQ(h.session->RunScenario(in, [&](const std::string& e) { err = e; }), 2) << c.text;
-        EXPECT_EQ(err, std::string("scenario:1: ") + c.error);
-    }
+    for (const Refused& c : cases)
+        h.ExpectRefused(c.text, std::string("scenario:1: ") + c.error);
     OpenSettings(h);
-    const struct Case open[] = {
+    const Refused open[] = {
         {"dropdown Canvas/SettingsPanel/Window/quality 3",
          "Canvas/SettingsPanel/Window/quality has no option 3 (it has 3)"},
         {"dropdown Canvas/SettingsPanel/Window/quality -1",
@@ -214,12 +206,8 @@ TEST(Settings, SliderAndDropdownLinesAreCheckedAsAPlayersReach) {
         {"dropdown Canvas/SettingsPanel/Window/master 1",
          "Canvas/SettingsPanel/Window/master is not a dropdown"},
     };
-    for (const Case& c : open) {
-        std::istringstream in(c.text);
-        std::string err;
-        EXPECT_EQ(h.session->RunScenario(in, [&](const std::string& e) { err = e; }), 2) << c.text;
-        EXPECT_EQ(err, std::string("scenario:1: ") + c.error);
-    }
+    for (const Refused& c : open)
+        h.ExpectRefused(c.text, std::string("scenario:1: ") + c.error);
     // Moving a control makes it the selected one, and a slider pushed past its end stays at the end.
     h.Do("slider " + W + "sfx 7");
     EXPECT_EQ(h.Ask("print field " + W + "sfx Slider value"), "1");

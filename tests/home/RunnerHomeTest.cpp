@@ -1,4 +1,3 @@
-#include <sstream>
 #include "home/HomeHarness.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/RectLayout.h"
@@ -7,10 +6,7 @@ namespace dp::test {
 namespace {
 
 TEST(RunnerHome, BadDragAndScreenLinesSayWhatIsWrong) {
-    struct Case {
-        const char* text;
-        const char* error;
-    } cases[] = {
+    const Refused cases[] = {
         {"drag 1 2 3 4\n", "scenario:1: usage: drag X1 Y1 X2 Y2 SECONDS"},
         {"drag 1 2 x 4 1\n", "scenario:1: drag wants two points in screen pixels"},
         // Finite as written, but not as the pixels of a point or the way between two.
@@ -25,14 +21,7 @@ TEST(RunnerHome, BadDragAndScreenLinesSayWhatIsWrong) {
         {"screen 16384 16384\n", "scenario:1: screen wants a width and a height of 1 to 8192 pixels"},
         {"screen 1280.5 720\n", "scenario:1: screen wants a width and a height of 1 to 8192 pixels"},
     };
-    for (const Case& c : cases) {
-        TempFolder dir;
-        Harness h(dir.path);
-        std::istringstream in(c.text);
-        std::string err;
-        EXPECT_EQ(h.session->RunScenario(in, [&](const std::string& e) { err = e; }), 2) << c.text;
-        EXPECT_EQ(err, c.error);
-    }
+    ExpectEachRefused(cases);
 }
 
 TEST(RunnerHome, TheScreenSizeLaysOutThePanelsAndPlacesTouches) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <sqlite3.h>
@@ -22,28 +23,49 @@ using dp::Prefs;
 
 namespace {
 
-// A folder that takes no writes (read-only, or a full disk), stood in below SQLite's file layer so that it
-// holds for root as well: the database's side files cannot be made there, failing with `error`.
-class NoWritesFolder {
+// Opens of the files that `fails` picks fail with `error`, stood in below SQLite's file layer so that it
+// holds for root as well; every other open goes through.
+class FailingOpens {
 public:
-    explicit NoWritesFolder(int error) {
-        real = sqlite3_vfs_find(nullptr);
+    using Picks = bool (*)(const std::string& name, int flags);
+    FailingOpens(const char* vfsName, int error, Picks fails)
+        : real(sqlite3_vfs_find(nullptr)), error(error), fails(fails) {
         vfs = *real;
-        vfs.zName = "dp-no-writes";
+        vfs.zName = vfsName;
         vfs.xOpen = &Open;
-        failWith = error;
         sqlite3_vfs_register(&vfs, 1);
     }
-    ~NoWritesFolder() { sqlite3_vfs_unregister(&vfs); }
+    ~FailingOpens() { sqlite3_vfs_unregister(&vfs); }
+    FailingOpens(const FailingOpens&) = delete;
+    FailingOpens& operator=(const FailingOpens&) = delete;
 
 private:
-    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        if (name && (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL))) return failWith;
-        return real->xOpen(real, name, file, flags, outFlags);
+    static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const auto* self = reinterpret_cast<const FailingOpens*>(vfs); // its first member
+        if (name && self->fails(name, flags)) return self->error;
+        return self->real->xOpen(self->real, name, file, flags, outFlags);
     }
-    static inline sqlite3_vfs* real = nullptr;
-    static inline int failWith = SQLITE_CANTOPEN;
     sqlite3_vfs vfs{};
+    sqlite3_vfs* real;
+    int error;
+    Picks fails;
+};
+static_assert(std::is_standard_layout_v<FailingOpens>, "Open finds the stand-in from its first member");
+
+// A folder that takes no writes (read-only, or a full disk): the database's side files cannot be made there.
+struct NoWritesFolder : FailingOpens {
+    explicit NoWritesFolder(int error)
+        : FailingOpens("dp-no-writes", error, [](const std::string&, int flags) {
+              return (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+          }) {}
+};
+
+// A database that cannot be opened though nothing is wrong with it (out of reach, locked by another program).
+struct UnopenableDatabase : FailingOpens {
+    explicit UnopenableDatabase(int error)
+        : FailingOpens("dp-unopenable", error, [](const std::string& name, int flags) {
+              return (flags & SQLITE_OPEN_MAIN_DB) && name.ends_with("/prefs.sqlite");
+          }) {}
 };
 
 class PrefsTest : public testing::Test {
@@ -413,35 +435,6 @@ TEST_F(PrefsTest, AFolderPathLongerThanSqliteTakesKeepsItsValues) {
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"prefs.sqlite"}) << "nothing set aside";
 }
-
-namespace {
-
-// A database that cannot be opened though nothing is wrong with it (out of reach, locked by another program),
-// stood in below SQLite's file layer so that it holds for root as well.
-class UnopenableDatabase {
-public:
-    explicit UnopenableDatabase(int error) {
-        real = sqlite3_vfs_find(nullptr);
-        vfs = *real;
-        vfs.zName = "dp-unopenable";
-        vfs.xOpen = &Open;
-        failWith = error;
-        sqlite3_vfs_register(&vfs, 1);
-    }
-    ~UnopenableDatabase() { sqlite3_vfs_unregister(&vfs); }
-
-private:
-    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        if (name && (flags & SQLITE_OPEN_MAIN_DB) && std::string(name).ends_with("/prefs.sqlite"))
-            return failWith;
-        return real->xOpen(real, name, file, flags, outFlags);
-    }
-    static inline sqlite3_vfs* real = nullptr;
-    static inline int failWith = SQLITE_CANTOPEN;
-    sqlite3_vfs vfs{};
-};
-
-} // namespace
 
 TEST_F(PrefsTest, ADatabaseThatCannotBeOpenedForAnotherReasonIsLeftAsItIsAndTheRunGoesOnInMemory) {
     Prefs::SetInt("privacyAccepted", 1);

@@ -84,38 +84,30 @@ bool IsString(const Json& j) {
     return j.is_string();
 }
 
-constinit const FieldOps kBoolOps = {
+// A type written to JSON as itself and read back from any JSON value that `fits` it.
+template <class T, bool (*fits)(const Json&)>
+constexpr FieldOps PlainOps(const char* name, decltype(FieldOps::toText) toText,
+                            decltype(FieldOps::fromText) fromText) {
+    return {name, PlainJson<T>, ReadFitting<T, fits>, toText, fromText, Assign<T>};
+}
+
+constinit const FieldOps kBoolOps = PlainOps<bool, IsBool>(
     "true or false",
-    PlainJson<bool>,
-    ReadFitting<bool, IsBool>,
     [](const void* v, const FieldType&) { return std::string(As<bool>(v) ? "true" : "false"); },
-    FromArgText<bool, ArgKind::Bool, bool>,
-    Assign<bool>,
-};
+    FromArgText<bool, ArgKind::Bool, bool>);
 
-constinit const FieldOps kInt32Ops = {
-    "a 32-bit integer",
-    PlainJson<int32_t>,
-    ReadFitting<int32_t, FitsInt32>,
-    NumberText<int32_t>,
-    FromArgText<int32_t, ArgKind::Int, int>,
-    Assign<int32_t>,
-};
+constinit const FieldOps kInt32Ops = PlainOps<int32_t, FitsInt32>("a 32-bit integer", NumberText<int32_t>,
+                                                                  FromArgText<int32_t, ArgKind::Int, int>);
 
-constinit const FieldOps kInt64Ops = {
-    "a 64-bit integer",
-    PlainJson<int64_t>,
-    ReadFitting<int64_t, FitsInt64>,
-    NumberText<int64_t>,
+constinit const FieldOps kInt64Ops = PlainOps<int64_t, FitsInt64>(
+    "a 64-bit integer", NumberText<int64_t>,
     [](const std::string& text, void* v, const FieldType& t, std::string& error) {
         int64_t n = 0;
         auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
         if (ec != std::errc() || p != text.data() + text.size()) return NotA(text, t, error);
         As<int64_t>(v) = n;
         return true;
-    },
-    Assign<int64_t>,
-};
+    });
 
 constinit const FieldOps kFloatOps = {
     "a number",
@@ -126,31 +118,21 @@ constinit const FieldOps kFloatOps = {
     Assign<float>,
 };
 
-constinit const FieldOps kDoubleOps = {
-    "a number",
-    PlainJson<double>,
-    ReadFitting<double, FitsDouble>,
-    [](const void* v, const FieldType&) { return DumpJson(Json(As<double>(v))); },
+constinit const FieldOps kDoubleOps = PlainOps<double, FitsDouble>(
+    "a number", [](const void* v, const FieldType&) { return DumpJson(Json(As<double>(v))); },
     [](const std::string& text, void* v, const FieldType& t, std::string& error) {
         Arg parsed; // the runner's number check; the value itself is read at double precision
         if (!ParseArg(text, ArgKind::Float, parsed)) return NotA(text, t, error);
         As<double>(v) = std::strtod(text.c_str(), nullptr);
         return true;
-    },
-    Assign<double>,
-};
+    });
 
-constinit const FieldOps kStringOps = {
-    "a string",
-    PlainJson<std::string>,
-    ReadFitting<std::string, IsString>,
-    [](const void* v, const FieldType&) { return As<std::string>(v); },
+constinit const FieldOps kStringOps = PlainOps<std::string, IsString>(
+    "a string", [](const void* v, const FieldType&) { return As<std::string>(v); },
     [](const std::string& text, void* v, const FieldType&, std::string&) {
         As<std::string>(v) = ValidUtf8(text);
         return true;
-    },
-    Assign<std::string>,
-};
+    });
 
 // ---------------------------------------------------------------- vectors
 

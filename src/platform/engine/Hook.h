@@ -28,6 +28,32 @@ protected:
     void InvokePersistent(const Arg& value) const;
 };
 
+// Listeners added by code, called in the order added: a class-wide event (`static inline Event<int>
+// onObjectiveDone;`), and the code's half of every hook.
+template <class... A>
+class Event {
+public:
+    using Fn = std::function<void(A...)>;
+    int Add(Fn fn) {
+        listeners.emplace_back(nextId, std::move(fn));
+        return nextId++;
+    }
+    void Remove(int id) {
+        std::erase_if(listeners, [id](auto& l) { return l.first == id; });
+    }
+    void Clear() { listeners.clear(); }
+    size_t Count() const { return listeners.size(); }
+    void Invoke(A... args) const {
+        auto copy = listeners; // listeners may add or remove listeners while running
+        for (auto& l : copy)
+            l.second(args...);
+    }
+
+private:
+    std::vector<std::pair<int, Fn>> listeners;
+    int nextId = 1;
+};
+
 // An event hook: persistent listeners from the scene file, then runtime listeners added by code, in order.
 // Listeners whose target was destroyed are skipped.
 template <class... A>
@@ -35,24 +61,17 @@ class Hook : public HookBase {
 public:
     using Fn = std::function<void(A...)>;
 
-    int AddListener(Fn fn) {
-        runtime.emplace_back(nextId, std::move(fn));
-        return nextId++;
-    }
-    void RemoveListener(int id) {
-        std::erase_if(runtime, [id](auto& l) { return l.first == id; });
-    }
-    void RemoveAllListeners() { runtime.clear(); }
-    size_t RuntimeCount() const override { return runtime.size(); }
+    int AddListener(Fn fn) { return runtime.Add(std::move(fn)); }
+    void RemoveListener(int id) { runtime.Remove(id); }
+    void RemoveAllListeners() { runtime.Clear(); }
+    size_t RuntimeCount() const override { return runtime.Count(); }
 
     void Invoke(A... args) const {
         if constexpr (sizeof...(A) == 1)
             InvokePersistent(ToArg(args...));
         else
             InvokePersistent(Arg{});
-        auto listeners = runtime; // listeners may add or remove listeners while running
-        for (auto& l : listeners)
-            l.second(args...);
+        runtime.Invoke(args...);
     }
 
 private:
@@ -72,8 +91,7 @@ private:
         else
             return Arg{};
     }
-    std::vector<std::pair<int, Fn>> runtime;
-    int nextId = 1;
+    Event<A...> runtime; // the listeners added by code
 };
 
 extern const FieldOps kHookOps; // Hook.cpp: the same for every hook
@@ -85,31 +103,6 @@ struct FieldTypeFor<Hook<A...>> {
         t.hook = [](void* v) -> HookBase* { return static_cast<Hook<A...>*>(v); };
         return t;
     }
-};
-
-// A class-wide event: `static inline Event<int> onObjectiveDone;`
-template <class... A>
-class Event {
-public:
-    using Fn = std::function<void(A...)>;
-    int Add(Fn fn) {
-        listeners.emplace_back(nextId, std::move(fn));
-        return nextId++;
-    }
-    void Remove(int id) {
-        std::erase_if(listeners, [id](auto& l) { return l.first == id; });
-    }
-    void Clear() { listeners.clear(); }
-    size_t Count() const { return listeners.size(); }
-    void Invoke(A... args) const {
-        auto copy = listeners;
-        for (auto& l : copy)
-            l.second(args...);
-    }
-
-private:
-    std::vector<std::pair<int, Fn>> listeners;
-    int nextId = 1;
 };
 
 } // namespace dp
