@@ -67,22 +67,18 @@ std::string TargetDistance::Text(float metres) {
 
 void TargetDistance::OnLateUpdate() {
     const ArrowRotation* arrow = ArrowRotation::instance.get();
-    const bool has = arrow && arrow->gameObject()->activeInHierarchy() && arrow->Target();
-    GameObject* panel = shown ? shown.get() : gameObject();
+    bool has = arrow && arrow->Target();
+    for (const Ref<GameObject>& panel : hideWhile)
+        if (panel && panel->activeInHierarchy()) has = false;
     Label* text = label ? label.get() : GetComponent<Label>();
     if (has && text) text->text = Text(arrow->DistanceToTarget());
-    // Switching its own object off would stop these updates: its graphics go instead.
-    if (panel != gameObject()) {
-        SetPanel(Ref<GameObject>(panel), has);
-    } else {
-        for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>(true))
-            g->SetEnabled(has);
-    }
+    if (shown && shown.get() != gameObject() && shown->activeSelf() != has) shown->SetActive(has);
 }
 
 void TargetDistance::Describe(TypeInfo<TargetDistance>& t) {
     t.Field("label", &TargetDistance::label);
     t.Field("shown", &TargetDistance::shown);
+    t.Field("hideWhile", &TargetDistance::hideWhile);
 }
 
 DP_COMPONENT(ArrowRotation);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 
@@ -33,11 +34,13 @@ private:
     mutable Ref<MinimapRoute> route;
 };
 
-// The distance to the target on the HUD, "240 m"; its object shows only while there is a target.
+// The distance to the target on the HUD, "240 m"; `shown` (a child, as this one keeps running) shows only
+// while there is a target and none of the panels that take its place is up.
 class TargetDistance : public Component {
 public:
-    Ref<Label> label;      // the Label of the same object when unset
-    Ref<GameObject> shown; // switched with the target; the object itself when unset
+    Ref<Label> label; // the Label of the same object when unset
+    Ref<GameObject> shown;
+    std::vector<Ref<GameObject>> hideWhile;
 
     // "240 m": whole metres below 100, tens of metres from there, so the figure does not flicker.
     static std::string Text(float metres);
