@@ -299,7 +299,7 @@ def joystick():
 
 
 def minimap(camera):
-    return node("Minimap", rect((-190, -280), (240, 240), (1, 1)), face("ui/minimap_frame", [1, 1, 1, 0.9], False),
+    return node("Minimap", rect((-200, -310), (280, 280), (1, 1)), face("ui/minimap_frame", [1, 1, 1, 0.9], False),
                 {"type": "MinimapView", "minimapCamera": camera})
 
 

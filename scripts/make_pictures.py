@@ -262,6 +262,27 @@ def taxi_sign(w=256, h=64):
     write_png(os.path.join(folder, "taxi_sign.png"), w, h, paint(w, h, layers))
 
 
+def map_pictures():
+    """The minimap's frame (a rounded border over the square map, its inner corners round too) and the icons
+    that must show a heading: the hero and the car as arrows pointing up the picture, white for the scene to
+    tint, with a dark edge so they read on any ground."""
+    s, t = 256, 22  # the frame picture is drawn 22 px past each edge of the map
+    dark, rim = (22, 26, 36, 255), (235, 238, 245, 255)
+    outer, inner = box(s / 2, s / 2, s / 2 - 1, s / 2 - 1, 40), box(s / 2, s / 2, s / 2 - t, s / 2 - t, 26)
+    frame = [(minus(outer, inner), dark), (minus(box(s / 2, s / 2, s / 2 - 7, s / 2 - 7, 34), inner), rim),
+             (minus(box(s / 2, s / 2, s / 2 - 11, s / 2 - 11, 30), inner), dark)]
+    os.makedirs(os.path.join(OUT, "map"), exist_ok=True)
+    write_png(os.path.join(OUT, "ui", "minimap_ring.png"), s, s, paint(s, s, frame))
+    n = 96
+    arrow = [(48, 8), (84, 84), (48, 66), (12, 84)]
+    head = [(polygon(arrow), (20, 24, 34, 255)),
+            (polygon([(48, 20), (74, 74), (48, 60), (22, 74)]), (255, 255, 255, 255))]
+    write_png(os.path.join(OUT, "map", "player.png"), n, n, paint(n, n, head))
+    car = [(box(48, 48, 24, 40, 10), (20, 24, 34, 255)), (box(48, 48, 19, 35, 8), (255, 255, 255, 255)),
+           (polygon([(48, 16), (62, 36), (34, 36)]), (20, 24, 34, 255))]
+    write_png(os.path.join(OUT, "map", "car.png"), n, n, paint(n, n, car))
+
+
 def main():
     global OUT
     if len(sys.argv) > 1:
@@ -275,6 +296,7 @@ def main():
     promoted_apps()
     steering_wheel_picture()
     taxi_sign()
+    map_pictures()
 
 
 if __name__ == "__main__":

@@ -286,6 +286,7 @@ public:
              with({"Canvas/GameplayPanels/FarePaid/Amount"}));
         h.Do("run 3");
         h.Do("activate Canvas/GameplayPanels/KeypadPanel true");
+        h.Do("frames 1"); // the HUD's distance gives the keypad its place
         Scan("gameplay", "HUD on foot, KeypadPanel", common);
         h.Do("activate Canvas/GameplayPanels/KeypadPanel false");
         // The busy bars of a ride's cutscene stand in for the controls.

@@ -98,6 +98,8 @@ TEST(RideCutscene, TheHudGivesWayToTheBarsAndComesBackAsItWasThePauseStaysReacha
         for (const char* piece :
              {"GameplayPanel", "Timer", "InstructionBanner", "InstructionPanel", "TutorialPanel"})
             all.merge(Switches(l.At(kPanels + piece)));
+        // The distance shows with a target, which the pick-up changes: not the cutscene's to keep.
+        all.erase(kPanels + "GameplayPanel/TargetDistance/Box");
         return all;
     };
     ASSERT_TRUE(l.Shown("ControlsCanvas/CarControls/Minimap"));

@@ -9,6 +9,7 @@
 #include "platform/packages/Minimap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/RectLayout.h"
 
 namespace dp::test {
 namespace {
@@ -23,6 +24,10 @@ TEST(MapPlaces, PickingAPlaceActivatesItRoutesAndPointsTheArrowAndRemovingHidesB
     City c;
     ASSERT_TRUE(ArrowRotation::instance);
     GameObject* arrow = c.At("Players/Player/GuideArrow/Arrow");
+    // The level's own route has the arrow first; with none, there is nothing to point to.
+    EXPECT_TRUE(arrow->activeSelf());
+    c.Places().RemoveDestinations();
+    c.h.Do("frames 1");
     EXPECT_FALSE(arrow->activeSelf());
     GameObject* east = c.At("LevelManagers/Places/EastStreet");
     ASSERT_FALSE(east->activeSelf());
@@ -118,6 +123,70 @@ TEST(DestinationTriggers, OnlyTaggedBodiesReportToEveryEnabledManager) {
     c.h.Do("run 0.5");
     EXPECT_EQ(c.h.CountLogged("info: Destination reached via trigger: [4.0,5.0,6.0]"), 1);
     EXPECT_EQ(c.h.CountLogged("info: Destination reached at: [4.0,5.0,6.0]"), 2) << "both managers hear it";
+}
+
+TEST(Guidance, TheDistanceReadsInMetresFollowsTheRouteAndHidesWithoutATarget) {
+    for (auto [metres, text] : {std::pair{0.0f, "0 m"},
+                                {-3.0f, "0 m"},
+                                {7.4f, "7 m"},
+                                {99.4f, "99 m"},
+                                {243.0f, "240 m"},
+                                {1236.0f, "1240 m"}})
+        EXPECT_EQ(TargetDistance::Text(metres), text) << metres;
+
+    City c;
+    const std::string box = "Canvas/GameplayPanels/GameplayPanel/TargetDistance/Box";
+    // The level's route to its first marker: along the route, never shorter than the straight line.
+    c.h.Do("run 1");
+    EXPECT_EQ(c.h.Ask("print active " + box), "true");
+    ArrowRotation& arrow = *ArrowRotation::instance;
+    ASSERT_TRUE(arrow.Target());
+    glm::vec3 d = arrow.Target()->transform.position() - arrow.transform().position();
+    d.y = 0;
+    EXPECT_GE(arrow.DistanceToTarget() + 0.01f, glm::length(d));
+    EXPECT_EQ(c.h.Ask("print text " + box + "/Text"), TargetDistance::Text(arrow.DistanceToTarget()));
+    // The chevron lies level whatever the height of the target.
+    EXPECT_NEAR(arrow.transform().forward().y, 0.0f, 1e-4f);
+
+    // The keypad takes its place; no target hides it.
+    c.h.Do("activate Canvas/GameplayPanels/KeypadPanel true");
+    c.h.Do("frames 1");
+    EXPECT_EQ(c.h.Ask("print active " + box), "false");
+    c.h.Do("activate Canvas/GameplayPanels/KeypadPanel false");
+    c.h.Do("frames 1");
+    EXPECT_EQ(c.h.Ask("print active " + box), "true");
+    c.Places().RemoveDestinations();
+    c.h.Do("frames 1");
+    EXPECT_EQ(c.h.Ask("print active " + box), "false");
+}
+
+TEST(Guidance, TheMinimapsNorthMarkerTurnsToNorthOnItsRimAndTheFrameGoesWithTheMap) {
+    City c;
+    auto* view = c.At("ControlsCanvas/CharacterControls/Minimap")->GetComponent<MinimapView>();
+    ASSERT_TRUE(view && view->North());
+    EXPECT_TRUE(c.At("ControlsCanvas/CharacterControls/Minimap/Frame"));
+    GameObject* hero = view->minimapCamera->gameObject();
+    const glm::vec2 half = view->GetComponent<RectLayout>()->sizeDelta * 0.5f - 12.0f;
+    struct Case {
+        float yaw;       // the hero's heading, degrees clockwise from north
+        glm::vec2 where; // the marker, in halves of the rim from the centre
+    };
+    for (const Case& k : {Case{0, {0, 1}}, Case{90, {-1, 0}}, Case{180, {0, -1}}, Case{45, {-1, 1}}}) {
+        hero->transform.SetRotation(glm::quat(glm::radians(glm::vec3(0, k.yaw, 0))));
+        c.h.Do("frames 1");
+        const glm::vec2 at = view->North()->GetComponent<RectLayout>()->anchoredPosition;
+        EXPECT_NEAR(at.x, k.where.x * half.x, 0.5f) << k.yaw;
+        EXPECT_NEAR(at.y, k.where.y * half.y, 0.5f) << k.yaw;
+        // Where the map puts a point straight north of the hero.
+        const glm::vec2 north =
+            view->minimapCamera->WorldToView(view->minimapCamera->Centre() + glm::vec3(0, 0, 10));
+        EXPECT_GT(glm::dot(glm::normalize(north), glm::normalize(at)), 0.999f) << k.yaw;
+    }
+    // No camera, no map: neither frame nor marker is left on screen.
+    view->SetMinimapCamera(nullptr);
+    c.h.Do("frames 1");
+    EXPECT_FALSE(view->North()->activeSelf());
+    EXPECT_FALSE(c.At("ControlsCanvas/CharacterControls/Minimap/Frame")->activeSelf());
 }
 
 } // namespace

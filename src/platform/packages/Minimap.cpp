@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/graphics/Renderers.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/Widgets.h"
 
 namespace dp {
 
@@ -95,8 +96,77 @@ std::vector<MinimapView::Marker> MinimapView::Markers() const {
     return out;
 }
 
+namespace {
+GameObject* UiChild(GameObject& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                    glm::vec2 size) {
+    GameObject* go = GameObject::Create(name, parent.scene());
+    go->transform.SetParent(&parent.transform, false);
+    auto* layout = go->AddComponent<RectLayout>();
+    layout->anchorMin = anchorMin;
+    layout->anchorMax = anchorMax;
+    layout->sizeDelta = size;
+    return go;
+}
+} // namespace
+
+// The frame and the marker are the view's own pieces, made here so that every minimap has them alike.
+void MinimapView::OnStart() {
+    auto* layout = GetComponent<RectLayout>();
+    if (!layout) return;
+    if (!framePicture.empty() && !frame) {
+        // The map fills the rect; the frame's border lies over its edge and reaches as far outside it.
+        const float e = std::clamp(frameBorder, 0.0f, 0.45f);
+        const glm::vec2 pad = layout->sizeDelta * (e / (1.0f - 2.0f * e));
+        GameObject* go = UiChild(*gameObject(), "Frame", {0, 0}, {1, 1}, 2.0f * pad);
+        auto* image = go->AddComponent<Image>();
+        image->sprite = framePicture;
+        image->raycastTarget = false;
+        frame = Ref<GameObject>(go);
+    }
+    if (northMarker && !north) {
+        GameObject* go = UiChild(*gameObject(), "North", {0.5f, 0.5f}, {0.5f, 0.5f}, {46, 46});
+        auto* disc = go->AddComponent<Image>();
+        disc->sprite = "ui/circle";
+        disc->color = {0.09f, 0.1f, 0.14f, 1.0f};
+        disc->raycastTarget = false;
+        GameObject* text = UiChild(*go, "Text", {0, 0}, {1, 1}, {0, 0});
+        auto* label = text->AddComponent<Label>();
+        label->text = "N";
+        label->fontSize = 30;
+        label->bold = true;
+        label->color = {1.0f, 0.32f, 0.28f, 1.0f};
+        north = Ref<GameObject>(go);
+    }
+    OnLateUpdate();
+}
+
+glm::vec2 MinimapView::NorthOnRim(float inset) const {
+    const auto* layout = GetComponent<RectLayout>();
+    if (!layout || !minimapCamera) return {0, 0};
+    // North in the view is the heading turned back: straight up when the map does not turn.
+    const float h = minimapCamera->Heading();
+    const glm::vec2 dir(-std::sin(h), std::cos(h));
+    const glm::vec2 half = glm::max(layout->sizeDelta * 0.5f - inset, glm::vec2(0.0f));
+    // Out along that direction to the square's edge.
+    const float reach = std::min(std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e9f,
+                                 std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e9f);
+    return dir * reach;
+}
+
+void MinimapView::OnLateUpdate() {
+    if (!north) return;
+    const bool showing = IsShowing();
+    if (north->activeSelf() != showing) north->SetActive(showing);
+    if (frame && frame->activeSelf() != showing) frame->SetActive(showing);
+    if (!showing) return;
+    if (auto* layout = north->GetComponent<RectLayout>()) layout->anchoredPosition = NorthOnRim(12.0f);
+}
+
 void MinimapView::Describe(TypeInfo<MinimapView>& t) {
     t.Field("minimapCamera", &MinimapView::minimapCamera);
+    t.Field("framePicture", &MinimapView::framePicture);
+    t.Field("frameBorder", &MinimapView::frameBorder);
+    t.Field("northMarker", &MinimapView::northMarker);
     t.Method("SetMinimapCamera", &MinimapView::SetMinimapCameraObject);
 }
 

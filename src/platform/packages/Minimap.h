@@ -43,7 +43,8 @@ protected:
     void OnDisable() override;
 };
 
-// The minimap on screen: shows what one minimap camera sees, inside its object's rect.
+// The minimap on screen: shows what one minimap camera sees, inside its object's rect, with a frame drawn
+// around it and an "N" on its rim that turns to where north is in the view.
 class MinimapView : public Component {
 public:
     struct Marker {
@@ -52,6 +53,9 @@ public:
         float angle;      // degrees the icon is turned, clockwise
     };
     Ref<MinimapCamera> minimapCamera;
+    std::string framePicture = "ui/minimap_ring"; // none when empty
+    float frameBorder = 22.0f / 256.0f;           // the share of the frame picture's side that is border
+    bool northMarker = true;
 
     void SetMinimapCamera(MinimapCamera* camera) { minimapCamera = Ref<MinimapCamera>(camera); }
     // The same for a scene hook, which names the camera by its object.
@@ -62,7 +66,18 @@ public:
     bool WorldToScreen(const glm::vec3& world, glm::vec2& screen) const;
     // Every enabled marker inside the view.
     std::vector<Marker> Markers() const;
+    // Where the north marker sits, from the view's centre in its own units: on the rim, `inset` inside it.
+    glm::vec2 NorthOnRim(float inset) const;
+    GameObject* North() const { return north.get(); }
     static void Describe(TypeInfo<MinimapView>& t);
+
+protected:
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    Ref<GameObject> frame;
+    Ref<GameObject> north;
 };
 
 // Guides the player: the navigation path from the starting point to the destination point, drawn by its
