@@ -351,9 +351,9 @@ def car_controls():
 
 
 def horn_button():
-    # Above BRAKE, in reach of the right thumb; one blast a tap.
+    # Above HAND, in reach of the right thumb and clear of the distance read-out; one blast a tap.
     return instance("ui/Button", "HornButton", overrides={
-        ".": {"RectLayout": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-360, 345],
+        ".": {"RectLayout": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-570, 300],
                              "sizeDelta": [170, 100]},
               "Image": {"color": [0.3, 0.33, 0.42, 0.95]},
               "Button": {"onClick": [call("Car", "VehiclePlayerManager", "SoundHorn")]}},
