@@ -150,7 +150,7 @@ void CarController::OnDisable() {
 
 CarController* CarController::Live() {
     for (CarController* c : Enabled())
-        if (c->engineRunning) return c;
+        if (c->engineRunning && !c->selfDriven) return c;
     return nullptr;
 }
 
@@ -193,6 +193,12 @@ uint64_t CarController::WheelRaysCast() const {
 void CarController::OnPhysicsStep() {
     if (!engineRunning) {
         throttle = steer = 0;
+        handbrake = false;
+        return;
+    }
+    if (selfDriven) {
+        throttle = external[0];
+        steer = external[1];
         handbrake = false;
         return;
     }
@@ -323,6 +329,7 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("smoke", &CarController::smoke);
     t.Field("engineRunning", &CarController::engineRunning);
     t.Field("parkingBrake", &CarController::parkingBrake);
+    t.Field("selfDriven", &CarController::selfDriven);
     t.Method("StartEngine", &CarController::StartEngine);
     t.Method("KillEngine", &CarController::KillEngine);
 }
