@@ -21,8 +21,8 @@ std::string Place(const GameObject& go) {
 
 bool PrintTraffic(RunnerArgs& a) {
     const TrafficSpawner* spawner = TrafficSpawner::instance.get();
-    std::string line = std::to_string(TrafficCar::All().size()) + " " +
-                       std::to_string(spawner ? spawner->CarsInView() : 0);
+    std::string line =
+        std::to_string(TrafficCar::All().size()) + " " + std::to_string(spawner ? spawner->CarsInView() : 0);
     for (const TrafficCar* car : TrafficCar::All()) {
         const CarController* c = car->Car();
         line += ", " + Place(*car->gameObject()) + " " + FloatText(c ? c->Speed() : 0.0f);
@@ -54,7 +54,8 @@ bool PlaceCar(RunnerArgs& a) {
     if (lane < 0) return a.Fail("the road graph has no lane " + a.Quoted(0));
     float at = 0;
     if (!a.Real(1, at, 0, graph->LaneLength(lane)))
-        return a.Fail("traffic place wants metres along the lane, 0 to " + FloatText(graph->LaneLength(lane)));
+        return a.Fail("traffic place wants metres along the lane, 0 to " +
+                      FloatText(graph->LaneLength(lane)));
     const GameObject* car = spawner->Spawn(lane, at);
     if (!car) return a.Fail("the spot is taken: another car, the player or someone stands there");
     a.Answer(car->name);
@@ -63,14 +64,15 @@ bool PlaceCar(RunnerArgs& a) {
 
 [[maybe_unused]] const bool registered = RunnerTable::Add({
     {"print traffic", "",
-     "the ambient cars as `= COUNT IN_VIEW, NAME X Z SPEED, ...` (IN_VIEW: within the spawner's view distance)",
+     "the ambient cars as `= COUNT IN_VIEW, NAME X Z SPEED, ...` (IN_VIEW: within the spawner's view "
+     "distance)",
      PrintTraffic},
     {"print pedestrians", "",
      "the people out walking as `= COUNT IN_VIEW STEPS_ASIDE, NAME X Z, ...` (STEPS_ASIDE: times any stepped "
      "out of a car's way)",
      PrintPedestrians},
-    {"traffic place", "LANE METRES", "put an ambient car on a road-graph lane, METRES along it; answers its name",
-     PlaceCar},
+    {"traffic place", "LANE METRES",
+     "put an ambient car on a road-graph lane, METRES along it; answers its name", PlaceCar},
 });
 
 } // namespace

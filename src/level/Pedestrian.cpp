@@ -1,10 +1,10 @@
 #include "level/Pedestrian.h"
 #include <algorithm>
 #include <cmath>
+#include "level/AmbientView.h"
 #include "level/RoadGraph.h"
 #include "level/TrafficCar.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
 #include "platform/nav/NavMesh.h"
@@ -19,7 +19,7 @@ std::vector<Pedestrian*>& Enabled() {
     return people;
 }
 constexpr int kPavement = 1 << static_cast<int>(NavArea::Walkable);
-constexpr float kCorner = 6.5f;   // from a junction's centre to the pavement's corner, along each road
+constexpr float kCorner = 6.5f;    // from a junction's centre to the pavement's corner, along each road
 constexpr float kAsideTime = 1.0f; // seconds a step aside takes
 constexpr float kCarHalfWidth = 1.8f;
 } // namespace
@@ -65,7 +65,7 @@ void Pedestrian::NextPlace(NavMeshAgent& agent) {
         const RoadGraph* graph = RoadGraph::instance.get();
         const RoadNode* junction = nullptr;
         float nearest = 40.0f;
-        if (graph && Random::Value() < crossChance)
+        if (graph && ambient::Range(0.0f, 1.0f) < crossChance)
             for (const RoadNode& n : graph->nodes)
                 if (float d = glm::length(n.position - me); d < nearest) nearest = d, junction = &n;
         if (junction) {
@@ -73,12 +73,17 @@ void Pedestrian::NextPlace(NavMeshAgent& agent) {
             const float sx = me.x >= junction->position.x ? 1.0f : -1.0f;
             const float sz = me.z >= junction->position.z ? 1.0f : -1.0f;
             const glm::vec3 corner = junction->position + glm::vec3(sx * kCorner, 0, sz * kCorner);
-            const bool overX = Random::Value() < 0.5f;
+            const bool overX = ambient::Range(0.0f, 1.0f) < 0.5f;
             const glm::vec3 across =
                 junction->position + glm::vec3((overX ? -sx : sx) * kCorner, 0, (overX ? sz : -sz) * kCorner);
-            plan = {corner, across};
-        } else {
-            const float a = Random::Range(0.0f, 6.2831853f), r = Random::Range(roamDistance * 0.3f, roamDistance);
+            // Only between two real corners: at the city's edge a junction has pavement on fewer sides.
+            glm::vec3 from, to;
+            if (ambient::OnPavement(corner, 1.0f, from) && ambient::OnPavement(across, 1.0f, to))
+                plan = {from, to};
+        }
+        if (plan.empty()) {
+            const float a = ambient::Range(0.0f, 6.2831853f),
+                        r = ambient::Range(roamDistance * 0.3f, roamDistance);
             plan = {me + glm::vec3(std::sin(a) * r, 0, std::cos(a) * r)};
         }
         crossingNext = plan.size() == 2;
@@ -115,7 +120,8 @@ void Pedestrian::OnUpdate() {
     }
     agent->speed = walkSpeed;
     if (!agent->hasPath() || agent->remainingDistance() < 0.3f) NextPlace(*agent);
-    if (auto* animator = GetComponent<Animator>()) animator->SetFloat("speed", agent->hasPath() ? walkSpeed : 0.0f);
+    if (auto* animator = GetComponent<Animator>())
+        animator->SetFloat("speed", agent->hasPath() ? walkSpeed : 0.0f);
 }
 
 void Pedestrian::Describe(TypeInfo<Pedestrian>& t) {

@@ -6,7 +6,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Renderers.h"
@@ -23,7 +22,8 @@ constexpr float kRoom = 3.0f; // metres from any car a new person keeps
 void Dress(GameObject& person, const char* part, const std::vector<glm::vec4>& colours) {
     Transform* t = person.transform.Find(part);
     auto* cloth = t ? t->gameObject()->GetComponent<ClothingRenderer>() : nullptr;
-    if (cloth && !colours.empty()) cloth->material.color = colours[Random::Range(0, static_cast<int>(colours.size()))];
+    if (cloth && !colours.empty())
+        cloth->material.color = colours[ambient::Range(0, static_cast<int>(colours.size()))];
 }
 } // namespace
 
@@ -73,7 +73,8 @@ void PedestrianSpawner::Refresh() {
     }
     if (inView >= peopleInView) return;
     for (int i = 0; i < kTries; ++i) {
-        const float a = Random::Range(0.0f, 6.2831853f), r = Random::Range(spawnDistanceMin, spawnDistanceMax);
+        const float a = ambient::Range(0.0f, 6.2831853f),
+                    r = ambient::Range(spawnDistanceMin, spawnDistanceMax);
         const glm::vec3 p = focus + glm::vec3(std::sin(a) * r, 0, std::cos(a) * r);
         if (ambient::InView(p, 1.0f, viewDistance)) continue;
         if (Spawn(p)) return;
@@ -81,12 +82,8 @@ void PedestrianSpawner::Refresh() {
 }
 
 GameObject* PedestrianSpawner::Spawn(const glm::vec3& at) {
-    // On the pavement: the nearest point of the walkable ground must be the point the mesh gives.
     glm::vec3 onMesh;
-    NavMeshPath here;
-    if (!NavMesh::SamplePosition(at, onMesh, 4.0f) || !NavMesh::CalculatePath(onMesh, onMesh, kPavement, here) ||
-        here.corners.empty() || glm::length(here.corners.front() - onMesh) > 0.3f)
-        return nullptr;
+    if (!ambient::OnPavement(at, 4.0f, onMesh)) return nullptr;
     auto nearCar = [&](const CarController& car) {
         return ambient::FlatDistance(car.transform().position(), onMesh) < kRoom;
     };

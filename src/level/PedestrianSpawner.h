@@ -19,10 +19,10 @@ public:
     float removeDistance = 80.0f;
     float checkInterval = 0.25f;
     std::string prefab = "world/Passenger";
-    std::vector<glm::vec4> tops{{0.8f, 0.3f, 0.3f, 1},  {0.2f, 0.45f, 0.75f, 1}, {0.9f, 0.85f, 0.3f, 1},
+    std::vector<glm::vec4> tops{{0.8f, 0.3f, 0.3f, 1},  {0.2f, 0.45f, 0.75f, 1},  {0.9f, 0.85f, 0.3f, 1},
                                 {0.3f, 0.6f, 0.35f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.55f, 0.3f, 0.6f, 1}};
-    std::vector<glm::vec4> bottoms{{0.2f, 0.25f, 0.4f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.45f, 0.35f, 0.25f, 1},
-                                   {0.35f, 0.35f, 0.4f, 1}};
+    std::vector<glm::vec4> bottoms{
+        {0.2f, 0.25f, 0.4f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.45f, 0.35f, 0.25f, 1}, {0.35f, 0.35f, 0.4f, 1}};
 
     void Refresh();
     // A person standing at `at` (put on the pavement), if the pavement is there and clear; null otherwise.

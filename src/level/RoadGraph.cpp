@@ -38,7 +38,8 @@ bool RoadGraph::Build(std::string& error) {
         if (!byName.emplace(n.name, static_cast<int>(i)).second)
             return error = "two junctions are named '" + n.name + "'", false;
         for (float t : n.phaseTimes)
-            if (!(t > 0)) return error = "junction '" + n.name + "' has a light phase that is not positive", false;
+            if (!(t > 0))
+                return error = "junction '" + n.name + "' has a light phase that is not positive", false;
         if (!(n.clearTime >= 0)) return error = "junction '" + n.name + "' has a negative clearTime", false;
     }
     for (size_t i = 0; i < lanes.size(); ++i) {
@@ -46,7 +47,8 @@ bool RoadGraph::Build(std::string& error) {
         const std::string name = "lane '" + (l.name.empty() ? std::to_string(i) : l.name) + "'";
         auto from = byName.find(l.from), to = byName.find(l.to);
         if (from == byName.end())
-            return error = name + " runs from junction '" + l.from + "', which the graph does not have", false;
+            return error = name + " runs from junction '" + l.from + "', which the graph does not have",
+                   false;
         if (to == byName.end())
             return error = name + " runs to junction '" + l.to + "', which the graph does not have", false;
         if (l.points.size() < 2) return error = name + " needs at least two points", false;
@@ -63,8 +65,8 @@ bool RoadGraph::Build(std::string& error) {
         if (!(l.speedLimit > 0)) return error = name + " has a speed limit that is not positive", false;
         const RoadNode& end = nodes[to->second];
         if (l.phase >= static_cast<int>(end.phaseTimes.size()) || (l.phase < 0 && l.phase != -1))
-            return error = name + " waits for phase " + std::to_string(l.phase) + " of junction '" + end.name +
-                           "', which has " + std::to_string(end.phaseTimes.size()),
+            return error = name + " waits for phase " + std::to_string(l.phase) + " of junction '" +
+                           end.name + "', which has " + std::to_string(end.phaseTimes.size()),
                    false;
         starts.push_back(from->second);
         ends.push_back(to->second);
@@ -95,6 +97,18 @@ glm::vec3 RoadGraph::DirectionAt(int lane, float distance) const {
     const std::vector<glm::vec3>& pts = lanes[lane].points;
     const size_t i = Segment(lane, std::clamp(distance, 0.0f, lengths[lane].back()));
     return glm::normalize(pts[i + 1] - pts[i]);
+}
+
+float RoadGraph::DistanceTo(int lane, const glm::vec3& point) const {
+    const glm::vec2 p(point.x, point.z);
+    float best = 1e30f;
+    const std::vector<glm::vec3>& pts = lanes[lane].points;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const glm::vec2 a(pts[i].x, pts[i].z), b(pts[i + 1].x, pts[i + 1].z);
+        const float t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        best = std::min(best, glm::length(p - (a + (b - a) * t)));
+    }
+    return best;
 }
 
 bool RoadGraph::IsGreen(int lane, double time) const {

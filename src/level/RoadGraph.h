@@ -55,6 +55,8 @@ public:
     const std::vector<int>& LanesAfter(int lane) const { return leaving[ends[lane]]; }
     int FromNode(int lane) const { return starts[lane]; }
     int ToNode(int lane) const { return ends[lane]; }
+    // How near a lane's centre line comes to a point, on the ground.
+    float DistanceTo(int lane, const glm::vec3& point) const;
     // Whether a car at the end of `lane` may cross into its junction at game time `time`.
     bool IsGreen(int lane, double time) const;
     static void Describe(TypeInfo<RoadGraph>& t);

@@ -16,11 +16,11 @@ class RoadGraph;
 // horn and drives on.
 class TrafficCar : public Component {
 public:
-    int32_t lane = -1;     // the lane it drives
-    float distance = 0;    // metres along it; past its end the car is crossing into `nextLane`
-    int32_t nextLane = -1; // -1 at a dead end: the car stops there and is done
-    float gap = 6.0f;      // metres kept between bumpers at a standstill
-    float braking = 3.5f;  // comfortable deceleration, metres per second squared
+    int32_t lane = -1;      // the lane it drives
+    float distance = 0;     // metres along it; past its end the car is crossing into `nextLane`
+    int32_t nextLane = -1;  // -1 at a dead end: the car stops there and is done
+    float gap = 6.0f;       // metres kept between bumpers at a standstill
+    float braking = 3.5f;   // comfortable deceleration, metres per second squared
     float hornPause = 2.0f; // seconds it stands after a knock
     Hook<> onHorn;
 
@@ -31,7 +31,11 @@ public:
     bool IsDone() const { return done; }
     // Standing for the player's car or the hero this many seconds without a move: its spawner takes it off.
     float StuckForPlayer() const { return stuckForPlayer; }
+    // Standing this many seconds though its light is green (or it has none): jammed.
+    float Stuck() const { return stuck; }
     CarController* Car() const;
+    // A lane the player's car stands or crawls beside (picking up, parking): traffic takes other ways.
+    static bool PlayerHolds(const RoadGraph& graph, int lane);
     // Every traffic car enabled now.
     static const std::vector<TrafficCar*>& All();
     static void Describe(TypeInfo<TrafficCar>& t);
@@ -46,6 +50,7 @@ private:
     Ref<RoadGraph> graph;
     float targetSpeed = 0;
     float stuckForPlayer = 0;
+    float stuck = 0;
     double hornUntil = -1;
     bool done = false;
     glm::vec3 Along(float ahead) const; // the point `ahead` metres on along its way
@@ -53,6 +58,12 @@ private:
     void Advance();
     float ObstacleAhead(float range, bool& player) const;
     void ChooseNext();
+    // The lanes it crosses `node` between, if it is in that junction or bound to enter it now.
+    bool Crossing(int node, int& in, int& out) const;
+    bool JunctionBusy() const;
+    int prevLane = -1;
+    bool hasRoom = false; // on the lane past the junction ahead
+    bool cleared = false; // may cross the junction ahead: it has claimed it
 };
 
 } // namespace dp

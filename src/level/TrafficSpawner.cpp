@@ -8,7 +8,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Renderers.h"
@@ -21,9 +20,10 @@
 namespace dp {
 
 namespace {
-constexpr const char* kWheels[] = {"Wheels/FrontLeft", "Wheels/FrontRight", "Wheels/RearLeft", "Wheels/RearRight"};
+constexpr const char* kWheels[] = {"Wheels/FrontLeft", "Wheels/FrontRight", "Wheels/RearLeft",
+                                   "Wheels/RearRight"};
 constexpr float kRideHeight = 0.6f; // the car's origin above the road, on its wheels
-constexpr int kTries = 6;          // spots tried a look
+constexpr int kTries = 6;           // spots tried a look
 
 GameObject* Part(const GameObject& root, const char* path) {
     Transform* t = root.transform.Find(path);
@@ -51,6 +51,7 @@ int TrafficSpawner::CarsInView() const {
 
 void TrafficSpawner::OnCreate() {
     instance = Ref<TrafficSpawner>(this);
+    ambient::Seed(seed);
 }
 
 void TrafficSpawner::OnDestroy() {
@@ -93,7 +94,8 @@ void TrafficSpawner::Refresh() {
         const glm::vec3 at = car->transform().position();
         const float d = ambient::FlatDistance(at, focus);
         const bool seen = ambient::InView(at, 3.0f, viewDistance);
-        if (car->IsDone() || (d > removeDistance && !seen) || car->StuckForPlayer() > yieldTime)
+        if (car->IsDone() || (d > removeDistance && !seen) || car->StuckForPlayer() > yieldTime ||
+            (car->Stuck() > jamTime && !seen))
             gone.push_back(car);
         else
             inView += d < viewDistance;
@@ -104,11 +106,13 @@ void TrafficSpawner::Refresh() {
     }
     if (inView >= carsInView) return;
     for (int i = 0; i < kTries; ++i) {
-        const int lane = Random::Range(0, graph->LaneCount());
-        const float at = Random::Range(0.0f, graph->LaneLength(lane));
+        const int lane = ambient::Range(0, graph->LaneCount());
+        const float at = ambient::Range(0.0f, graph->LaneLength(lane));
         const glm::vec3 p = graph->PointAt(lane, at);
         const float d = ambient::FlatDistance(p, focus);
-        if (d < spawnDistanceMin || d > spawnDistanceMax || ambient::InView(p, 3.0f, viewDistance)) continue;
+        if (d < spawnDistanceMin || d > spawnDistanceMax || ambient::InView(p, 3.0f, viewDistance) ||
+            TrafficCar::PlayerHolds(*graph, lane))
+            continue;
         if (Spawn(lane, at)) return; // one a look, so they do not arrive in a crowd
     }
 }
@@ -120,7 +124,7 @@ GameObject* TrafficSpawner::Spawn(int lane, float at) {
     if (!IsClear(p, dir) || bodies.empty()) return nullptr;
 
     std::string error;
-    const std::string& body = bodies[Random::Range(0, static_cast<int>(bodies.size()))];
+    const std::string& body = bodies[ambient::Range(0, static_cast<int>(bodies.size()))];
     GameObject* model = InstantiatePrefab(body, gameObject()->scene(), error);
     if (!model) {
         Log::Error("TrafficSpawner: " + error);
@@ -148,7 +152,7 @@ GameObject* TrafficSpawner::Spawn(int lane, float at) {
         t->SetParent(&go->transform, false);
     Engine::Get().DestroyImmediate(model);
     if (auto* paint = shell->GetComponent<MeshRenderer>(); paint && !colours.empty())
-        paint->material.color = colours[Random::Range(0, static_cast<int>(colours.size()))];
+        paint->material.color = colours[ambient::Range(0, static_cast<int>(colours.size()))];
 
     auto* rb = go->AddComponent<Rigidbody>();
     rb->mass = 1100;
@@ -180,6 +184,7 @@ GameObject* TrafficSpawner::Spawn(int lane, float at) {
 void TrafficSpawner::Describe(TypeInfo<TrafficSpawner>& t) {
     t.Field("roadGraph", &TrafficSpawner::roadGraph);
     t.Field("carsInView", &TrafficSpawner::carsInView);
+    t.Field("seed", &TrafficSpawner::seed);
     t.Field("viewDistance", &TrafficSpawner::viewDistance);
     t.Field("spawnDistanceMin", &TrafficSpawner::spawnDistanceMin);
     t.Field("spawnDistanceMax", &TrafficSpawner::spawnDistanceMax);
@@ -187,6 +192,7 @@ void TrafficSpawner::Describe(TypeInfo<TrafficSpawner>& t) {
     t.Field("spacing", &TrafficSpawner::spacing);
     t.Field("playerClearance", &TrafficSpawner::playerClearance);
     t.Field("yieldTime", &TrafficSpawner::yieldTime);
+    t.Field("jamTime", &TrafficSpawner::jamTime);
     t.Field("checkInterval", &TrafficSpawner::checkInterval);
     t.Field("carMaxSpeed", &TrafficSpawner::carMaxSpeed);
     t.Field("bodies", &TrafficSpawner::bodies);

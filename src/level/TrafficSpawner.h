@@ -13,20 +13,22 @@ class TrafficCar;
 
 // Keeps a steady number of ambient cars about the player: places new ones on lanes within a ring around the
 // player, out of the camera's sight and clear of every car and person, and takes away those that are far
-// off and out of sight, done at a dead end, or long stood in the player's way.
+// off and out of sight, done at a dead end, long stood in the player's way, or jammed out of sight.
 class TrafficSpawner : public Component {
 public:
     static inline Ref<TrafficSpawner> instance;
     Ref<RoadGraph> roadGraph; // the scene's graph when unset
     int32_t carsInView = 8;
+    int32_t seed = 1; // of the ambient life's own choices, so a scene's traffic comes the same way each time
     float viewDistance = 80.0f;     // a car nearer than this counts as in view
     float spawnDistanceMin = 25.0f; // the ring new cars are placed in
     float spawnDistanceMax = 90.0f;
     float removeDistance = 110.0f;
-    float spacing = 14.0f;        // metres from any other car a new one keeps
+    float spacing = 14.0f; // metres from any other car a new one keeps
     float playerClearance = 20.0f;
-    float yieldTime = 6.0f;       // seconds a car stands in the player's way before it is taken away
-    float checkInterval = 0.25f;  // seconds between the spawner's looks
+    float yieldTime = 3.0f;      // seconds a car stands in the player's way before it is taken away
+    float jamTime = 8.0f;        // seconds a car out of sight stands in a jam before it is taken away
+    float checkInterval = 0.25f; // seconds between the spawner's looks
     float carMaxSpeed = 16.0f;
     std::vector<std::string> bodies{"world/CarCityHatch", "world/CarSportCoupe", "world/CarPoliceCruiser",
                                     "world/CarArmoredVan"};
