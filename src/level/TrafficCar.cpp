@@ -10,6 +10,7 @@
 #include "platform/packages/CarController.h"
 #include "platform/packages/OnFootCharacter.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace dp {
 
@@ -238,6 +239,7 @@ float TrafficCar::ObstacleAhead(float range, bool& player) const {
 void TrafficCar::OnPhysicsStep() {
     CarController* car = Car();
     if (!car || !graph || lane < 0 || lane >= graph->LaneCount()) return;
+    if (const auto* rb = GetComponent<Rigidbody>()) lastVelocity = rb->velocity;
     Advance();
     const float speed = car->Speed();
     const float length = graph->LaneLength(lane);
@@ -270,7 +272,7 @@ void TrafficCar::OnPhysicsStep() {
     bool forPlayer = false;
     const float across =
         nextLane >= 0 && beforeLine && !cleared ? toLine + ConnectorLength() + gap + 2 * kCarReach : 0;
-    const float range = std::max({12.0f, speed * speed / (2 * braking) + gap + 6.0f, across + 1.0f});
+    const float range = std::max({12.0f, speed * speed / (2 * braking) + gap + 9.0f, across + 1.0f});
     const float clear = ObstacleAhead(range, forPlayer);
     hasRoom = clear > across;
     if (nextLane < 0) {
@@ -290,7 +292,7 @@ void TrafficCar::OnPhysicsStep() {
                 cleared = true;
         }
     }
-    if (clear < range) stopWithin(clear - gap * 0.5f);
+    if (clear < range) stopWithin(clear - gap);
     if (Time::time < hornUntil) want = 0;
     const CarController* live = CarController::Live();
     const float toPlayer =
@@ -314,7 +316,10 @@ void TrafficCar::OnPhysicsStep() {
 }
 
 void TrafficCar::OnContactEnter(Collision& contact) {
-    if (!contact.rigidbody || glm::length(contact.relativeVelocity) < 1.5f) return;
+    // Contacts are read after the step has solved them, so a knock shows as the jolt it gave the car.
+    const auto* rb = GetComponent<Rigidbody>();
+    const float jolt = rb ? glm::length(rb->velocity - lastVelocity) : 0.0f;
+    if (!contact.rigidbody || (glm::length(contact.relativeVelocity) < 1.5f && jolt < 0.8f)) return;
     if (Time::time < hornUntil) return;
     hornUntil = Time::time + hornPause;
     Log::Info(gameObject()->name + " is struck by " +

@@ -52,6 +52,7 @@ private:
     float stuckForPlayer = 0;
     float stuck = 0;
     double hornUntil = -1;
+    glm::vec3 lastVelocity{0.0f}; // at the start of the step
     bool done = false;
     glm::vec3 Along(float ahead) const; // the point `ahead` metres on along its way
     float ConnectorLength() const;
