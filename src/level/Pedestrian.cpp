@@ -111,7 +111,8 @@ void Pedestrian::OnUpdate() {
         plan.clear();
     }
     glm::vec3 away;
-    if (CarComing(away)) {
+    // A look round for cars ten times a second is soon enough to step aside at a walk.
+    if (now >= nextLook && (nextLook = now + 0.1, CarComing(away))) {
         agent->ResetPath();
         aside = away;
         asideUntil = now + kAsideTime;

@@ -33,6 +33,7 @@ private:
     std::vector<glm::vec3> plan; // the places it walks to next, in order, the second a crossing
     bool crossingNext = false;
     double asideUntil = 0;
+    double nextLook = 0;
     glm::vec3 aside{0.0f};
     int stepsAside = 0;
     void NextPlace(NavMeshAgent& agent);

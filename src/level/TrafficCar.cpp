@@ -28,6 +28,7 @@ constexpr float kPlayerRoom = 9.0f;  // metres from a lane's line the player's c
 constexpr float kPlayerBerth = 0.9f; // metres more room it leaves the player than anyone else
 constexpr float kNearPlayer = 15.0f; // within this of the player's car it creeps
 constexpr float kCreep = 4.0f;
+constexpr int kSweepEvery = 4;      // physics steps between its sweeps
 constexpr float kSweep = 7.0f;      // metres ahead of its bumper it sweeps for anything in the way
 constexpr float kRideHeight = 0.6f; // the car's origin above the lane's line
 constexpr glm::vec2 kCarHalf{0.95f, 2.2f}, kPersonHalf{0.35f, 0.35f};
@@ -63,6 +64,7 @@ const std::vector<TrafficCar*>& TrafficCar::All() {
 
 void TrafficCar::OnEnable() {
     Enabled().push_back(this);
+    sweepIn = static_cast<int>(gameObject()->CreationIndex() % kSweepEvery); // not all in one step
 }
 
 void TrafficCar::OnDisable() {
@@ -70,7 +72,8 @@ void TrafficCar::OnDisable() {
 }
 
 CarController* TrafficCar::Car() const {
-    return GetComponent<CarController>();
+    if (!car) car = Ref<CarController>(GetComponent<CarController>());
+    return car.get();
 }
 
 void TrafficCar::Begin(RoadGraph& g, int l, float at) {
@@ -100,14 +103,24 @@ void TrafficCar::ChooseNext() {
     if (ways.empty()) ways = held;
     if (ways.empty()) ways = graph->LanesAfter(lane);
     if (!ways.empty()) nextLane = ways[ambient::Range(0, static_cast<int>(ways.size()))];
+    ShapeBend();
+}
+
+// The bend across the junction ahead, worked out once a lane: it is asked for many times a step.
+void TrafficCar::ShapeBend() {
+    bendLength = 0;
+    if (nextLane < 0) return;
+    const float length = graph->LaneLength(lane);
+    bendFrom = graph->PointAt(lane, length);
+    bendTo = graph->PointAt(nextLane, 0);
+    bendCorner = Corner(bendFrom, graph->DirectionAt(lane, length), bendTo, graph->DirectionAt(nextLane, 0));
+    bendLength = (glm::length(bendCorner - bendFrom) + glm::length(bendTo - bendCorner) +
+                  glm::length(bendTo - bendFrom)) *
+                 0.5f;
 }
 
 float TrafficCar::ConnectorLength() const {
-    if (nextLane < 0) return 0;
-    const glm::vec3 a = graph->PointAt(lane, graph->LaneLength(lane)), b = graph->PointAt(nextLane, 0);
-    const glm::vec3 c =
-        Corner(a, graph->DirectionAt(lane, graph->LaneLength(lane)), b, graph->DirectionAt(nextLane, 0));
-    return (glm::length(c - a) + glm::length(b - c) + glm::length(b - a)) * 0.5f;
+    return bendLength;
 }
 
 glm::vec3 TrafficCar::Along(float ahead) const {
@@ -115,11 +128,8 @@ glm::vec3 TrafficCar::Along(float ahead) const {
     float d = distance + ahead;
     if (d <= length || nextLane < 0) return graph->PointAt(lane, d);
     d -= length;
-    const float bend = ConnectorLength();
-    if (d >= bend) return graph->PointAt(nextLane, d - bend);
-    const glm::vec3 a = graph->PointAt(lane, length), b = graph->PointAt(nextLane, 0);
-    const glm::vec3 c = Corner(a, graph->DirectionAt(lane, length), b, graph->DirectionAt(nextLane, 0));
-    return Bend(a, c, b, d / bend);
+    if (d >= bendLength) return graph->PointAt(nextLane, d - bendLength);
+    return Bend(bendFrom, bendCorner, bendTo, d / bendLength);
 }
 
 // Finds where along its way the car is now: the nearest of a few points around the last place.
@@ -202,9 +212,11 @@ float TrafficCar::ObstacleAhead(float range, bool& player) const {
         consider(p->transform(), kPersonHalf, false);
     player = false;
     float nearest = range;
-    // Whatever else stands on its way close ahead (a car left in the road, a crate): one sweep of a ball the
-    // car's width from its bumper towards where it steers.
-    {
+    // Whatever else stands on its way close ahead (a car left in the road, a crate): a ball the car's width
+    // swept from its bumper towards where it steers, every few steps (its answer moves with the car between).
+    if (--sweepIn <= 0) {
+        sweepIn = kSweepEvery;
+        sweepHit = -1;
         const glm::vec3 up(0, 0.45f, 0),
             from = transform().position() + up + transform().forward() * (kCarReach - 0.8f);
         const glm::vec3 to = Along(kCarReach + kSweep) + glm::vec3(0, kRideHeight, 0) + up;
@@ -212,11 +224,15 @@ float TrafficCar::ObstacleAhead(float range, bool& player) const {
         if (glm::length(to - from) > 0.1f &&
             Physics::SphereCast(from, 0.8f, glm::normalize(to - from), glm::length(to - from), hit,
                                 gameObject()) &&
-            hit.rigidbody && !hit.gameObject()->GetComponentInParent<TrafficCar>() &&
-            hit.distance < nearest) {
-            nearest = hit.distance;
-            player = hit.gameObject()->CompareTag("Player"); // the player's car, left standing in the road
+            hit.rigidbody && !hit.gameObject()->GetComponentInParent<TrafficCar>()) {
+            sweepHit = hit.distance + distance;
+            sweepPlayer =
+                hit.gameObject()->CompareTag("Player"); // the player's car, left standing in the road
         }
+    }
+    if (sweepHit >= 0 && sweepHit - distance < nearest) {
+        nearest = std::max(0.0f, sweepHit - distance);
+        player = sweepPlayer;
     }
     if (things.empty()) return nearest;
     for (float ahead = kSampleStep; ahead <= range + kCarReach; ahead += kSampleStep) {

@@ -56,6 +56,13 @@ private:
     bool done = false;
     glm::vec3 Along(float ahead) const; // the point `ahead` metres on along its way
     float ConnectorLength() const;
+    void ShapeBend();
+    glm::vec3 bendFrom{0.0f}, bendCorner{0.0f}, bendTo{0.0f};
+    float bendLength = 0;
+    mutable Ref<CarController> car;
+    mutable int sweepIn = 0;
+    mutable float sweepHit = -1; // where along its lane the last sweep met something; -1: nothing
+    mutable bool sweepPlayer = false;
     void Advance();
     float ObstacleAhead(float range, bool& player) const;
     void ChooseNext();
