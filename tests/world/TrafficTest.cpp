@@ -1,4 +1,5 @@
 #include "level/Pedestrian.h"
+#include "level/PedestrianSpawner.h"
 #include "level/RoadGraph.h"
 #include "level/TrafficCar.h"
 #include "level/TrafficSpawner.h"
@@ -17,8 +18,8 @@ namespace {
 struct Road {
     RoadGraph* graph = nullptr;
     TrafficSpawner* spawner = nullptr;
-    explicit Road(std::vector<float> phases = {}) {
-        WorldTest::Ground(80);
+    explicit Road(std::vector<float> phases = {}, bool ground = true) {
+        if (ground) WorldTest::Ground(80);
         GameObject* go = GameObject::Create("Roads");
         go->SetActive(false);
         graph = go->AddComponent<RoadGraph>();
@@ -175,6 +176,67 @@ TEST_F(Traffic, ASelfDrivenCarTakesNoKeysAndIsNeverTheLiveCar) {
     Seconds(2);
     EXPECT_LT(std::abs(car->Car()->Speed()), 0.2f);
     EXPECT_FALSE(CarController::Live());
+}
+
+// The road between two pavements, with the navigation mesh over them.
+class Pavements : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        for (float x : {-17.5f, 17.5f})
+            Box("Pavement", {x, -0.5f, 0}, {25, 1, 160})->AddComponent<NavMeshArea>();
+        Box("Street", {0, -0.5f, 0}, {10, 1, 160})->AddComponent<NavMeshArea>()->area = NavArea::Road;
+        Frames(1);
+        std::string error;
+        ASSERT_TRUE(NavMesh::Build(&error)) << error;
+        GameObject* go = GameObject::Create("People");
+        walkers = go->AddComponent<PedestrianSpawner>();
+        walkers->peopleInView = 0; // the tests place them
+    }
+    void TearDown() override {
+        NavMesh::Clear();
+        WorldTest::TearDown();
+    }
+    PedestrianSpawner* walkers = nullptr;
+};
+
+TEST_F(Pavements, PeopleArePlacedOnThePavementOnlyAndWalkIt) {
+    EXPECT_FALSE(walkers->Spawn({0, 0, 10})) << "not on the road";
+    GameObject* person = walkers->Spawn({-12, 0, 10});
+    ASSERT_TRUE(person);
+    auto* walker = person->GetComponent<Pedestrian>();
+    ASSERT_TRUE(walker);
+    walker->crossChance = 0;
+    const glm::vec3 start = person->transform.position();
+    float nearestRoad = 99;
+    for (int i = 0; i < 40; ++i) {
+        Seconds(0.5);
+        nearestRoad = std::min(nearestRoad, std::abs(person->transform.position().x) - 5.0f);
+    }
+    EXPECT_GT(glm::length(person->transform.position() - start), 2.0f) << "out walking";
+    EXPECT_GT(nearestRoad, -0.3f) << "never out on the road without a crossing";
+    EXPECT_FALSE(walkers->Spawn(person->transform.position())) << "not into someone";
+}
+
+TEST_F(Pavements, APersonInACarsWayStepsAsideAndTheCarBrakesForThem) {
+    Road road({}, false);
+    GameObject* person = walkers->Spawn({-6, 0, 0});
+    ASSERT_TRUE(person);
+    auto* walker = person->GetComponent<Pedestrian>();
+    walker->walkSpeed = 0;                       // standing there
+    walker->carWatch = -100;                     // and not looking, for now
+    person->transform.SetPosition({2.5f, 0, 0}); // stepped off the kerb into the northbound lane
+    Ref<TrafficCar> car(road.Place(0, 20));      // 34 m south, coming
+    ASSERT_TRUE(car);
+    Seconds(6);
+    EXPECT_LT(std::abs(car->Car()->Speed()), 0.5f) << "it stops for someone in the road";
+    EXPECT_LT(At(car.get()).z, -2.3f - 0.35f) << "short of them";
+    walker->carWatch = 40; // it sees the standing car now; one moving at it is what sends it aside
+    car->Car()->gameObject()->GetComponent<Rigidbody>()->velocity = {0, 0, 3};
+    Frames(2);
+    EXPECT_EQ(walker->StepsAside(), 1);
+    Seconds(1);
+    EXPECT_GT(std::abs(person->transform.position().x - 2.5f), 1.8f) << "out of the car's way";
 }
 
 } // namespace
