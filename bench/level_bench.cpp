@@ -8,13 +8,16 @@
 // - what the street's sounds (the taxi's engine and tyres, the city's ambience) add to that frame (under 5
 // %);
 // - the frame and the load with the city at 1, 2, 4 and 8 times its size (copies made by
-//   make_city_copies.py in a scratch folder), which should grow no faster than the city.
+//   make_city_copies.py in a scratch folder), which should grow no faster than the city;
+// - a frame of the level running with 20 ambient cars driving and 30 people walking (under 0.25 ms), and the
+//   frame with 10, 20, 40 and 80 cars.
 
 #include <benchmark/benchmark.h>
 #include "GoalSummary.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -29,6 +32,11 @@
 #include "level/ArrowRotation.h"
 #include "level/GameplaySceneManager.h"
 #include "level/LocationManager.h"
+#include "level/Pedestrian.h"
+#include "level/PedestrianSpawner.h"
+#include "level/RoadGraph.h"
+#include "level/TrafficCar.h"
+#include "level/TrafficSpawner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
@@ -254,6 +262,9 @@ CarController* StartRideScene() {
         std::fprintf(stderr, "level_bench: %s\n", error.c_str());
         std::exit(1);
     }
+    // The taxi is put back to the lane's start again and again, through whatever stands there: no ambient
+    // cars in its way here (the traffic rows measure them).
+    if (TrafficSpawner::instance) TrafficSpawner::instance->carsInView = 0;
     Engine::Get().Frame(1.0 / 60.0);
     // The first story level is on: its pick-up bay with the passenger waiting there and its dialogue.
     GameObject* car = Engine::Get().FindPath("Car");
@@ -329,6 +340,66 @@ void BM_StreetSoundsInARideFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StreetSoundsInARideFrame)->Unit(benchmark::kMillisecond)->Iterations(9);
 
+// The level running with `cars` ambient cars placed along the lanes (a few metres apart, a lane after
+// another) and `people` walking on the pavements, left to drive a few seconds before measuring; the spawners
+// keep those counts.
+bool StartTraffic(int cars, int people, std::string& error) {
+    if (!StartLevel(error)) return false;
+    TrafficSpawner* traffic = TrafficSpawner::instance.get();
+    PedestrianSpawner* walkers = PedestrianSpawner::instance.get();
+    const RoadGraph* graph = RoadGraph::instance.get();
+    if (!traffic || !walkers || !graph)
+        return error = "the gameplay scene has no road graph or spawners", false;
+    traffic->carsInView = cars;
+    traffic->spacing = 5;
+    traffic->playerClearance = 5;
+    traffic->viewDistance = walkers->viewDistance = 500;
+    walkers->peopleInView = people;
+    for (int i = 0, tries = 0; static_cast<int>(TrafficCar::All().size()) < cars && tries < 400;
+         ++i, ++tries) {
+        const int lane = i % graph->LaneCount();
+        traffic->Spawn(lane, std::fmod(2.0f + 5.5f * static_cast<float>(i / graph->LaneCount()),
+                                       graph->LaneLength(lane)));
+    }
+    for (int x = -32; x <= 32 && static_cast<int>(Pedestrian::All().size()) < people; x += 8)
+        for (int z = -32; z <= 32 && static_cast<int>(Pedestrian::All().size()) < people; z += 8)
+            walkers->Spawn(glm::vec3(x, 0, z));
+    for (int i = 0; i < 180; ++i)
+        Engine::Get().Frame(kFrame);
+    if (static_cast<int>(TrafficCar::All().size()) < cars)
+        return error = "only " + std::to_string(TrafficCar::All().size()) + " cars could be placed", false;
+    return true;
+}
+
+void BM_TrafficFrame20CarsAnd30People(benchmark::State& state) {
+    Log::SetConsoleOutput(false);
+    std::string error;
+    if (!StartTraffic(20, 30, error)) return state.SkipWithError(error.c_str());
+    const std::vector<double> seconds = dp::bench::TimeSteps(state, [] { Engine::Get().Frame(kFrame); });
+    if (!LevelStillRuns()) state.SkipWithError("the route or the countdown stopped while measuring");
+    state.counters["ms_per_frame"] = Median(seconds) * 1e3;
+    state.counters["cars"] = static_cast<double>(TrafficCar::All().size());
+    state.counters["people"] = static_cast<double>(Pedestrian::All().size());
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_TrafficFrame20CarsAnd30People)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_TrafficScaling(benchmark::State& state) {
+    Log::SetConsoleOutput(false);
+    for (auto _ : state) {
+        for (int cars : {10, 20, 40, 80}) {
+            std::string error;
+            if (!StartTraffic(cars, 0, error)) return state.SkipWithError(error.c_str());
+            state.counters["ms_" + std::to_string(cars)] = TimeFrames(300);
+        }
+    }
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_TrafficScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 const dp::bench::Goal kGoals[] = {
     {"BM_RideFrameDrivingToTheDropPoint", "ms_per_frame", "gameplay frame during a ride", "ms", 0.25},
     {"BM_GameplayFrameWithCountdownArrowAndRoute", "ms_per_frame", "gameplay frame, level running", "ms",
@@ -340,6 +411,12 @@ const dp::bench::Goal kGoals[] = {
     {"BM_EightParkedCars", "ms_with", "  frame with them", "ms", 0},
     {"BM_StreetSoundsInARideFrame", "extra_pct", "street sounds' share of a ride frame", "%", 5},
     {"BM_StreetSoundsInARideFrame", "us_extra", "  time they add", "us", 0},
+    {"BM_TrafficFrame20CarsAnd30People", "ms_per_frame", "gameplay frame, 20 traffic cars, 30 pedestrians",
+     "ms", 0.25},
+    {"BM_TrafficScaling", "ms_10", "  frame with 10 traffic cars", "ms", 0},
+    {"BM_TrafficScaling", "ms_20", "  frame with 20 traffic cars", "ms", 0},
+    {"BM_TrafficScaling", "ms_40", "  frame with 40 traffic cars", "ms", 0},
+    {"BM_TrafficScaling", "ms_80", "  frame with 80 traffic cars", "ms", 0},
 };
 
 } // namespace

@@ -133,9 +133,56 @@ def parking_spots():
         for prefab, name, (x, z), yaw in SPOTS])
 
 
+# Traffic keeps to the right, 2.5 m off the centre line, from 6 m past one junction to its stop line 6 m short
+# of the next; lights where three or more roads meet, their cycles staggered 4 s a junction.
+JUNCTIONS = {(-40, -40): "SouthWest", (0, -40): "South", (40, -40): "SouthEast", (-40, 0): "West", (0, 0): "Centre",
+             (40, 0): "East", (-40, 40): "NorthWest", (0, 40): "North", (40, 40): "NorthEast"}
+GRID = [-40, 0, 40]
+TRAFFIC_CARS, PEDESTRIANS = 4, 12
+
+
+def roads_at(x, z):
+    return sum((x + dx, z + dz) in JUNCTIONS for dx, dz in [(40, 0), (-40, 0), (0, 40), (0, -40)])
+
+
+def road_graph():
+    nodes, offset = [], 0
+    for z in GRID:
+        for x in GRID:
+            n = {"name": JUNCTIONS[(x, z)], "position": [x, 0, z]}
+            if roads_at(x, z) >= 3:
+                n.update(phaseTimes=[10, 10], offset=offset)
+                offset += 4
+            nodes.append(n)
+
+    def lane(a, b):
+        (ax, az), (bx, bz) = a, b
+        dx, dz = (bx - ax) / 40, (bz - az) / 40
+        rx, rz = dz, -dx  # the driver's right
+        return {"name": JUNCTIONS[a] + "To" + JUNCTIONS[b], "from": JUNCTIONS[a], "to": JUNCTIONS[b],
+                "points": [[ax + dx * 6 + rx * 2.5, 0, az + dz * 6 + rz * 2.5],
+                           [bx - dx * 6 + rx * 2.5, 0, bz - dz * 6 + rz * 2.5]],
+                "width": 4.5, "speedLimit": 11, "phase": (0 if dz == 0 else 1) if roads_at(bx, bz) >= 3 else -1}
+
+    lanes = []
+    for z in GRID:
+        for x0, x1 in [(-40, 0), (0, 40)]:
+            lanes += [lane((x0, z), (x1, z)), lane((x1, z), (x0, z))]
+    for x in GRID:
+        for z0, z1 in [(-40, 0), (0, 40)]:
+            lanes += [lane((x, z0), (x, z1)), lane((x, z1), (x, z0))]
+    return {"type": "RoadGraph", "nodes": nodes, "lanes": lanes}
+
+
+def traffic():
+    return node("Traffic", road_graph(),
+                {"type": "TrafficSpawner", "roadGraph": "City/Traffic", "carsInView": TRAFFIC_CARS},
+                {"type": "PedestrianSpawner", "peopleInView": PEDESTRIANS})
+
+
 def city():
     return node("City", children=[roads(), road_markings(), node("Blocks", children=[block(*b) for b in BLOCKS]),
-                                  walls(), parking_spots()])
+                                  walls(), parking_spots(), traffic()])
 
 
 # ---------------------------------------------------------------- managers and canvas

@@ -71,6 +71,21 @@ def angle_to(heading, d):
     return (a + math.pi) % (2 * math.pi) - math.pi
 
 
+def traffic_allows(g, pos, heading):
+    """The speed the ambient cars ahead leave: a driver keeps behind them and stops short of one across
+    the road, as a player would."""
+    answer = g.ask("print traffic")
+    allowed = 99.0
+    for car in answer.split(", ")[1:]:
+        _, x, z, _ = car.split()
+        dx, dz = float(x) - pos[0], float(z) - pos[2]
+        ahead = dx * heading[0] + dz * heading[1]
+        side = abs(dx * heading[1] - dz * heading[0])
+        if 0 < ahead < 16 and side < 2.6:
+            allowed = min(allowed, max(0.0, (ahead - 6.5) * 0.9))
+    return allowed
+
+
 def drive(g, waypoints, heading, until, cruise=11.0, step=8, max_steps=1500):
     """Steers through waypoints (x, z) at about `cruise` m/s, slower into turns, until `until` holds."""
     last = g.vec("print position Car")
@@ -99,6 +114,7 @@ def drive(g, waypoints, heading, until, cruise=11.0, step=8, max_steps=1500):
             want = min(want, max(3.0, dist * 0.6))
         if abs(a) > 0.6:
             want = min(want, 4.0)
+        want = min(want, traffic_allows(g, pos, heading))
         t = max(-1.0, min(1.0, 0.25 * (want - speed)))
         if t < 0 and speed < 1:
             t = 0

@@ -79,15 +79,16 @@ public:
             error = doc.file + ": expected an object with an \"objects\" array";
             return false;
         }
-        // Beside its objects a scene holds only the note of the script that writes it.
+        // Beside its objects a scene holds only notes: what script writes it, or a hand-written comment.
         for (auto it = doc.json.begin(); it != doc.json.end(); ++it) {
             if (it.key() == "objects") continue;
-            if (it.key() != "generated") {
+            if (it.key() != "generated" && it.key() != "comment") {
                 error = doc.file + ": unknown top-level key \"" + it.key() + "\"";
                 return false;
             }
             if (!it->is_string()) {
-                error = doc.file + ": \"generated\" must be a string saying what writes the file";
+                error =
+                    doc.file + ": \"" + it.key() + "\" must be a string (a note for whoever reads the file)";
                 return false;
             }
         }

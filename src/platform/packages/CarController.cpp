@@ -165,7 +165,7 @@ void CarController::OnDisable() {
 
 CarController* CarController::Live() {
     for (CarController* c : Enabled())
-        if (c->engineRunning) return c;
+        if (c->engineRunning && !c->selfDriven) return c;
     return nullptr;
 }
 
@@ -214,6 +214,13 @@ void CarController::OnPhysicsStep() {
     if (health != shownHealth) ShowDamage(); // set from outside (a scene, the runner)
     if (!engineRunning) {
         throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = appliedThrottle = 0;
+        handbrake = false;
+        return;
+    }
+    if (selfDriven) { // its own driver's controls only, straight to the pedal and the wheel
+        wantThrottle = wantSteer = 0;
+        direct[0] = external[0];
+        direct[1] = external[1];
         handbrake = false;
         return;
     }
@@ -426,6 +433,7 @@ void CarController::Describe(TypeInfo<CarController>& t) {
     t.Field("smoke", &CarController::smoke);
     t.Field("engineRunning", &CarController::engineRunning);
     t.Field("parkingBrake", &CarController::parkingBrake);
+    t.Field("selfDriven", &CarController::selfDriven);
     t.Method("StartEngine", &CarController::StartEngine);
     t.Method("KillEngine", &CarController::KillEngine);
 }

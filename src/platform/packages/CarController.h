@@ -79,6 +79,9 @@ public:
     Ref<GameObject> smoke;             // shown while the car smokes; its CarSmoke, if any, is told how thick
     bool engineRunning = false;
     bool parkingBrake = false; // on when its driver got out; starting the engine lets it off
+    // Driven by code through SetExternalInput alone (an ambient car): the player's keys and overlay never
+    // reach it, and it is never the car being driven.
+    bool selfDriven = false;
 
     void StartEngine();
     void KillEngine();
