@@ -7,6 +7,7 @@
 #include "core/InternetReachability.h"
 #include "core/LoadingManager.h"
 #include "level/LevelManager.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
@@ -53,6 +54,8 @@ void GameplaySceneManager::OnStart() {
 }
 
 void GameplaySceneManager::OnUpdate() {
+    // Whatever else restarts game time (a connection coming back), the level waits for HOW TO PLAY.
+    if (HowToPlayShowing()) Time::timeScale = 0;
     if (check_countDown) TickCountdown();
 }
 
@@ -215,6 +218,7 @@ void GameplaySceneManager::ShowLoadingPanel() {
     SetPanel(ui.instructionPanel, false);
     SetPanel(ui.revivePanel, false);
     SetPanel(ui.busyLoadingPanel, false);
+    SetPanel(ui.tutorialPanel, false);
     SetPanel(uiManager->loadingUi.loadingPanel, true);
 }
 
@@ -238,6 +242,57 @@ void GameplaySceneManager::HideItemSelectionPanel() {
 
 void GameplaySceneManager::SetTutorialPassed() {
     if (GameDataManager::instance) GameDataManager::instance->gameData.tutorialPassed = 1;
+}
+
+std::string GameplaySceneManager::ControlsText(bool touch) {
+    if (touch)
+        return "<b>Stick</b>  walk\n<b>GET IN</b> / <b>GET OUT</b>  the car\n<b>GAS</b> / <b>BRAKE</b>  "
+               "drive, "
+               "reverse\n<b>The arrow buttons</b>  steer\n<b>HAND</b>  handbrake\n<b>II</b>  pause";
+    return "<b>Arrows</b> or <b>WASD</b>  drive and walk\n<b>E</b>  get in or out of the car\n<b>Space</b>  "
+           "handbrake\n<b>H</b>  horn\n<b>II</b> (top right)  pause";
+}
+
+bool GameplaySceneManager::HowToPlayShowing() const {
+    const Panel& panel = uiManager ? uiManager->gameplaySceneUi.tutorialPanel : Panel{};
+    return panel && panel->activeInHierarchy();
+}
+
+bool GameplaySceneManager::HowToPlayDue(int32_t levelIndex) const {
+    return levelIndex == 0 && GameDataManager::instance &&
+           GameDataManager::instance->gameData.tutorialPassed != 1;
+}
+
+void GameplaySceneManager::ShowHowToPlay() {
+    if (!uiManager) return;
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    if (!ui.tutorialPanel || HowToPlayShowing()) return;
+    // The device in use is the one whose press came last: a finger's means the on-screen controls.
+    if (Transform* t = ui.tutorialPanel->transform.Find("Window/Controls"))
+        if (auto* label = t->gameObject()->GetComponent<Label>())
+            label->text = ControlsText(Input::LastPressWasTouch());
+    howToPlayOverPause = ui.pausePanel && ui.pausePanel->activeSelf();
+    SetPanel(ui.pausePanel, false);
+    SetPanel(ui.tutorialPanel, true);
+    Time::timeScale = 0;
+}
+
+void GameplaySceneManager::CloseHowToPlay() {
+    if (!HowToPlayShowing()) return;
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    SetPanel(ui.tutorialPanel, false);
+    AudioManager::Play("click");
+    // Seen is enough: it does not come by itself again, even if this level is left unfinished.
+    if (GameDataManager::instance && GameDataManager::instance->gameData.tutorialPassed != 1) {
+        GameDataManager::instance->gameData.tutorialPassed = 1;
+        GameDataManager::instance->SaveGameData();
+    }
+    if (howToPlayOverPause) {
+        SetPanel(ui.pausePanel, true); // still paused: the pause panel's own buttons go on from here
+    } else {
+        Time::timeScale = 1;
+    }
+    howToPlayOverPause = false;
 }
 
 void GameplaySceneManager::SetGameStoryIntroCutscenePlayed() {
@@ -315,6 +370,8 @@ void GameplaySceneManager::Describe(TypeInfo<GameplaySceneManager>& t) {
     t.Method("ShowItemSelectionPanel", &GameplaySceneManager::ShowItemSelectionPanel);
     t.Method("HideItemSelectionPanel", &GameplaySceneManager::HideItemSelectionPanel);
     t.Method("SetTutorialPassed", &GameplaySceneManager::SetTutorialPassed);
+    t.Method("ShowHowToPlay", &GameplaySceneManager::ShowHowToPlay);
+    t.Method("CloseHowToPlay", &GameplaySceneManager::CloseHowToPlay);
     t.Method("SetGameStoryIntroCutscenePlayed", &GameplaySceneManager::SetGameStoryIntroCutscenePlayed);
     t.Method("CheckInternetReachability", &GameplaySceneManager::CheckInternetReachability);
     t.Method("SubmitFeedback", &GameplaySceneManager::SubmitFeedback);

@@ -71,6 +71,14 @@ public:
     void ShowItemSelectionPanel();
     void HideItemSelectionPanel();
     void SetTutorialPassed();
+    // HOW TO PLAY: the controls of the device in use and the goal of a ride. The level waits while it shows;
+    // opened from the pause panel it goes back there when closed, else closing it starts play.
+    void ShowHowToPlay();
+    void CloseHowToPlay();
+    bool HowToPlayShowing() const;
+    // Shown by itself once, on the first story level, until the player has closed it (kept in the record).
+    bool HowToPlayDue(int32_t levelIndex) const;
+    static std::string ControlsText(bool touch);
     void SetGameStoryIntroCutscenePlayed();
     void CheckInternetReachability();
     void SubmitFeedback();
@@ -106,6 +114,7 @@ private:
     void TickCountdown();
     void TypeInto(const Ref<Label>& label, const std::string& text, void (GameplaySceneManager::*onDone)());
     int loadingPanelListener = 0;
+    bool howToPlayOverPause = false;
 };
 
 } // namespace dp
