@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
 #include "platform/graphics/Renderers.h"
+#include "platform/packages/VehicleSettings.h"
 #include "platform/packages/VirtualCamera.h"
 #include "ui_effects/TextEffect.h"
 
@@ -244,13 +245,30 @@ void GameplaySceneManager::SetTutorialPassed() {
     if (GameDataManager::instance) GameDataManager::instance->gameData.tutorialPassed = 1;
 }
 
-std::string GameplaySceneManager::ControlsText(bool touch) {
-    if (touch)
-        return "<b>Stick</b>  walk\n<b>GET IN</b> / <b>GET OUT</b>  the car\n<b>GAS</b> / <b>BRAKE</b>  "
-               "drive, "
-               "reverse\n<b>The arrow buttons</b>  steer\n<b>HAND</b>  handbrake\n<b>II</b>  pause";
-    return "<b>Arrows</b> or <b>WASD</b>  drive and walk\n<b>E</b>  get in or out of the car\n<b>Space</b>  "
-           "handbrake\n<b>H</b>  horn\n<b>II</b> (top right)  pause";
+std::string GameplaySceneManager::ControlsText(bool touch, VehicleSettings::MobileController steering) {
+    if (!touch)
+        return "<b>Arrows</b> or <b>WASD</b>  drive and walk\n<b>E</b>  get in or out of the "
+               "car\n<b>Space</b>  "
+               "handbrake\n<b>H</b>  horn\n<b>II</b> (top right)  pause";
+    // The car's buttons are the ones the settings' steering shows.
+    using Steer = VehicleSettings::MobileController;
+    std::string driving;
+    switch (steering) {
+    case Steer::Joystick:
+        driving = "<b>The stick</b>  drive and steer\n";
+        break;
+    case Steer::SteeringWheel:
+        driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>The wheel</b>  steer\n";
+        break;
+    case Steer::Gyro:
+        driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>Tilt the phone</b>  steer\n";
+        break;
+    case Steer::TouchScreen:
+        driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>The arrows</b>  steer\n";
+        break;
+    }
+    return "<b>Stick</b>  walk\n<b>GET IN</b> / <b>GET OUT</b>  the car\n" + driving +
+           "<b>HAND</b>  handbrake\n<b>HORN</b>  horn\n<b>II</b>  pause";
 }
 
 bool GameplaySceneManager::HowToPlayShowing() const {
@@ -258,9 +276,11 @@ bool GameplaySceneManager::HowToPlayShowing() const {
     return panel && panel->activeInHierarchy();
 }
 
-bool GameplaySceneManager::HowToPlayDue(int32_t levelIndex) const {
-    return levelIndex == 0 && GameDataManager::instance &&
-           GameDataManager::instance->gameData.tutorialPassed != 1;
+bool GameplaySceneManager::HowToPlayDue(const std::string& mode, int32_t levelIndex) const {
+    if (!GameDataManager::instance || GameDataManager::instance->gameData.tutorialPassed == 1) return false;
+    // The story teaches on its first level; a player who starts in the open world meets it on the first ride
+    // there, whichever level the record last held.
+    return mode != "story mode" || levelIndex == 0;
 }
 
 void GameplaySceneManager::ShowHowToPlay() {
@@ -270,7 +290,8 @@ void GameplaySceneManager::ShowHowToPlay() {
     // The device in use is the one whose press came last: a finger's means the on-screen controls.
     if (Transform* t = ui.tutorialPanel->transform.Find("Window/Controls"))
         if (auto* label = t->gameObject()->GetComponent<Label>())
-            label->text = ControlsText(Input::LastPressWasTouch());
+            label->text =
+                ControlsText(Input::LastPressWasTouch(), VehicleSettings::Instance().mobileController);
     howToPlayOverPause = ui.pausePanel && ui.pausePanel->activeSelf();
     SetPanel(ui.pausePanel, false);
     SetPanel(ui.tutorialPanel, true);

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 #include "platform/graphics/Material.h"
+#include "platform/packages/VehicleSettings.h"
 
 namespace dp {
 
@@ -76,9 +77,11 @@ public:
     void ShowHowToPlay();
     void CloseHowToPlay();
     bool HowToPlayShowing() const;
-    // Shown by itself once, on the first story level, until the player has closed it (kept in the record).
-    bool HowToPlayDue(int32_t levelIndex) const;
-    static std::string ControlsText(bool touch);
+    // Shown by itself on the first play (the story's first level, or the open world) until the player has
+    // closed it once (kept in the record).
+    bool HowToPlayDue(const std::string& mode, int32_t levelIndex) const;
+    // The controls' text: the keys, or on touch the on-screen buttons the settings' steering shows.
+    static std::string ControlsText(bool touch, VehicleSettings::MobileController steering);
     void SetGameStoryIntroCutscenePlayed();
     void CheckInternetReachability();
     void SubmitFeedback();

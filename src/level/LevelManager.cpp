@@ -95,7 +95,8 @@ void LevelManager::SelectLevel() {
     const bool timed = TimeTrail();
     SetPanel(ui.timerGObj, timed);
     if (timed) StartCountdown();
-    if (GameplaySceneManager::instance && GameplaySceneManager::instance->HowToPlayDue(currentLevelIndex))
+    if (GameplaySceneManager::instance &&
+        GameplaySceneManager::instance->HowToPlayDue(currentMode.modeName, currentLevelIndex))
         GameplaySceneManager::instance->ShowHowToPlay();
 }
 
