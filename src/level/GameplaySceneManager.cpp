@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include "ads/GoogleMobileAdsController.h"
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
 #include "core/InternetReachability.h"
@@ -294,6 +295,8 @@ void GameplaySceneManager::ShowHowToPlay() {
                 ControlsText(Input::LastPressWasTouch(), VehicleSettings::Instance().mobileController);
     howToPlayOverPause = ui.pausePanel && ui.pausePanel->activeSelf();
     SetPanel(ui.pausePanel, false);
+    // Its two columns want the whole screen: the pause panel's MREC gives way until it is back.
+    if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->HideMrecBanner();
     SetPanel(ui.tutorialPanel, true);
     Time::timeScale = 0;
 }
@@ -310,6 +313,7 @@ void GameplaySceneManager::CloseHowToPlay() {
     }
     if (howToPlayOverPause) {
         SetPanel(ui.pausePanel, true); // still paused: the pause panel's own buttons go on from here
+        if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->ShowMrecBanner();
     } else {
         Time::timeScale = 1;
     }
