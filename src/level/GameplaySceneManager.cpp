@@ -56,8 +56,12 @@ void GameplaySceneManager::OnStart() {
 }
 
 void GameplaySceneManager::OnUpdate() {
-    // Whatever else restarts game time (a connection coming back), the level waits for HOW TO PLAY.
-    if (HowToPlayShowing()) Time::timeScale = 0;
+    // Whatever else restarts game time (a connection coming back), the level waits for HOW TO PLAY: the
+    // clock does not take the frame that slipped through either.
+    if (HowToPlayShowing()) {
+        Time::timeScale = 0;
+        return;
+    }
     if (check_countDown) TickCountdown();
 }
 
