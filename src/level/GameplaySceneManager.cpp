@@ -300,7 +300,8 @@ void GameplaySceneManager::ShowHowToPlay() {
     howToPlayOverPause = ui.pausePanel && ui.pausePanel->activeSelf();
     SetPanel(ui.pausePanel, false);
     // Its two columns want the whole screen: the pause panel's MREC gives way until it is back.
-    if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->HideMrecBanner();
+    if (howToPlayOverPause && GoogleMobileAdsController::instance)
+        GoogleMobileAdsController::instance->HideMrecBanner();
     SetPanel(ui.tutorialPanel, true);
     Time::timeScale = 0;
 }
