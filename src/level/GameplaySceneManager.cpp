@@ -319,8 +319,8 @@ void GameplaySceneManager::CloseHowToPlay() {
     if (howToPlayOverPause) {
         SetPanel(ui.pausePanel, true); // still paused: the pause panel's own buttons go on from here
         if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->ShowMrecBanner();
-    } else {
-        Time::timeScale = 1;
+    } else if (!(ui.pausePanel && ui.pausePanel->activeSelf())) {
+        Time::timeScale = 1; // a pause that came up meanwhile keeps the game paused
     }
     howToPlayOverPause = false;
 }

@@ -95,6 +95,13 @@ TEST(HowToPlay, FromThePausePanelItGoesBackThereStillPaused) {
     g.h.Do("run 0.5");
     EXPECT_FALSE(g.Shown(kPanels + "PausePanel"));
     EXPECT_EQ(g.h.Ask("print timescale"), "1");
+
+    // A pause that comes up while it shows keeps the game paused once it is closed.
+    g.h.Do("call LevelManagers GameplaySceneManager ShowHowToPlay");
+    g.CallLm("ShowPausePanel");
+    g.h.Do(kDrive);
+    EXPECT_TRUE(g.Shown(kPanels + "PausePanel/Window/Buttons"));
+    EXPECT_EQ(g.h.Ask("print timescale"), "0");
 }
 
 // A finger's press means the on-screen controls, named as the settings' steering shows them; a key's or the
