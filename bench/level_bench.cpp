@@ -5,6 +5,8 @@
 // - what 8 parked cars add to that frame (under 5 %);
 // - a frame during a ride: the taxi driving with the route shown to its drop point, the countdown running,
 //   the door relays and a bay with its waiting passenger in the scene (under 0.25 ms);
+// - what the street's sounds (the taxi's engine and tyres, the city's ambience) add to that frame (under 5
+// %);
 // - the frame and the load with the city at 1, 2, 4 and 8 times its size (copies made by
 //   make_city_copies.py in a scratch folder), which should grow no faster than the city.
 
@@ -19,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "actors/CarAudio.h"
 #include "actors/PlayerSwitchController.h"
+#include "actors/StreetSounds.h"
 #include "actors/VehiclePlayerManager.h"
 #include "level/LevelManager.h"
 #include "level/ArrowRotation.h"
@@ -295,6 +299,36 @@ BENCHMARK(BM_RideFrameDrivingToTheDropPoint)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The ride's frame with the street's sounds on and off, in alternate stretches of the same drive.
+void BM_StreetSoundsInARideFrame(benchmark::State& state) {
+    CarController* driver = StartRideScene();
+    Transform& car = driver->transform();
+    auto* carSounds = car.gameObject()->GetComponent<CarAudio>();
+    auto* city = Engine::Get().FindFirst<CitySounds>();
+    if (!carSounds || !city) return state.SkipWithError("the taxi or the city has no sounds");
+    std::vector<double> with, without;
+    for (auto _ : state) {
+        for (bool on : {true, false}) {
+            carSounds->SetEnabled(on);
+            city->SetEnabled(on);
+            std::vector<double> ms;
+            for (int i = 0; i < 240; ++i) {
+                const auto t0 = Clock::now();
+                Engine::Get().Frame(kFrame);
+                ms.push_back(Ms(Clock::now() - t0));
+                if (car.position().x > 35.0f) car.SetPosition(kLaneStart);
+            }
+            (on ? with : without).push_back(Median(ms));
+        }
+    }
+    carSounds->SetEnabled(true);
+    if (!driver->IsEngineRunning() || driver->Speed() < 2.0f) state.SkipWithError("the ride stopped");
+    state.counters["extra_pct"] = (Median(with) / Median(without) - 1.0) * 100.0;
+    state.counters["us_extra"] = (Median(with) - Median(without)) * 1e3;
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_StreetSoundsInARideFrame)->Unit(benchmark::kMillisecond)->Iterations(9);
+
 const dp::bench::Goal kGoals[] = {
     {"BM_RideFrameDrivingToTheDropPoint", "ms_per_frame", "gameplay frame during a ride", "ms", 0.25},
     {"BM_GameplayFrameWithCountdownArrowAndRoute", "ms_per_frame", "gameplay frame, level running", "ms",
@@ -304,6 +338,8 @@ const dp::bench::Goal kGoals[] = {
     {"BM_EightParkedCars", "extra_pct", "8 parked cars' share of a frame", "%", 5},
     {"BM_EightParkedCars", "ms_without", "  frame without them", "ms", 0},
     {"BM_EightParkedCars", "ms_with", "  frame with them", "ms", 0},
+    {"BM_StreetSoundsInARideFrame", "extra_pct", "street sounds' share of a ride frame", "%", 5},
+    {"BM_StreetSoundsInARideFrame", "us_extra", "  time they add", "us", 0},
 };
 
 } // namespace

@@ -353,7 +353,17 @@ def car_controls():
                      face("ui/steering_wheel", [1, 1, 1, 0.6]))]),
             node("JoystickGroup", fill(), children=[joystick()]),
             pad("Handbrake", "HAND", (-570, 110), (160, 160), (1, 0), [0.3, 0.33, 0.42, 0.95]),
-            minimap("Car"), door_button("GetOutCarButton", "GET OUT", "GetOut_Car")])
+            minimap("Car"), door_button("GetOutCarButton", "GET OUT", "GetOut_Car"), horn_button()])
+
+
+def horn_button():
+    # Above BRAKE, in reach of the right thumb; one blast a tap.
+    return instance("ui/Button", "HornButton", overrides={
+        ".": {"RectLayout": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-360, 345],
+                             "sizeDelta": [170, 100]},
+              "Image": {"color": [0.3, 0.33, 0.42, 0.95]},
+              "Button": {"onClick": [call("Car", "VehiclePlayerManager", "SoundHorn")]}},
+        "Label": {"Label": {"text": "HORN"}}})
 
 
 def controls_canvas():

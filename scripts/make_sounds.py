@@ -2,7 +2,9 @@
 """Synthesises the game's sounds into content/audio/ as mono 16-bit 22050 Hz WAV files.
 
 Effects: sfx/click, sfx/gun_reload, sfx/gun_shot, sfx/popup, sfx/count_up and sfx/count_down (a balance
-rising and falling). Music, two seamless four-bar loops per pool:
+rising and falling); the street's: sfx/engine, sfx/tyre_squeal and sfx/city_ambience (seamless loops: every
+partial repeats a whole number of times per loop, and noise is filtered around the loop), sfx/crash_light,
+sfx/crash_medium, sfx/crash_heavy, sfx/door, sfx/horn, sfx/footstep, sfx/pickup_chime and sfx/fare. Music, two seamless four-bar loops per pool:
 music/loading_*, music/menu_*, music/gameplay_*. Everything is made here from oscillators, noise and
 envelopes with a fixed seed, so running it again writes the same files (a test runs it into a scratch folder
 and compares). Standard library only.
@@ -327,6 +329,168 @@ def make_count_down():
     return t
 
 
+# ---------------------------------------------------------------- the street
+
+def looped_noise(n, cutoff, rng, passes=1):
+    """White noise through one-pole low-passes run around the loop twice, so the end meets the start."""
+    buf = [rng.uniform(-1.0, 1.0) for _ in range(n)]
+    a = lowpass_coefficient(cutoff)
+    for _ in range(passes):
+        y = 0.0
+        for lap in range(2):
+            out = []
+            for x in buf:
+                y += a * (x - y)
+                out.append(y)
+        buf = out
+    return buf
+
+
+def make_engine():
+    """A four-cylinder idle-to-mid rumble at pitch 1 (the game raises the pitch with the revs): a 55 Hz
+    firing note and its harmonics, lumpy from cylinder to cylinder, with a little breathy intake noise. The
+    loop is 20 firing periods of exactly 400 samples."""
+    n = 8000
+    base = RATE / n  # every partial is a whole multiple of this, so the loop has no seam
+    rng = random.Random(41)
+    t = Track(n / RATE)
+    harmonics = [(20 * k, 0.9 / k ** 0.8, rng.random() * TAU) for k in range(1, 14)]
+    lumps = [(4, 0.18, rng.random() * TAU), (10, 0.12, rng.random() * TAU), (7, 0.08, rng.random() * TAU)]
+    breath = looped_noise(n, 900.0, rng, passes=2)
+    for i in range(n):
+        s = i / RATE
+        v = sum(g * math.sin(TAU * base * m * s + ph) for m, g, ph in harmonics)
+        lump = 1.0 + sum(g * math.sin(TAU * base * m * s + ph) for m, g, ph in lumps)
+        pulse = 0.6 + 0.4 * math.sin(TAU * base * 40 * s) ** 2  # the firing strokes
+        t.buf[i] = math.tanh(0.9 * v * lump) * pulse + 1.5 * breath[i] * pulse
+    t.normalise(0.8)
+    return t
+
+
+def make_tyre_squeal():
+    """A rubber squeal: a wavering tone near 1 kHz over hiss, a half-second loop."""
+    n = RATE // 2
+    base = RATE / n
+    rng = random.Random(43)
+    t = Track(n / RATE)
+    hiss = looped_noise(n, 3000.0, rng)
+    for i in range(n):
+        s = i / RATE
+        tone = math.sin(TAU * base * 480 * s + 3.0 * math.sin(TAU * base * 3 * s))
+        tone += 0.4 * math.sin(TAU * base * 740 * s + 2.0 * math.sin(TAU * base * 5 * s))
+        level = 0.8 + 0.2 * math.sin(TAU * base * 2 * s)
+        t.buf[i] = (0.6 * tone + 0.9 * hiss[i]) * level
+    t.normalise(0.7)
+    return t
+
+
+def make_city_ambience():
+    """A distant city: a low traffic wash that swells and ebbs, and a faint far-off hum. Three seconds."""
+    n = 3 * RATE
+    base = RATE / n
+    rng = random.Random(47)
+    t = Track(n / RATE)
+    wash = looped_noise(n, 350.0, rng, passes=2)
+    hiss = looped_noise(n, 2500.0, rng)
+    for i in range(n):
+        s = i / RATE
+        swell = 0.75 + 0.25 * math.sin(TAU * base * s) + 0.1 * math.sin(TAU * base * 2 * s + 1.3)
+        hum = 0.05 * math.sin(TAU * base * 300 * s) + 0.03 * math.sin(TAU * base * 600 * s)
+        t.buf[i] = wash[i] * 3.0 * swell + 0.15 * hiss[i] + hum
+    t.normalise(0.5)
+    return t
+
+
+def thump(rng, length, low, high, decay, level):
+    """A hit: a falling low sine and a burst of dark noise."""
+    out, phase, y = [], 0.0, 0.0
+    a = lowpass_coefficient(high)
+    for i in range(int(length * RATE)):
+        s = i / RATE
+        f = low + 2.0 * low * math.exp(-s * 35.0)
+        phase += f / RATE
+        y += a * (rng.uniform(-1, 1) - y)
+        out.append((math.sin(TAU * phase) + 1.2 * y) * math.exp(-s * decay) * level)
+    return out
+
+
+def make_crash(strength):
+    """Crashes by how hard: 0 a bump, 1 a dent, 2 a smash with metal and glass."""
+    rng = random.Random(53 + strength)
+    length = (0.35, 0.6, 1.0)[strength]
+    t = Track(length, loop=False)
+    t.add(0.0, thump(rng, length, (90.0, 70.0, 55.0)[strength], (700.0, 1400.0, 2500.0)[strength],
+                     (18.0, 10.0, 6.0)[strength], 1.0))
+    if strength >= 1:
+        t.add(0.01, metal_hit(rng, length - 0.05, (410.0, 655.0, 1020.0), 0.5))
+    if strength == 2:
+        for k in range(9):
+            t.add(0.05 + 0.04 * k + rng.uniform(0, 0.03),
+                  bell(rng.uniform(2500.0, 4200.0), 0.3, 0.12 * (1.0 - k / 10)))
+    t.normalise((0.6, 0.75, 0.9)[strength])
+    t.fade(0.05)
+    return t
+
+
+def make_door():
+    """A car door shutting: the latch's click, then the thud of the body."""
+    rng = random.Random(59)
+    t = Track(0.4, loop=False)
+    t.add(0.0, metal_hit(rng, 0.06, (1900.0, 2700.0), 0.5))
+    t.add(0.03, thump(rng, 0.35, 75.0, 600.0, 16.0, 1.0))
+    t.normalise(0.8)
+    t.fade(0.04)
+    return t
+
+
+def make_horn():
+    """A car horn: two reedy notes a minor third apart, half a second."""
+    t = Track(0.5, loop=False)
+    a = lowpass_coefficient(2200.0)
+    for f in (415.0, 494.0):
+        dt, phase, y, out = f / RATE, 0.0, 0.0, []
+        for i in range(t.n):
+            y += a * (square(phase, dt, 0.4) - y)
+            out.append(y * 0.4 * adsr(i / RATE, 0.42, 0.015, 0.05, 0.9, 0.06))
+            phase = (phase + dt) % 1.0
+        t.add(0.0, out)
+    t.normalise(0.75)
+    return t
+
+
+def make_footstep():
+    """A shoe on pavement: a soft low tap and a scuff."""
+    rng = random.Random(61)
+    t = Track(0.14, loop=False)
+    t.add(0.0, thump(rng, 0.14, 110.0, 1800.0, 40.0, 1.0))
+    t.normalise(0.6)
+    t.fade(0.02)
+    return t
+
+
+def make_pickup_chime():
+    """Someone is aboard: a friendly two-note rise."""
+    t = Track(0.9, loop=False)
+    t.add(0.0, bell(midi(79), 0.8, 0.45))  # G5
+    t.add(0.13, bell(midi(84), 0.75, 0.5))  # C6
+    t.normalise(0.7)
+    t.fade(0.05)
+    return t
+
+
+def make_fare():
+    """The fare paid: a till's bell over a spill of coins."""
+    rng = random.Random(67)
+    t = Track(1.0, loop=False)
+    for k in range(7):
+        t.add(k * 0.05 + rng.uniform(0, 0.02), bell(rng.uniform(3000.0, 4600.0), 0.25, 0.18))
+    t.add(0.3, bell(midi(91), 0.7, 0.5))  # G6
+    t.add(0.3, bell(midi(96), 0.7, 0.3))  # C7
+    t.normalise(0.75)
+    t.fade(0.05)
+    return t
+
+
 # ---------------------------------------------------------------- music
 
 def chord_tones(root, kind):
@@ -472,6 +636,17 @@ SOUNDS = {
     "sfx/popup": make_popup,
     "sfx/count_up": make_count_up,
     "sfx/count_down": make_count_down,
+    "sfx/engine": make_engine,
+    "sfx/tyre_squeal": make_tyre_squeal,
+    "sfx/city_ambience": make_city_ambience,
+    "sfx/crash_light": lambda: make_crash(0),
+    "sfx/crash_medium": lambda: make_crash(1),
+    "sfx/crash_heavy": lambda: make_crash(2),
+    "sfx/door": make_door,
+    "sfx/horn": make_horn,
+    "sfx/footstep": make_footstep,
+    "sfx/pickup_chime": make_pickup_chime,
+    "sfx/fare": make_fare,
     "music/loading_calm": make_loading_calm,
     "music/loading_pulse": make_loading_pulse,
     "music/menu_sunrise": make_menu_sunrise,

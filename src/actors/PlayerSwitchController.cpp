@@ -1,5 +1,8 @@
 #include "actors/PlayerSwitchController.h"
 #include <algorithm>
+#include "actors/CarAudio.h"
+#include "actors/FootstepAudio.h"
+#include "actors/StreetSounds.h"
 #include "actors/VehiclePlayerManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -24,6 +27,10 @@ void SetMapPresence(GameObject* body, bool value) {
     if (!body) return;
     if (auto* cam = body->GetComponent<MinimapCamera>()) cam->SetEnabled(value);
     if (auto* item = body->GetComponent<MapItem>()) item->SetEnabled(value);
+}
+
+void ShutDoor(GameObject* car) {
+    if (auto* audio = car ? car->GetComponent<CarAudio>() : nullptr) audio->Door();
 }
 
 void ShowOnMinimap(const Ref<MinimapView>& view, GameObject* body) {
@@ -93,6 +100,10 @@ void PlayerProperties::Describe(Fields& f) {
 }
 
 void PlayerSwitchController::OnStart() {
+    if (!GetComponent<CitySounds>()) gameObject()->AddComponent<CitySounds>();
+    if (GameObject* hero = characterPlayerProperties.player.get();
+        hero && !hero->GetComponent<FootstepAudio>())
+        hero->AddComponent<FootstepAudio>();
     // The car stays in the world whichever body is live.
     if (carController) carController->gameObject()->SetActive(true);
     if (GameObject* cam = vehiclePlayerProperties.playerCam.get()) carCamera = cam->GetComponent<CarCamera>();
@@ -159,13 +170,16 @@ void PlayerSwitchController::ShowGetInButton() {
 
 void PlayerSwitchController::GetIn_Car() {
     SwitchToVehicle();
+    ShutDoor(vehiclePlayerProperties.player.get());
     onCarEnterEvent.Invoke();
 }
 
 void PlayerSwitchController::GetOut_Car() {
     SwitchToCharacter();
     // No room to get out: still driving, so nothing was left.
-    if (currentPlayerState == PlayerState::Character) onCarExitEvent.Invoke();
+    if (currentPlayerState != PlayerState::Character) return;
+    ShutDoor(vehiclePlayerProperties.player.get());
+    onCarExitEvent.Invoke();
 }
 
 void PlayerSwitchController::SetRcc_Player(GameObject* _ref) {

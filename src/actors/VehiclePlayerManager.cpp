@@ -1,5 +1,6 @@
 #include "actors/VehiclePlayerManager.h"
 #include <algorithm>
+#include "actors/CarAudio.h"
 #include "core/GameDataManager.h"
 #include "core/UI.h"
 #include "level/GameplaySceneManager.h"
@@ -89,12 +90,17 @@ void VehiclePlayerManager::OnCreate() {
 
 void VehiclePlayerManager::OnStart() {
     carController = Ref<CarController>(GetComponent<CarController>());
+    if (!GetComponent<CarAudio>()) gameObject()->AddComponent<CarAudio>();
     // The seated passenger wears what the waiting figures of this run wear.
     if (GameplaySceneManager* gsm = GameplaySceneManager::instance.get()) {
         GameplaySceneManager::Dress(femaleBottomSkinnedMeshRenderer, gsm->currentFemaleBottomMaterial);
         GameplaySceneManager::Dress(femaleTopSkinnedMeshRenderer, gsm->currentFemaleTopMaterial);
     }
     if (body) body->transform.localPosition = normalPos;
+}
+
+void VehiclePlayerManager::SoundHorn() {
+    if (auto* audio = GetComponent<CarAudio>()) audio->Horn();
 }
 
 void VehiclePlayerManager::OnTriggerEnter(Collider& other) {
@@ -234,6 +240,7 @@ void VehiclePlayerManager::Describe(TypeInfo<VehiclePlayerManager>& t) {
     t.Field("pickUpWalker", &VehiclePlayerManager::pickUpWalker);
     t.Field("dropWalker", &VehiclePlayerManager::dropWalker);
 
+    t.Method("SoundHorn", &VehiclePlayerManager::SoundHorn);
     t.Method("PlayPassengerPickDropCutscene", &VehiclePlayerManager::PlayPassengerPickDropCutscene);
     t.Method("StopVehicle", &VehiclePlayerManager::StopVehicle);
     t.Method("SetDragForce", &VehiclePlayerManager::SetDragForce);

@@ -56,6 +56,8 @@ public:
     void inParkingSlot(bool _condition);
     void StopCutscene();
     void SetDriverAboard(bool aboard);
+    // The horn button: the car's horn sounds while it is driven.
+    void SoundHorn();
     // The passenger is getting in or out: from the door press until the cutscene's length has passed.
     bool IsRideCutscenePlaying() const;
 

@@ -106,6 +106,8 @@ TEST(AudioManager, MusicSwitchesPoolsAcrossSceneLoads) {
     h.Do("run 7");
     ASSERT_EQ(h.Ask("print scene"), "gameplay");
     playing = Playing(h);
+    // The street's own ambience plays under the music there.
+    std::erase(playing, "CityAmbience");
     ASSERT_EQ(playing.size(), 1u);
     EXPECT_TRUE(InPool(audio.gameplaySound, playing[0])) << playing[0];
 

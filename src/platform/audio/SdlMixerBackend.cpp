@@ -66,8 +66,12 @@ Mix_Chunk* SdlMixerBackend::Clip(const std::string& path) {
     return clips[path] = chunk;
 }
 
+float SdlMixerBackend::ChunkPitch(float pitch) {
+    return std::clamp(std::round(pitch * 100.0f) / 100.0f, 0.1f, 4.0f);
+}
+
 Mix_Chunk* SdlMixerBackend::Chunk(const AudioClipInfo& clip, float pitch) {
-    pitch = std::clamp(std::round(pitch * 100.0f) / 100.0f, 0.1f, 4.0f);
+    pitch = ChunkPitch(pitch);
     Mix_Chunk* base = Clip(clip.path);
     if (!base || pitch == 1.0f) return base;
     const std::string key = clip.path + "@" + std::to_string(pitch);
@@ -131,19 +135,30 @@ void SdlMixerBackend::Play(uint64_t voice, const AudioClipInfo& clip, const Voic
     const int channel = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
     if (channel < 0) return; // every channel busy: the sound is dropped, as a phone would
     // The channel may have belonged to a voice whose sound ended; it is this voice's now.
-    std::erase_if(channels, [channel](auto& v) { return v.second == channel; });
-    channels[voice] = channel;
+    std::erase_if(channels, [channel](auto& v) { return v.second.channel == channel; });
+    channels[voice] = Sounding{channel, clip, ChunkPitch(s.pitch), s.loop};
     Mix_Volume(channel, Volume(s.gain));
 }
 
 void SdlMixerBackend::Change(uint64_t voice, const VoiceSettings& s) {
-    if (auto it = channels.find(voice); open && it != channels.end()) Mix_Volume(it->second, Volume(s.gain));
+    auto it = channels.find(voice);
+    if (!open || it == channels.end()) return;
+    Sounding& now = it->second;
+    // SDL_mixer cannot bend a playing chunk: a loop takes the copy at its new pitch. A clip that does not
+    // loop is short, and ends at the pitch it began with; a paused channel keeps its chunk until it runs.
+    if (now.loop && ChunkPitch(s.pitch) != now.pitch && Mix_Playing(now.channel) &&
+        !Mix_Paused(now.channel)) {
+        if (Mix_Chunk* chunk = Chunk(now.clip, s.pitch);
+            chunk && Mix_PlayChannel(now.channel, chunk, -1) >= 0)
+            now.pitch = ChunkPitch(s.pitch);
+    }
+    Mix_Volume(now.channel, Volume(s.gain));
 }
 
 void SdlMixerBackend::Stop(uint64_t voice) {
     auto it = channels.find(voice);
     if (it == channels.end()) return;
-    if (open) Mix_HaltChannel(it->second);
+    if (open) Mix_HaltChannel(it->second.channel);
     channels.erase(it);
 }
 
@@ -157,7 +172,7 @@ void SdlMixerBackend::SetPaused(bool paused) {
 
 bool SdlMixerBackend::IsSounding(uint64_t voice) const {
     auto it = channels.find(voice);
-    return open && it != channels.end() && Mix_Playing(it->second);
+    return open && it != channels.end() && Mix_Playing(it->second.channel);
 }
 
 void SdlMixerBackend::Reset() {

@@ -10,7 +10,8 @@ namespace dp {
 
 // Sound on the desktop through SDL_mixer: one mixer channel per sounding voice. SDL_mixer has no pitch
 // control, so a clip played at another pitch is resampled, and the copy kept while it sounds or is among the
-// latest few: a game that plays hundreds of pitches keeps a bounded store of them.
+// latest few: a game that plays hundreds of pitches keeps a bounded store of them. A looping voice whose
+// pitch changes (an engine following its revs) goes on at the new pitch from the top of its loop.
 class SdlMixerBackend : public AudioBackend {
 public:
     // Resampled copies beyond those sounding are dropped, the longest unused first, past this many bytes.
@@ -47,7 +48,14 @@ private:
     std::map<std::string, PitchedCopy> pitched; // resampled copies, by path and pitch
     size_t pitchedBytes = 0;
     uint64_t uses = 0;
-    std::map<uint64_t, int> channels; // voice -> mixer channel
+    struct Sounding {
+        int channel = -1;
+        AudioClipInfo clip;
+        float pitch = 1.0f; // as the chunk on the channel was made
+        bool loop = false;
+    };
+    static float ChunkPitch(float pitch);
+    std::map<uint64_t, Sounding> channels; // voice -> what it plays on which mixer channel
 };
 
 } // namespace dp

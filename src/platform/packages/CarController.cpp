@@ -155,7 +155,7 @@ void CarController::OnEnable() {
 
 void CarController::OnDisable() {
     std::erase(Enabled(), this);
-    throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
+    throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = appliedThrottle = 0;
     handbrake = false;
 }
 
@@ -208,14 +208,14 @@ uint64_t CarController::WheelRaysCast() const {
 
 void CarController::OnPhysicsStep() {
     if (!engineRunning) {
-        throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
+        throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = appliedThrottle = 0;
         handbrake = false;
         return;
     }
     // While a cutscene has the screen the driver cannot see the road: the controls are let go and the car
     // is brought to a stop where it is.
     if (Cutscene::OwnsCamera()) {
-        throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = 0;
+        throttle = steer = wantThrottle = wantSteer = direct[0] = direct[1] = appliedThrottle = 0;
         handbrake = true;
         return;
     }
@@ -239,6 +239,7 @@ void CarController::Control(float dt) {
     // The runner's own controls go straight through, as its recorded drives were made with them.
     const float t = driven ? std::clamp(throttle + direct[0], -1.0f, 1.0f) : 0.0f;
     const float s = driven ? std::clamp(steer + direct[1], -1.0f, 1.0f) : 0.0f;
+    appliedThrottle = t;
     const float speed = ray->getCurrentSpeedKmHour() / 3.6f;
     // Standing means not moving at all: a car sliding sideways along a wall is not held on its brakes.
     const bool standing = std::abs(speed) < 0.3f && ray->getRigidBody()->getLinearVelocity().length() < 0.5f;

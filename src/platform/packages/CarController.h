@@ -96,6 +96,8 @@ public:
     float SteerInput() const { return wantSteer; }
     float Throttle() const { return throttle; }
     float Steer() const { return steer; }
+    // The pedal as it acts on the car this step, whoever holds it (the runner's straight controls too).
+    float AppliedThrottle() const { return appliedThrottle; }
     float SteerAngle() const { return steerAngle; } // degrees the front wheels are turned now
     float SteerLock() const;                        // degrees of full lock at the car's speed now
     int WheelsOnGround() const;
@@ -136,6 +138,7 @@ private:
     float throttle = 0, steer = 0;         // the controls as shaped
     float wantThrottle = 0, wantSteer = 0; // as held this step
     float direct[2] = {0, 0};              // the runner's controls this step, not shaped
+    float appliedThrottle = 0;
     bool handbrake = false;
     float external[2] = {0, 0};
     float driver[2] = {0, 0};
