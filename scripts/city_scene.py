@@ -35,12 +35,17 @@ def wall(name, pos, scale):
 
 
 def roads():
+    # An avenue is laid a stretch at a time, junction middle to junction middle (the ends out to the kerb of
+    # the ring): one box across the whole city leaves a car's wheels sinking through it.
     pieces = []
-    span = 2 * L.EXTENT
+    last = len(L.ROAD_LINES) - 2
     for k, z in enumerate(L.ROAD_LINES):
-        pieces.append(node(L.AVENUES[k].replace(" ", ""), renderer("cube", dict(
-            ASPHALT, mainTextureScale=[span // 6, 2])), {"type": "BoxCollider"}, position=(0, ROAD_Y, z),
-            scale=(span, 0.2, L.ROAD_WIDTH)))
+        for i in range(last + 1):
+            x0 = L.ROAD_LINES[i] - (L.HALF_ROAD if i == 0 else 0)
+            x1 = L.ROAD_LINES[i + 1] + (L.HALF_ROAD if i == last else 0)
+            pieces.append(node(L.AVENUES[k].replace(" ", "") + str(i), renderer("cube", dict(
+                ASPHALT, mainTextureScale=[(x1 - x0) // 6, 2])), {"type": "BoxCollider"},
+                position=((x0 + x1) / 2, ROAD_Y, z), scale=(x1 - x0, 0.2, L.ROAD_WIDTH)))
     for k, x in enumerate(L.ROAD_LINES):
         for j in range(L.BLOCKS_EACH_WAY):
             z = L.ROAD_LINES[j] + L.ROAD_SPACING / 2
