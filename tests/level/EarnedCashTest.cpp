@@ -68,7 +68,7 @@ TEST(EarnedCash, AnOpenWorldFareShowsWhatItPaidOverTheNextRide) {
     ASSERT_TRUE(l.DriveIntoBay());
     l.h.Do("click " + kPanels + "DoorButton");
     l.h.Do("run 4.1");
-    l.h.Do("move Car 17.5 0.6 36.7");
+    l.h.Do("move Car 46.5 0.6 4.5");
     l.h.Do("frames 3");
     EXPECT_FALSE(l.Shown(kPanels + "FarePaid"));
     l.h.Do("click " + kPanels + "DoorButton");
