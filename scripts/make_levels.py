@@ -13,7 +13,7 @@ import math
 import os
 import sys
 
-from scenegen import call, show
+from scenegen import call, instance, show
 
 LM = "LevelManagers"
 STORY_PATH = LM + "/StoryMode"
@@ -36,6 +36,7 @@ PLACES = [
     ("Shops", "Shops", (-3.3, -25), 180),
 ]
 PLACE = {name: (x, z) for name, _, (x, z), _ in PLACES}
+YAW = {name: yaw for name, _, _, yaw in PLACES}
 ROAD_LINES = (-40, 0, 40)  # x of the streets, z of the avenues
 
 # The city's bays the levels name: pick-up bays (a fare waits there) and drop-off bays, by place.
@@ -48,7 +49,7 @@ DROP = {"Hotel": "FinishPoint", "Library": "FinishLibrary", "Park": "FinishPark"
 
 PERSONS = {
     "marge": "Marge, dispatch", "sam": "Sam", "rosa": "Rosa", "okafor": "Prof. Okafor", "vance": "Mr. Vance",
-    "kim": "Mr. Kim", "lena": "Lena", "eddie": "Eddie",
+    "kim": "Mr. Kim", "lena": "Lena", "eddie": "Eddie", "gus": "Gus", "duarte": "Mayor Duarte",
 }
 
 # ---------------------------------------------------------------- the story
@@ -67,7 +68,7 @@ STORY = [
          ("marge", "Rosa is waiting outside the garage on Mid Avenue. Follow the blue line on your map."),
          ("sam", "Pull into the yellow bay, open the door, easy."),
          ("marge", "Then take her to the Hotel up on North Avenue. And don't scratch the paint!")],
-     "shot": ((-6, 6, 3), (4, 2.4, -0.5), "pick")},
+     "shot": ((-6, 6, 3), (4, 2.4, -0.5))},
     {"time": 160, "reward": 150,
      "route": [("pick", "East Street", "Pick up Professor Okafor on East Street"),
                ("drop", "Library", "The professor is due at the Library")],
@@ -76,7 +77,7 @@ STORY = [
          ("sam", "The one who recites poetry at red lights?"),
          ("okafor", "I heard that, young man! East Street, by the offices. I have a lecture at the Library."),
          ("sam", "On my way, Professor. Before the sonnets start.")],
-     "shot": ((41, 8, 2), (39, 2.6, 12), "pick")},
+     "shot": ((41, 8, 2), (39, 2.6, 12))},
     {"time": 180, "reward": 200, "courier": 1,
      "route": [("parcel", (0, -15), "Parcel 1 of 3: Mid Street, south"),
                ("parcel", (-20, -40), "Parcel 2 of 3: South Avenue"),
@@ -90,7 +91,7 @@ STORY = [
          ("vance", "And then me. I am finishing my picnic in the Park, and my board meeting at the Offices does "
                    "not wait."),
          ("sam", "Parcels, then the Park, then the Offices. Got it.")],
-     "shot": ((8, 8, -4), (4, 3, -10), "Parcel1")},
+     "shot": ((8, 8, -4), (4, 3, -10))},
     {"time": 200, "reward": 250, "pin": 427,
      "route": [("keypad", "Tower", "Mr. Kim is locked in the Tower: walk to the gate keypad on West Street"),
                ("pick", "Tower", "The gate is open! Pick up Mr. Kim on West Street"),
@@ -101,7 +102,7 @@ STORY = [
          ("marge", "There's a keypad beside the gate on West Street. The code is 0427."),
          ("sam", "Zero, four, two, seven. Got it."),
          ("kim", "Please hurry. My daughter's birthday party at the Apartments starts without me!")],
-     "shot": ((-43, 6, -2), (-38, 2.2, -9), "Gate")},
+     "shot": ((-43, 6, -2), (-38, 2.2, -9))},
     {"time": 240, "reward": 400,
      "route": [("possessed", "South Avenue", "A possessed man is blocking South Avenue. Drive up to him, gently!"),
                ("pick", "South Avenue", "He is free! Pick up Lena on South Avenue"),
@@ -119,7 +120,143 @@ STORY = [
          ("sam", "Let it go. The city is big enough for all of us."),
          ("eddie", "...Huh? Where am I? I feel... lighter. Sorry about the shouting."),
          ("lena", "He's himself again! Wait for me, I'm coming out.")],
-     "shot": ((-16, 6, -42), (-24, 2.2, -39), "Possessed")},
+     "shot": ((-16, 6, -42), (-24, 2.2, -39))},
+    # From here the routes cross more of town, the limits leave less to spare, and the mechanisms combine.
+    {"reward": 450,
+     "route": [("pick", "Hotel", "Rosa is waiting under the Hotel's canopy on North Avenue"),
+               ("drop", "Shops", "Take Rosa to the Shops on Mid Street")],
+     "dialogue": [
+         ("rosa", "Sam! Remember me? Your very first fare. I'm the Hotel's concierge, and I need the Shops."),
+         ("sam", "Rosa! Of course. Same careful driving as last time."),
+         ("rosa", "Good, because the whole Hotel is talking about you. The Golden Kerb is on Saturday."),
+         ("marge", "The city's prize for the best taxi firm. Vance Motors has won it six years running."),
+         ("rosa", "Not this year, I'd say. Now hurry, the florist closes at noon!")]},
+    {"reward": 500,
+     "route": [("parcel", (0, -20), "Parcel 1 of 4: Mid Street, south"),
+               ("parcel", (20, -40), "Parcel 2 of 4: South Avenue, by the Apartments"),
+               ("parcel", (40, -20), "Parcel 3 of 4: East Street, south"),
+               ("parcel", (20, 40), "Parcel 4 of 4: North Avenue, by the Hotel"),
+               ("pick", "Mid Avenue", "All parcels aboard! Pick up Eddie outside the garage on Mid Avenue"),
+               ("drop", "Offices", "Eddie has a job interview at the Offices")],
+     "dialogue": [
+         ("marge", "Four parcels today, Sam, all round the south and east of town."),
+         ("sam", "Then a fare, I hope. Parcels don't tip."),
+         ("marge", "Then a fare. You'll never guess who asked for you by name."),
+         ("eddie", "It's me, Eddie. The one who roared at your cab. I owe you, and I've got a job interview."),
+         ("sam", "No roaring in the back seat, Eddie. Parcels first, then the Offices.")]},
+    {"reward": 550, "pin": 1958,
+     "route": [("keypad", "Library", "The Library's gate is locked: walk to its keypad on Mid Avenue"),
+               ("pick", "Library", "The gate is open! Pick up Professor Okafor at the Library"),
+               ("drop", "Hotel", "The professor's reading is at the Hotel")],
+     "dialogue": [
+         ("okafor", "Young Sam! I read until the Library closed, and the caretaker locked me in."),
+         ("sam", "Again, Professor?"),
+         ("okafor", "The code is the year of my favourite poem: one, nine, five, eight."),
+         ("marge", "He's reading poems at the Hotel tonight. The Golden Kerb judges will be there."),
+         ("sam", "Then we'll arrive in style. One, nine, five, eight.")]},
+    {"reward": 600,
+     "route": [("pick", "Offices", "Mr. Vance is waiting outside the Offices on Mid Avenue"),
+               ("drop", "Tower", "Drive Mr. Vance to the Tower on West Street")],
+     "dialogue": [
+         ("marge", "A fare at the Offices. Sam... it's Mr. Vance. Of Vance Motors."),
+         ("vance", "You gave me a decent ride once. I want to see if it was luck."),
+         ("sam", "And if it wasn't?"),
+         ("vance", "Then I make your boss an offer. Drop Point Taxis, painted grey, under my name."),
+         ("marge", "Over my dead radio. Drive him to the Tower, Sam, and show him how it's done.")]},
+    {"reward": 700,
+     "route": [("possessed", "Park", "Gus is roaring at the cars on North Avenue. Drive up to him, gently!"),
+               ("pick", "Park", "He is calm again! Pick up Lena at the Park"),
+               ("drop", "Apartments", "Take Lena home to the Apartments")],
+     "dialogue": [
+         ("marge", "Sam, it's happening again. North Avenue, by the Park. A man is howling at the traffic."),
+         ("lena", "It's Gus, Mr. Vance's chauffeur! He's frightening the ducks."),
+         ("sam", "Lena? What are you doing out there?"),
+         ("lena", "Waiting for a taxi home, if you can get past him."),
+         ("sam", "I've done this before. Slow and gentle.")],
+     "exorcism": [
+         ("gus", "RRRAAH... grey cabs... only GREY cabs on MY roads..."),
+         ("sam", "Gus, it's only traffic. Nobody's racing you."),
+         ("gus", "Faster... FASTER... he always says faster..."),
+         ("sam", "Then stop for a minute. Breathe. Look at the ducks."),
+         ("gus", "...The ducks. Yes. Sorry. Mr. Vance works me too hard."),
+         ("lena", "He's all right! I'm coming out, Sam.")]},
+    {"reward": 750,
+     "route": [("parcel", (0, 20), "Parcel 1 of 5: Mid Street, north"),
+               ("parcel", (-20, 40), "Parcel 2 of 5: North Avenue, by the Park"),
+               ("parcel", (-40, 20), "Parcel 3 of 5: West Street, north"),
+               ("parcel", (-40, -20), "Parcel 4 of 5: West Street, south"),
+               ("parcel", (-20, -40), "Parcel 5 of 5: South Avenue, by the Shops"),
+               ("pick", "Tower", "All parcels aboard! Pick up Mr. Kim at the Tower"),
+               ("drop", "Library", "Mr. Kim is due at the Library")],
+     "dialogue": [
+         ("marge", "Five parcels on the west side, and the clock is ticking."),
+         ("kim", "And then me, please! My daughter's school play is at the Library."),
+         ("sam", "Mr. Kim! No jammed gates today?"),
+         ("kim", "Not today. But she plays the lead, and the curtain rises whether I am there or not."),
+         ("sam", "Five parcels, then the Tower, then the Library. Hold on to your programme.")]},
+    {"reward": 800, "pin": 2604,
+     "route": [("keypad", "Apartments", "Lena is locked out of the Apartments: walk to the gate keypad"),
+               ("pick", "Apartments", "The gate is open! Pick up Lena at the Apartments"),
+               ("drop", "Hotel", "Lena starts at the Hotel tonight")],
+     "dialogue": [
+         ("lena", "Sam, it's Lena. My first night at the Hotel, and I can't get out of my own building!"),
+         ("sam", "The gate again?"),
+         ("lena", "The new code is two, six, zero, four. The keypad is by the gate on South Avenue."),
+         ("marge", "The Golden Kerb judges check who gets their fares to work on time. No pressure."),
+         ("sam", "Two, six, zero, four. Then the Hotel.")]},
+    {"reward": 900,
+     "route": [("parcel", (-40, 20), "Parcel 1 of 4: West Street, north"),
+               ("parcel", (20, 40), "Parcel 2 of 4: North Avenue, by the Hotel"),
+               ("parcel", (40, -20), "Parcel 3 of 4: East Street, south"),
+               ("parcel", (0, -20), "Parcel 4 of 4: Mid Street, south"),
+               ("possessed", "Mid Avenue", "Mr. Vance is raging on Mid Avenue. Drive up to him, gently!"),
+               ("pick", "Mid Avenue", "He is himself again! Pick up Eddie by the garage on Mid Avenue"),
+               ("drop", "Park", "Eddie wants to walk in the Park")],
+     "dialogue": [
+         ("marge", "Four parcels, Sam, and then Eddie needs a ride from the garage."),
+         ("eddie", "I got the job! And guess who's shouting at cars outside the garage now?"),
+         ("sam", "Not you, I hope."),
+         ("eddie", "Mr. Vance himself. Lost his temper when he heard the judges' shortlist."),
+         ("sam", "Parcels first. Then I'll have a word with him.")],
+     "exorcism": [
+         ("vance", "SIX years... SIX golden kerbs... and a YELLOW cab..."),
+         ("sam", "It's a prize, Mr. Vance. Not the end of the world."),
+         ("vance", "Grey... everything should be GREY..."),
+         ("sam", "Yellow, grey, the city has room for both."),
+         ("vance", "...What am I doing in the road? Good grief. Thank you, Sam."),
+         ("eddie", "Told you she was good. Room for one more?")]},
+    {"reward": 1000, "pin": 5150,
+     "route": [("keypad", "Offices", "The Offices are locked for the night: walk to the keypad on Mid Avenue"),
+               ("pick", "Offices", "The gate is open! Pick up Mr. Vance at the Offices"),
+               ("drop", "Park", "Mr. Vance wants to talk to Marge at the Park")],
+     "dialogue": [
+         ("vance", "Sam, it's Vance. I stayed late to write an apology, and the night guard locked me in."),
+         ("sam", "You? Apologising?"),
+         ("vance", "To your Marge. The code is five, one, five, zero. Please hurry, before I lose my nerve."),
+         ("marge", "I'll be on the bench by the Park's gate. I want to hear this."),
+         ("sam", "Five, one, five, zero. Then the Park.")]},
+    {"reward": 1500,
+     "route": [("parcel", (20, 40), "Parcel 1 of 5: North Avenue, the award's flowers"),
+               ("parcel", (40, -20), "Parcel 2 of 5: East Street, the ribbons"),
+               ("parcel", (20, -40), "Parcel 3 of 5: South Avenue, the trophy stand"),
+               ("parcel", (0, -20), "Parcel 4 of 5: Mid Street, the programmes"),
+               ("parcel", (-40, -20), "Parcel 5 of 5: West Street, the microphone"),
+               ("possessed", "South Avenue", "Gus is blocking South Avenue again. Drive up to him, gently!"),
+               ("pick", "South Avenue", "The road is clear! Pick up Mayor Duarte on South Avenue"),
+               ("drop", "Hotel", "Drive the Mayor to the Golden Kerb at the Hotel")],
+     "dialogue": [
+         ("marge", "Saturday, Sam. The Golden Kerb. Five things for the ceremony still to collect."),
+         ("duarte", "And the Mayor needs a ride to the Hotel. I asked for the best driver in town."),
+         ("sam", "Mayor Duarte! I won't let you down."),
+         ("marge", "Careful on South Avenue. Gus is out there, and he's not been himself."),
+         ("duarte", "Flowers, ribbons, trophy, programmes, microphone. Then me. We start at eight sharp.")],
+     "exorcism": [
+         ("gus", "NO prize... NO yellow... the ceremony must STOP..."),
+         ("sam", "Gus. Mr. Vance said sorry. It's over."),
+         ("gus", "He... said sorry? To a YELLOW cab?"),
+         ("sam", "He did. And you can come to the party."),
+         ("gus", "...A party. I'd like that. I'm sorry, everybody."),
+         ("duarte", "Well handled, driver. Now, to the Hotel!")]},
 ]
 
 
@@ -201,91 +338,159 @@ def courier(path, count, prize):
         "KillCut": [], "SpawnWait": 1.5, "LevelPrize": prize}]}
 
 
+# ---------------------------------------------------------------- placing by a bay
+
+# A level's keypad and possessed man stand where they do beside a bay: their positions are given in the
+# bay's frame (r to its right, the kerb side, f ahead of it) and turned with it, so that they fit any bay.
+def world(bay, r, f):
+    (bx, bz), yaw = bay
+    c, s = {0: (1, 0), 90: (0, 1), 180: (-1, 0), 270: (0, -1)}[yaw % 360]
+    # A whole number is written as one, as a hand-placed position is.
+    return tuple(int(v) if float(v).is_integer() else v for v in (round(bx + r * c + f * s, 3),
+                                                                   round(bz - r * s + f * c, 3)))
+
+
+def at(bay, r, y, f):
+    x, z = world(bay, r, f)
+    return [x, y, z]
+
+
+def turned(bay, rot=(0, 0, 0)):
+    """A part's rotation in a bay's frame; none written for an unturned part by a bay facing north."""
+    yaw = bay[1] % 360
+    if not yaw:
+        return list(rot) if any(rot) else None
+    return [rot[0], (rot[1] + yaw) % 360, rot[2]]
+
+
+def bay_of(place):
+    return PLACE[place], YAW[place]
+
+
+# ---------------------------------------------------------------- the courier's objective sets
+
+# content/objectives/CourierRun.json: the sets the courier levels choose by number. The first two are the
+# first courier level's and the night shift's; each later courier level has a set of its own, one objective a
+# parcel.
+FIRST_SETS = [
+    {"Name": "Courier Run", "Objective": [
+        {"ObjType": 0, "ObjStory": {"StoryText": [t]}, "Wave": []}
+        for t in ["The first parcel waits on West Street.", "The second is on North Avenue, by the park.",
+                  "The last one is on Mid Street."]]},
+    {"Name": "Night Shift", "Objective": [
+        {"ObjType": 0, "ObjStory": {"StoryText": ["Reach the depot."]},
+         "Wave": [{"EnemyData": {"KillType": 2}, "SpawnData": {"SpawnAmount": 3, "KillAmount": 3,
+                                                                "ProgressToSpawn": 40}}]},
+        {"ObjType": 1, "ObjStory": {"StoryText": ["Clear the road."]},
+         "Wave": [{"EnemyData": {"KillType": 1}, "SpawnData": {"SpawnAmount": 5, "KillAmount": 5}}]}]},
+]
+
+
+def courier_levels():
+    return [n + 1 for n, row in enumerate(STORY) if any(stop[0] == "parcel" for stop in row["route"])]
+
+
+def courier_set(n):
+    k = courier_levels().index(n)
+    return 1 if k == 0 else len(FIRST_SETS) + k
+
+
+def objective_sets():
+    sets = list(FIRST_SETS)
+    for n in courier_levels()[1:]:
+        texts = [text for kind, _, text in STORY[n - 1]["route"] if kind == "parcel"]
+        sets.append({"Name": "Level %d parcels" % n, "Objective": [
+            {"ObjType": 0, "ObjStory": {"StoryText": [t]}, "Wave": []} for t in texts]})
+    return {"LevelsObjects": sets}
+
+
 # ---------------------------------------------------------------- the gate keypad
 
-# The keypad sits on a building's wall facing -x; its keys in three columns (going -z) and four rows, each
-# key's number drawn in seven segments. The wall's distance from the bay and the key layout are the Tower's.
-WALL_X = -32.02
-KEY_X, MARK_X = -32.055, -32.09
-KEY_COLUMNS = (-15.84, -16.0, -16.16)
+# The keypad is on the building's wall beside the bay, WALL metres to the bay's right, with a steel gate a
+# little further on; its keys in three columns and four rows, each key's number drawn in seven segments.
+WALL = 4.7
+KEY_COLUMNS = (4.16, 4.0, 3.84)  # f of each column
 KEY_ROWS = (1.625, 1.475, 1.325, 1.175)
 KEYS = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "x", "0"]
 # Each digit's segments in the order they are drawn; a-g clockwise from the top, g across the middle.
 SEGMENTS = {"1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd", "6": "afgedc", "7": "abc",
             "8": "abcdefg", "9": "abcdfg", "0": "abcdef"}
-# (dy, dz, scale) of each segment about its key's centre.
+# (dy, df, scale) of each segment about its key's centre.
 ACROSS, UPRIGHT = (0.006, 0.014, 0.06), (0.006, 0.052, 0.014)
 SEGMENT = {"a": (0.045, 0, ACROSS), "b": (0.0225, -0.03, UPRIGHT), "c": (-0.0225, -0.03, UPRIGHT),
            "d": (-0.045, 0, ACROSS), "e": (-0.0225, 0.03, UPRIGHT), "f": (0.0225, 0.03, UPRIGHT),
            "g": (0, 0, ACROSS)}
 KEY, CLEAR_KEY = [0.85, 0.86, 0.8, 1], [1, 0.8, 0.75, 1]
 MARK, CLEAR_MARK = [0.08, 0.08, 0.1, 1], [0.9, 0.15, 0.1, 1]
+GATE_F = 8.4  # the gate, ahead of the keypad
+KEYPAD_WALK = (-1.5, 6.4)  # where the walker is sent: (r from the wall, f)
 
 
-def z_of(base, d):
-    return base + d if d else base
+def keypad_parts(bay):
+    def p(name, dr, y, f, scale, mat, colour, rot=(0, 0, 0), **kw):
+        return part(name, at(bay, WALL + dr, y, f), scale, "cube", mat, colour, False, turned(bay, rot), **kw)
 
-
-def keypad_parts():
-    parts = [part("Plate", (WALL_X, 1.4, -16.0), (0.04, 0.72, 0.58), "cube", "keypad_plate",
-                  [0.16, 0.17, 0.2, 1], False),
-             part("LedLocked", (-32.05, 1.72, -15.8), (0.03, 0.04, 0.04), "cube", "led_red", [1, 0.15, 0.1, 1],
-                  False),
-             part("LedOpen", (-32.05, 1.72, -15.8), (0.03, 0.04, 0.04), "cube", "led_green", [0.2, 1, 0.3, 1],
-                  False, active=False)]
+    parts = [p("Plate", -0.02, 1.4, 4.0, (0.04, 0.72, 0.58), "keypad_plate", [0.16, 0.17, 0.2, 1]),
+             p("LedLocked", -0.05, 1.72, 4.2, (0.03, 0.04, 0.04), "led_red", [1, 0.15, 0.1, 1]),
+             p("LedOpen", -0.05, 1.72, 4.2, (0.03, 0.04, 0.04), "led_green", [0.2, 1, 0.3, 1], active=False)]
     for n, key in enumerate(KEYS):
-        y, z = KEY_ROWS[n // 3], KEY_COLUMNS[n % 3 if n < 9 else n - 9]
-        parts.append(part(key, (KEY_X, y, z), (0.06, 0.13, 0.13), "cube", "key", CLEAR_KEY if key == "x" else KEY,
-                          False, collider=True))
+        y, f = KEY_ROWS[n // 3], KEY_COLUMNS[n % 3 if n < 9 else n - 9]
+        parts.append(p(key, -0.055, y, f, (0.06, 0.13, 0.13), "key", CLEAR_KEY if key == "x" else KEY,
+                       collider=True))
         if key == "x":  # the clearing key, a red cross
-            parts += [part("Stroke%d" % s, (MARK_X, y, z), (0.006, 0.014, 0.1), "cube", "key_mark", CLEAR_MARK, False,
-                           rot=(45 if s == 0 else -45, 0, 0)) for s in range(2)]
+            parts += [p("Stroke%d" % s, -0.09, y, f, (0.006, 0.014, 0.1), "key_mark", CLEAR_MARK,
+                        (45 if s == 0 else -45, 0, 0)) for s in range(2)]
             continue
         for seg in SEGMENTS[key]:
-            dy, dz, scale = SEGMENT[seg]
-            parts.append(part(seg, (MARK_X, y + dy if dy else y, z_of(z, dz)), scale, "cube", "key_mark", MARK,
-                              False))
+            dy, df, scale = SEGMENT[seg]
+            parts.append(p(seg, -0.09, y + dy if dy else y, f + df if df else f, scale, "key_mark", MARK))
     return parts
 
 
-def keypad(path, pin, ):
+def keypad(path, pin, bay):
     lock, view, gate = path + "/Lock", path + "/KeypadView", path + "/Gate"
     panel = "Canvas/GameplayPanels/KeypadPanel"
+    zone = {"name": "KeypadZone", "position": at(bay, WALL - 1.4, 1, 6.4)}
+    if turned(bay):
+        zone["rotation"] = turned(bay)
+    zone["components"] = [
+        {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2, 2.4]},
+        {"type": "TriggerManager", "tag": "Player", "can_uselater": True,
+         "onEnterEvent": [show(view, True), show(panel, True)],
+         "onExitEvent": [show(view, False), show(panel, False)]}]
     return [
-        {"name": "Keypad", "children": keypad_parts()},
+        {"name": "Keypad", "children": keypad_parts(bay)},
         {"name": "Lock", "components": [{
             "type": "UnlockByPin", "correctPin": pin, "textPin": panel + "/Entry", "cam": "CharacterCamera",
             "unlockByPin": True, "keypadView": view, "onPinMatched": [
                 show(gate, False), show(path + "/Keypad/LedLocked", False), show(path + "/Keypad/LedOpen", True),
                 show(lock, False), NEXT]}]},
-        part("Gate", (-32.06, 1.25, -11.6), (0.06, 2.5, 2.4), "cube", "gate_steel", [0.22, 0.24, 0.27, 1]),
-        part("Lobby", (-32.01, 1.25, -11.6), (0.01, 2.4, 2.3), "cube", "lobby_light", [1, 0.86, 0.55, 1], False),
-        {"name": "KeypadZone", "position": [-33.4, 1, -13.6], "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2, 2.4]},
-            {"type": "TriggerManager", "tag": "Player", "can_uselater": True,
-             "onEnterEvent": [show(view, True), show(panel, True)],
-             "onExitEvent": [show(view, False), show(panel, False)]}]},
-        {"name": "KeypadView", "active": False, "position": [-32.85, 1.4, -16.0], "components": [
+        part("Gate", at(bay, WALL - 0.06, 1.25, GATE_F), (0.06, 2.5, 2.4), "cube", "gate_steel",
+             [0.22, 0.24, 0.27, 1], rot=turned(bay)),
+        part("Lobby", at(bay, WALL - 0.01, 1.25, GATE_F), (0.01, 2.4, 2.3), "cube", "lobby_light",
+             [1, 0.86, 0.55, 1], False, turned(bay)),
+        zone,
+        {"name": "KeypadView", "active": False, "position": at(bay, WALL - 0.85, 1.4, 4.0), "components": [
             {"type": "VirtualCamera", "priority": 50, "fieldOfView": 50, "lookAt": path + "/Keypad/Plate"}]},
     ]
 
 
-# Where the keypad's walker stands, from the Tower's bay: the keypad is placed by its bay's frame.
-KEYPAD_WALK = (-33.5, -13.6)
-
 # ---------------------------------------------------------------- the possessed man
 
-POSSESSED_AT = (-30, -34.3)
+# He stands on the pavement ten metres before the bay, facing the road; he is reached in the kerb lane.
+POSSESSED_AT, POSSESSED_REACH = (2.4, 10), (-0.3, 10)  # (r, f) in the bay's frame
 
 
-def possessed(path):
+def possessed(path, bay):
     man = path + "/Possessed"
     red_eye = [1, 0.1, 0.05, 1]
+    where = at(bay, POSSESSED_AT[0], 0.1, POSSESSED_AT[1])
     return [
-        {"prefab": "world/Passenger", "name": "Possessed", "position": [POSSESSED_AT[0], 0.1, POSSESSED_AT[1]],
-         "rotation": [0, 180, 0], "components": [{"type": "EnemyManager", "goodManHips": "~/GoodManHips",
-                                                  "goodMan_animatorController": "goodMan",
-                                                  "jUTPS_animatorController": "shooter"}],
+        {"prefab": "world/Passenger", "name": "Possessed", "position": where,
+         "rotation": [0, (bay[1] - 90) % 360, 0], "components": [{"type": "EnemyManager",
+                                                                "goodManHips": "~/GoodManHips",
+                                                                "goodMan_animatorController": "goodMan",
+                                                                "jUTPS_animatorController": "shooter"}],
          "children": [
              {"name": "Aura", "children": [
                  part("Glow", (0, 0.95, 0), (1.1, 2.1, 1.1), "sphere", "demon_glow", [0.9, 0.05, 0.05, 0.28], False),
@@ -297,7 +502,7 @@ def possessed(path):
                        "Top": {"ClothingRenderer": {"material": {"name": "demon_top", "color": [0.35, 0.04, 0.05, 1]}}},
                        "Bottom": {"ClothingRenderer": {"material": {"name": "demon_bottom",
                                                                     "color": [0.08, 0.06, 0.06, 1]}}}}},
-        {"name": "HitZone", "position": [POSSESSED_AT[0], 0.1, POSSESSED_AT[1]], "components": [
+        {"name": "HitZone", "position": where, "components": [
             {"type": "SphereCollider", "isTrigger": True, "center": [0, 1, 0], "radius": 5},
             {"type": "TriggerManager", "tag": "Player", "onEnterEvent": [
                 call("Car", "VehiclePlayerManager", "StopVehicle"), call(man, "EnemyManager", "OnHitEnemy"),
@@ -307,71 +512,202 @@ def possessed(path):
 
 # ---------------------------------------------------------------- a level
 
+HAIL = "Taxi! Over here!"
+HAIL_HOOK = {"Hail": {"TriggerManager": {"onEnterEvent": [call(LM, "GameplaySceneManager", "ShowInstructionBanner",
+                                                                HAIL)]}}}
+
+
+def stops(row, kind):
+    return [stop[1] for stop in row["route"] if stop[0] == kind]
+
+
+def bays(n, row):
+    """The level's pick-up and drop-off bays: the city's own where it has one at the place, else the level's."""
+    path = "%s/Level%d" % (STORY_PATH, n)
+    pick, drop = stops(row, "pick")[0], stops(row, "drop")[0]
+    return (SPOTS + PICK_UP[pick] if pick in PICK_UP else path + "/PickUpBay",
+            SPOTS + DROP[drop] if drop in DROP else path + "/DropBay")
+
+
+def own_bays(n, row):
+    out = []
+    for kind, prefab, name, table in (("pick", "world/PickUpSpot", "PickUpBay", PICK_UP),
+                                      ("drop", "world/DropSpot", "DropBay", DROP)):
+        place = stops(row, kind)[0]
+        if place not in table:
+            (x, z), yaw = bay_of(place)
+            out.append(instance(prefab, name, active=False, position=(x, 0, z), rotation=(0, yaw, 0),
+                                overrides=HAIL_HOOK if kind == "pick" else None))
+    return out
+
+
+def next_bay(row, i):
+    """The place of the first pick-up at or after stop i: a keypad or a possessed man stands by its bay."""
+    return bay_of(next(stop[1] for stop in row["route"][i:] if stop[0] == "pick"))
+
+
+def shot(n, row):
+    """The intro's fly-over: the row's own, or one that swoops down behind the first stop."""
+    path = "%s/Level%d" % (STORY_PATH, n)
+    kind = row["route"][0][0]
+    pick_bay = bays(n, row)[0]
+    look = {"pick": pick_bay + "/Passenger", "parcel": path + "/Parcel1", "keypad": path + "/Gate",
+            "possessed": path + "/Possessed"}[kind]
+    if "shot" in row:
+        return row["shot"] + (look,)
+    if kind == "parcel":
+        x, z = row["route"][0][1]
+        return (x + 8, 8, z + 11), (x + 4, 3, z + 5), look
+    bay = next_bay(row, 0)
+    f = POSSESSED_AT[1] if kind == "possessed" else GATE_F if kind == "keypad" else 0
+    return tuple(at(bay, -6, 7, f - 16)), tuple(at(bay, -3, 2.4, f - 7)), look
+
+
 def level_objects(n, row):
     path = "%s/Level%d" % (STORY_PATH, n)
     kinds = [stop[0] for stop in row["route"]]
-    drop = [stop[1] for stop in row["route"] if stop[0] == "drop"][0]
-    children = []
-    if "courier" in row:
-        parcels = [stop[1] for stop in row["route"] if stop[0] == "parcel"]
+    children = own_bays(n, row)
+    if "parcel" in kinds:
+        parcels = stops(row, "parcel")
         children.append(courier(path, len(parcels), row["reward"]))
         children += [parcel(path, i + 1, xz) for i, xz in enumerate(parcels)]
     if "keypad" in kinds:
-        children += keypad(path, row["pin"])
+        children += keypad(path, row["pin"], next_bay(row, kinds.index("keypad")))
     if "possessed" in kinds:
-        children += possessed(path)
+        children += possessed(path, next_bay(row, kinds.index("possessed")))
     children.append(dialogue("Dialogue", row["dialogue"], [show(path + "/Intro", True)]))
     if "exorcism" in row:
         children.append(dialogue("Exorcism", row["exorcism"], [
             call(path + "/Possessed", "EnemyManager", "OnDemonKilled"), NEXT]))
-    start, end, look = row["shot"]
-    pick = [stop[1] for stop in row["route"] if stop[0] == "pick"][0]
-    look = SPOTS + PICK_UP[pick] + "/Passenger" if look == "pick" else path + "/" + look
+    start, end, look = shot(n, row)
     # A courier level's first parcel shows as its intro starts, for the shot to look at.
-    first = [call(path + "/Courier", "LvLManager", "ActivateObj")] if "courier" in row else []
+    first = [call(path + "/Courier", "LvLManager", "ActivateObj")] if "parcel" in kinds else []
     children.append(intro(path, start, end, look, first))
     return {"name": "Level%d" % n, "active": False, "components": [
-        {"type": "RidePlan", "finishTrigger": SPOTS + DROP[drop], "onPassengerAboard": [NEXT]}],
+        {"type": "RidePlan", "finishTrigger": bays(n, row)[1], "onPassengerAboard": [NEXT]}],
         "children": children}
 
 
-def destinations(row):
+def stop_points(row):
+    """Where each stop sends the player, in order."""
     out = []
-    for kind, where, text in row["route"]:
-        if kind == "pick":
-            out.append(destination(text, PLACE[where], [show(SPOTS + PICK_UP[where], True)]))
-        elif kind == "drop":
-            out.append(destination(text, PLACE[where], [show(SPOTS + DROP[where], True)]))
+    for i, (kind, where, _) in enumerate(row["route"]):
+        if kind in ("pick", "drop"):
+            out.append(PLACE[where])
         elif kind == "parcel":
-            out.append(destination(text, where))
+            out.append(where)
         elif kind == "keypad":
-            out.append(destination(text, KEYPAD_WALK))
-        elif kind == "possessed":
-            out.append(destination(text, (POSSESSED_AT[0], -37)))
+            out.append(world(next_bay(row, i), WALL + KEYPAD_WALK[0], KEYPAD_WALK[1]))
+        else:
+            out.append(world(next_bay(row, i), *POSSESSED_REACH))
     return out
+
+
+def destinations(n, row):
+    pick_bay, drop_bay = bays(n, row)
+    out = []
+    for (kind, _, text), point in zip(row["route"], stop_points(row)):
+        events = [show(pick_bay, True)] if kind == "pick" else [show(drop_bay, True)] if kind == "drop" else []
+        out.append(destination(text, point, events))
+    return out
+
+
+# ---------------------------------------------------------------- route lengths and time limits
+
+# The taxi waits on Mid Avenue, west of Mid Street, facing east.
+CAR_START = (-25, -2.5)
+CITY_SPEED = 8.0  # m/s: a fair average through the city's turns and junctions
+# Seconds a stop costs beyond the driving: reading a line of dialogue; the door and the boarding at a pick-up;
+# the door at a drop-off; getting out, walking to the keypad, the code and back at a keypad; the exorcism.
+LINE_SECONDS, INTRO_SECONDS, GET_IN_SECONDS = 3.0, 5.3, 5.0
+STOP_SECONDS = {"pick": 6.0, "drop": 4.0, "parcel": 0.0, "keypad": 30.0, "possessed": 3.0}
+# The share of spare time the limit leaves over the need: generous at first, tight by the last level.
+FIRST_SLACK, LAST_SLACK = 1.8, 1.3
+
+
+def on_road(p):
+    """The road a point is on, as ("x", line) for a street or ("z", line) for an avenue."""
+    x, z = p
+    sx = min(ROAD_LINES, key=lambda v: abs(v - x))
+    az = min(ROAD_LINES, key=lambda v: abs(v - z))
+    return ("x", sx) if abs(sx - x) <= abs(az - z) else ("z", az)
+
+
+def road_distance(a, b):
+    """The shortest way along the road grid's centre lines from a to b (each taken to the road it is on)."""
+    def snap(p):
+        axis, line = on_road(p)
+        return (line, p[1]) if axis == "x" else (p[0], line)
+
+    a, b = snap(a), snap(b)
+    nodes = [a, b] + [(x, z) for x in ROAD_LINES for z in ROAD_LINES]
+    lo, hi = ROAD_LINES[0], ROAD_LINES[-1]
+
+    def neighbours(p):
+        for q in nodes:
+            if q == p:
+                continue
+            same_street = p[0] == q[0] and p[0] in ROAD_LINES and lo <= min(p[1], q[1])
+            same_avenue = p[1] == q[1] and p[1] in ROAD_LINES
+            if same_street or same_avenue:
+                yield q, abs(p[0] - q[0]) + abs(p[1] - q[1])
+
+    best, todo = {a: 0.0}, [a]
+    while todo:
+        todo.sort(key=lambda p: best[p])
+        p = todo.pop(0)
+        for q, d in neighbours(p):
+            if best[p] + d < best.get(q, math.inf):
+                best[q] = best[p] + d
+                todo.append(q)
+    return best[b]
+
+
+def route_length(row):
+    points = [CAR_START] + stop_points(row)
+    return sum(road_distance(p, q) for p, q in zip(points, points[1:]))
+
+
+def need_seconds(row):
+    """The time the level takes at city speed with no mistakes."""
+    lines = len(row["dialogue"]) + len(row.get("exorcism", []))
+    stops_time = sum(STOP_SECONDS[kind] for kind, _, _ in row["route"])
+    return LINE_SECONDS * lines + INTRO_SECONDS + GET_IN_SECONDS + stops_time + route_length(row) / CITY_SPEED
+
+
+def time_limit(n, row):
+    """The row's own limit, or the need with a share of spare time that shrinks down the campaign; rounded up
+    to ten seconds."""
+    if "time" in row:
+        return row["time"]
+    slack = FIRST_SLACK + (LAST_SLACK - FIRST_SLACK) * (n - 1) / (len(STORY) - 1)
+    return int(math.ceil(need_seconds(row) * slack / 10) * 10)
 
 
 def level_entry(n, row):
     path = "%s/Level%d" % (STORY_PATH, n)
     start = [show(path, True), show("Player/WalkPath", True)]
-    if "courier" in row:
-        start.append(call(path + "/Courier", "LvLManager", "SetFreeModeSet", row["courier"]))
+    if "parcel" in [stop[0] for stop in row["route"]]:
+        start.append(call(path + "/Courier", "LvLManager", "SetFreeModeSet", courier_set(n)))
     start += [show(path + "/Dialogue", True), NEXT]
     done = [call(LM, "GameplaySceneManager", "SetTutorialPassed")] if row.get("tutorial") else []
-    return {"levelPrefab": path, "completionTime": row["time"], "reward": row["reward"], "onLevelStart": start,
-            "onLevelComplete": done, "destinations": destinations(row)}
+    return {"levelPrefab": path, "completionTime": time_limit(n, row), "reward": row["reward"],
+            "onLevelStart": start, "onLevelComplete": done, "destinations": destinations(n, row)}
 
 
 # ---------------------------------------------------------------- the open world
 
-# Each fare set: (pick-up places, drop places, welcome line, time, reward, the first destination).
+# Each fare set: (pick-up places, drop places, welcome line, time, reward, the first destination, and the
+# fare: a base and a rate a metre of the way between the bays along the road grid).
+FARE_BASE = 60
 OPEN_WORLD = [
     (["Mid Avenue", "Library", "Tower", "Offices"], ["Hotel", "Park", "Apartments", "Shops"],
-     "Free roam: cruise the city. Fares wait at the yellow bays; each drop-off pays.", 180, 120, "Mid Avenue"),
+     "Free roam: cruise the city. Fares wait at the yellow bays; each pays by the distance.", 180, 120,
+     "Mid Avenue", 1.2),
     (["East Street", "Apartments", "Shops", "Hotel"], ["Library", "Tower", "Offices", "Mid Avenue"],
-     "Free roam: the east side is busy tonight.", 200, 160, "East Street"),
+     "Free roam: the east side is busy tonight.", 200, 160, "East Street", 1.4),
     (["South Avenue", "Park", "Offices", "Tower"], ["Hotel", "Apartments", "Library", "East Street"],
-     "Free roam: long rides across town pay best.", 220, 200, "South Avenue"),
+     "Free roam: long rides across town pay best.", 220, 200, "South Avenue", 1.6),
 ]
 
 
@@ -379,12 +715,13 @@ def open_world():
     return {"name": "OpenWorld", "active": False, "children": [
         {"name": "Level%d" % (n + 1), "active": False, "components": [{
             "type": "OpenWorldRides", "locationManager": LM, "levelManager": LM, "destinationManager": "Car",
-            "pickUpPlaces": picks, "dropPlaces": drops, "welcomeText": welcome}]}
-        for n, (picks, drops, welcome, _, _, _) in enumerate(OPEN_WORLD)]}
+            "pickUpPlaces": picks, "dropPlaces": drops, "welcomeText": welcome, "fareBase": FARE_BASE,
+            "farePerMetre": per_metre}]}
+        for n, (picks, drops, welcome, _, _, _, per_metre) in enumerate(OPEN_WORLD)]}
 
 
 def open_world_entry(n, fares):
-    _, _, _, time, reward, first = fares
+    _, _, _, time, reward, first, _ = fares
     path = LM + "/OpenWorld/Level%d" % n
     return {"levelPrefab": path, "completionTime": time, "reward": reward, "onLevelStart": [
         show(path, True), show("Player/WalkPath", True), show("Canvas/GameplayPanels/Timer", True),
@@ -460,11 +797,13 @@ def prefab():
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                                              "content")
-    out = os.path.join(root, "prefabs", "level", "LevelManagers.json")
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as f:
-        json.dump(prefab(), f, indent=2)
-        f.write("\n")
+    for relative, doc in (("prefabs/level/LevelManagers.json", prefab()),
+                          ("objectives/CourierRun.json", objective_sets())):
+        out = os.path.join(root, relative)
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        with open(out, "w") as f:
+            json.dump(doc, f, indent=2)
+            f.write("\n")
 
 
 if __name__ == "__main__":

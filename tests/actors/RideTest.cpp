@@ -232,6 +232,26 @@ TEST(Rides, AnOpenWorldDropPaysTheRewardAndStartsTheNextRide) {
         EXPECT_EQ(VehiclePlayerManager::IsOpenWorld(mode), open) << mode;
 }
 
+TEST(Rides, AnOpenWorldFarePaysItsBaseAndItsRateAMetreAlongTheGrid) {
+    struct Case {
+        glm::vec3 from, to;
+        int32_t fare;
+    };
+    for (const Case& c : {Case{{10, 0, -3.3f}, {10, 0, -3.3f}, 60},  // no way at all: the base
+                          Case{{10, 0, -3.3f}, {20, 0, 36.7f}, 120}, // 10 east and 40 north
+                          Case{{20, 0, 36.7f}, {10, 0, -3.3f}, 120}, // the same way back
+                          Case{{-20, 0, 0}, {20, 0, -36.7f}, 152},   // 40 + 36.7 m, to the nearest coin
+                          Case{{0, 5, 0}, {0, -5, 0}, 60}})          // height is not distance
+        EXPECT_EQ(OpenWorldRides::Fare(60, 1.2f, c.from, c.to), c.fare);
+    // Each ride carries its own fare, and a longer ride pays more.
+    Level l("open world mode", 0);
+    auto& rides = *l.At("LevelManagers/OpenWorld/Level1")->GetComponent<OpenWorldRides>();
+    EXPECT_EQ(rides.currentFare, OpenWorldRides::Fare(rides.fareBase, rides.farePerMetre,
+                                                      glm::vec3(10, 0, -3.3f), glm::vec3(20, 0, 36.7f)));
+    EXPECT_GT(rides.fareBase, 0);
+    EXPECT_GT(rides.farePerMetre, 0);
+}
+
 TEST(Rides, AHolderWithoutACutsceneStopsTheRideWithOneErrorAndTheGameGoesOn) {
     Level l;
     ASSERT_TRUE(l.DriveIntoBay());
