@@ -633,34 +633,40 @@ def on_road(p):
     return ("x", sx) if abs(sx - x) <= abs(az - z) else ("z", az)
 
 
-def road_distance(a, b):
-    """The shortest way along the road grid's centre lines from a to b (each taken to the road it is on)."""
-    def snap(p):
-        axis, line = on_road(p)
-        return (line, p[1]) if axis == "x" else (p[0], line)
+def snap(p):
+    """A point taken to the centre line of the road it is on."""
+    axis, line = on_road(p)
+    return (line, p[1]) if axis == "x" else (p[0], line)
 
+
+def road_path(a, b):
+    """The shortest way along the road grid's centre lines from a to b: the points it turns at, from a's place
+    on its road to b's."""
     a, b = snap(a), snap(b)
     nodes = [a, b] + [(x, z) for x in ROAD_LINES for z in ROAD_LINES]
-    lo, hi = ROAD_LINES[0], ROAD_LINES[-1]
 
     def neighbours(p):
         for q in nodes:
-            if q == p:
-                continue
-            same_street = p[0] == q[0] and p[0] in ROAD_LINES and lo <= min(p[1], q[1])
-            same_avenue = p[1] == q[1] and p[1] in ROAD_LINES
-            if same_street or same_avenue:
+            if q != p and (p[0] == q[0] and p[0] in ROAD_LINES or p[1] == q[1] and p[1] in ROAD_LINES):
                 yield q, abs(p[0] - q[0]) + abs(p[1] - q[1])
 
-    best, todo = {a: 0.0}, [a]
+    best, came, todo = {a: 0.0}, {}, [a]
     while todo:
         todo.sort(key=lambda p: best[p])
         p = todo.pop(0)
         for q, d in neighbours(p):
             if best[p] + d < best.get(q, math.inf):
-                best[q] = best[p] + d
+                best[q], came[q] = best[p] + d, p
                 todo.append(q)
-    return best[b]
+    path = [b]
+    while path[-1] != a:
+        path.append(came[path[-1]])
+    return path[::-1]
+
+
+def road_distance(a, b):
+    path = road_path(a, b)
+    return sum(abs(p[0] - q[0]) + abs(p[1] - q[1]) for p, q in zip(path, path[1:]))
 
 
 def route_length(row):
