@@ -13,6 +13,7 @@ import math
 import os
 import sys
 
+from make_portraits import PEOPLE as PORTRAITS
 from scenegen import call, instance, show
 
 LM = "LevelManagers"
@@ -790,6 +791,21 @@ def marker():
         part("Ring", (0, 0.03, 0), (3, 1, 3), "plane", "marker_ring", [0.1, 0.8, 1, 0.7], False, shadows_first=True)]}
 
 
+def check():
+    """Every level can be passed in its time: a limit written in a row must leave the need at city speed, or a
+    longer route (a moved place, a larger city) would make the level impossible in the time trail."""
+    for n, row in enumerate(STORY, 1):
+        assert time_limit(n, row) >= need_seconds(row), "level %d: %d s is less than the %.0f s it needs" % (
+            n, time_limit(n, row), need_seconds(row))
+        assert stops(row, "pick") and stops(row, "drop"), "level %d: a ride needs a pick-up and a drop-off" % n
+        for kind, where, _ in row["route"]:
+            if kind in ("pick", "drop"):
+                assert where in PLACE, "level %d: no place named %r" % (n, where)
+        for who, _ in row["dialogue"] + row.get("exorcism", []):
+            assert who in PERSONS, "level %d: nobody called %r speaks" % (n, who)
+            assert who in PORTRAITS, "level %d: %s has no portrait in scripts/make_portraits.py" % (n, who)
+
+
 def prefab():
     story = {"name": "StoryMode", "active": False,
              "children": [level_objects(n + 1, row) for n, row in enumerate(STORY)]}
@@ -801,6 +817,7 @@ def prefab():
 
 
 def main():
+    check()
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                                              "content")
     for relative, doc in (("prefabs/level/LevelManagers.json", prefab()),
