@@ -50,7 +50,8 @@ DROP = {"Hotel": "FinishPoint", "Library": "FinishLibrary", "Park": "FinishPark"
 
 PERSONS = {
     "marge": "Marge, dispatch", "sam": "Sam", "rosa": "Rosa", "okafor": "Prof. Okafor", "vance": "Mr. Vance",
-    "kim": "Mr. Kim", "lena": "Lena", "eddie": "Eddie", "gus": "Gus", "duarte": "Mayor Duarte",
+    "kim": "Mr. Kim", "lena": "Lena", "eddie": "Eddie", "eddie_calm": "Eddie", "gus": "Gus",
+    "duarte": "Mayor Duarte",
 }
 
 # ---------------------------------------------------------------- the story
@@ -140,10 +141,10 @@ STORY = [
                ("pick", "Mid Avenue", "All parcels aboard! Pick up Eddie outside the garage on Mid Avenue"),
                ("drop", "Offices", "Eddie has a job interview at the Offices")],
      "dialogue": [
-         ("marge", "Four parcels today, Sam, all round the south and east of town."),
+         ("marge", "Four parcels today, Sam: three round the south and east of town, one up by the Hotel."),
          ("sam", "Then a fare, I hope. Parcels don't tip."),
          ("marge", "Then a fare. You'll never guess who asked for you by name."),
-         ("eddie", "It's me, Eddie. The one who roared at your cab. I owe you, and I've got a job interview."),
+         ("eddie_calm", "It's me, Eddie. The one who roared at your cab. I owe you, and I've got a job interview."),
          ("sam", "No roaring in the back seat, Eddie. Parcels first, then the Offices.")]},
     {"reward": 550, "pin": 1958,
      "route": [("keypad", "Library", "The Library's gate is locked: walk to its keypad on Mid Avenue"),
@@ -215,9 +216,9 @@ STORY = [
                ("drop", "Park", "Eddie wants to walk in the Park")],
      "dialogue": [
          ("marge", "Four parcels, Sam, and then Eddie needs a ride from the garage."),
-         ("eddie", "I got the job! And guess who's shouting at cars outside the garage now?"),
+         ("eddie_calm", "I got the job! And guess who's shouting at cars outside the garage now?"),
          ("sam", "Not you, I hope."),
-         ("eddie", "Mr. Vance himself. Lost his temper when he heard the judges' shortlist."),
+         ("eddie_calm", "Mr. Vance himself. Lost his temper when he heard the judges' shortlist."),
          ("sam", "Parcels first. Then I'll have a word with him.")],
      "exorcism": [
          ("vance", "SIX years... SIX golden kerbs... and a YELLOW cab..."),
@@ -225,7 +226,7 @@ STORY = [
          ("vance", "Grey... everything should be GREY..."),
          ("sam", "Yellow, grey, the city has room for both."),
          ("vance", "...What am I doing in the road? Good grief. Thank you, Sam."),
-         ("eddie", "Told you she was good. Room for one more?")]},
+         ("eddie_calm", "Told you she was good. Room for one more?")]},
     {"reward": 1000, "pin": 5150,
      "route": [("keypad", "Offices", "The Offices are locked for the night: walk to the keypad on Mid Avenue"),
                ("pick", "Offices", "The gate is open! Pick up Mr. Vance at the Offices"),
@@ -482,7 +483,9 @@ def keypad(path, pin, bay):
 POSSESSED_AT, POSSESSED_REACH = (2.4, 10), (-0.3, 10)  # (r, f) in the bay's frame
 
 
-def possessed(path, bay):
+def possessed(path, bay, armed):
+    """The man and the zone that stops the taxi beside him; a zone not armed from the start waits for its
+    stop, so that driving past him on the way to earlier stops sets nothing off out of turn."""
     man = path + "/Possessed"
     red_eye = [1, 0.1, 0.05, 1]
     where = at(bay, POSSESSED_AT[0], 0.1, POSSESSED_AT[1])
@@ -503,7 +506,7 @@ def possessed(path, bay):
                        "Top": {"ClothingRenderer": {"material": {"name": "demon_top", "color": [0.35, 0.04, 0.05, 1]}}},
                        "Bottom": {"ClothingRenderer": {"material": {"name": "demon_bottom",
                                                                     "color": [0.08, 0.06, 0.06, 1]}}}}},
-        {"name": "HitZone", "position": where, "components": [
+        {"name": "HitZone", **({} if armed else {"active": False}), "position": where, "components": [
             {"type": "SphereCollider", "isTrigger": True, "center": [0, 1, 0], "radius": 5},
             {"type": "TriggerManager", "tag": "Player", "onEnterEvent": [
                 call("Car", "VehiclePlayerManager", "StopVehicle"), call(man, "EnemyManager", "OnHitEnemy"),
@@ -575,7 +578,7 @@ def level_objects(n, row):
     if "keypad" in kinds:
         children += keypad(path, row["pin"], next_bay(row, kinds.index("keypad")))
     if "possessed" in kinds:
-        children += possessed(path, next_bay(row, kinds.index("possessed")))
+        children += possessed(path, next_bay(row, kinds.index("possessed")), kinds[0] == "possessed")
     children.append(dialogue("Dialogue", row["dialogue"], [show(path + "/Intro", True)]))
     if "exorcism" in row:
         children.append(dialogue("Exorcism", row["exorcism"], [
@@ -606,9 +609,12 @@ def stop_points(row):
 
 def destinations(n, row):
     pick_bay, drop_bay = bays(n, row)
+    path = "%s/Level%d" % (STORY_PATH, n)
     out = []
-    for (kind, _, text), point in zip(row["route"], stop_points(row)):
+    for i, ((kind, _, text), point) in enumerate(zip(row["route"], stop_points(row))):
         events = [show(pick_bay, True)] if kind == "pick" else [show(drop_bay, True)] if kind == "drop" else []
+        if kind == "possessed" and i > 0:
+            events = [show(path + "/HitZone", True)]
         out.append(destination(text, point, events))
     return out
 
@@ -618,10 +624,11 @@ def destinations(n, row):
 # The taxi waits on Mid Avenue, west of Mid Street, facing east.
 CAR_START = (-25, -2.5)
 CITY_SPEED = 8.0  # m/s: a fair average through the city's turns and junctions
-# Seconds a stop costs beyond the driving: reading a line of dialogue; the door and the boarding at a pick-up;
-# the door at a drop-off; getting out, walking to the keypad, the code and back at a keypad; the exorcism.
+# Seconds a stop costs beyond the driving: reading a line of dialogue; slowing into the bay, the door and the
+# boarding at a pick-up; the same at a drop-off; stopping, getting out, walking to the keypad, the code and
+# back at a keypad; stopping and starting again at the possessed man (his lines are counted as dialogue).
 LINE_SECONDS, INTRO_SECONDS, GET_IN_SECONDS = 3.0, 5.3, 5.0
-STOP_SECONDS = {"pick": 6.0, "drop": 4.0, "parcel": 0.0, "keypad": 30.0, "possessed": 3.0}
+STOP_SECONDS = {"pick": 10.0, "drop": 8.0, "parcel": 0.0, "keypad": 35.0, "possessed": 6.0}
 # The share of spare time the limit leaves over the need: generous at first, tight by the last level.
 FIRST_SLACK, LAST_SLACK = 1.8, 1.3
 

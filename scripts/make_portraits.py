@@ -99,6 +99,8 @@ PEOPLE = {
     "kim": face((0.5, 0.6, 0.7), (0.9, 0.78, 0.6), (0.08, 0.08, 0.1), (0.55, 0.2, 0.2), "short"),
     "eddie": face((0.35, 0.05, 0.05), (0.7, 0.55, 0.5), (0.15, 0.1, 0.08), (0.35, 0.04, 0.05), "short", RED_EYES),
     "lena": face((0.55, 0.75, 0.6), (0.95, 0.82, 0.72), (0.85, 0.6, 0.25), (0.3, 0.5, 0.75), "long"),
+    # Eddie once the demon has gone: his own eyes, a clean shirt, daylight behind him.
+    "eddie_calm": face((0.55, 0.7, 0.85), (0.7, 0.55, 0.5), (0.15, 0.1, 0.08), (0.45, 0.7, 0.95), "short"),
     # Vance's chauffeur in his grey cap, and the mayor with her chain of office.
     "gus": face((0.45, 0.47, 0.5), (0.85, 0.66, 0.55), (0.3, 0.3, 0.32), (0.3, 0.32, 0.36), "short", GREY_CAP),
     "duarte": face((0.2, 0.3, 0.5), (0.62, 0.45, 0.34), (0.12, 0.1, 0.1), (0.55, 0.1, 0.2), "bun", CHAIN),

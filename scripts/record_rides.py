@@ -428,6 +428,20 @@ def stop_car(g):
     g.do("frames 10")
 
 
+def back_into(g, bay, heading):
+    """Reverses straight back along the lane while the bay lies just behind the car (a possessed man stops the
+    taxi a few metres past his bay): turning in the road would put it on the kerb."""
+    for _ in range(80):
+        x, z = car_at(g)
+        behind = -((bay[0] - x) * heading[0] + (bay[1] - z) * heading[1])
+        if behind < 0.5 or behind > 15:
+            break
+        g.do("drive -0.4 0")
+        g.do("frames 6")
+    g.do("drive 0 0")
+    g.do("frames 20")
+
+
 def enter_pin(g, pin):
     for key in "%04d" % pin:
         g.do("touch %.0f %.0f" % key_pixel(key))
@@ -460,6 +474,7 @@ def story_level(n):
                 talk(g, len(row["exorcism"]))
                 g.do("run 2.5")
                 g.check("print route")
+                back_into(g, points[i + 1], heading)
             elif kind == "keypad":
                 bay = levels.next_bay(row, i)
                 kerb = levels.world(bay, 0, levels.KEYPAD_WALK[1])
