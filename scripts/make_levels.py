@@ -626,9 +626,10 @@ CAR_START = (-25, -2.5)
 CITY_SPEED = 8.0  # m/s: a fair average through the city's turns and junctions
 # Seconds a stop costs beyond the driving: reading a line of dialogue; slowing into the bay, the door and the
 # boarding at a pick-up; the same at a drop-off; stopping, getting out, walking to the keypad, the code and
-# back at a keypad; stopping and starting again at the possessed man (his lines are counted as dialogue).
+# back at a keypad; slowing through a parcel and turning for the next; stopping and starting again at the
+# possessed man (his lines are counted as dialogue).
 LINE_SECONDS, INTRO_SECONDS, GET_IN_SECONDS = 3.0, 5.3, 5.0
-STOP_SECONDS = {"pick": 10.0, "drop": 8.0, "parcel": 0.0, "keypad": 35.0, "possessed": 6.0}
+STOP_SECONDS = {"pick": 10.0, "drop": 8.0, "parcel": 6.0, "keypad": 35.0, "possessed": 6.0}
 # The share of spare time the limit leaves over the need: generous at first, tight by the last level.
 FIRST_SLACK, LAST_SLACK = 1.8, 1.3
 

@@ -417,6 +417,17 @@ def car_at(g):
     return p[0], p[2]
 
 
+def facing(g):
+    """The way the car's nose points, from its front and rear wheels (its motion says little once parked)."""
+    front = [a + b for a, b in zip(g.vec("print position Car/Wheels/FrontLeft"),
+                                   g.vec("print position Car/Wheels/FrontRight"))]
+    rear = [a + b for a, b in zip(g.vec("print position Car/Wheels/RearLeft"),
+                                  g.vec("print position Car/Wheels/RearRight"))]
+    dx, dz = front[0] - rear[0], front[2] - rear[2]
+    length = math.hypot(dx, dz) or 1
+    return dx / length, dz / length
+
+
 def destination_changed(g, was):
     return g.ask("print field LevelManagers LevelManager currentDestinationIndex") != was
 
@@ -431,15 +442,18 @@ def stop_car(g):
 def back_into(g, bay, heading):
     """Reverses straight back along the lane while the bay lies just behind the car (a possessed man stops the
     taxi a few metres past his bay): turning in the road would put it on the kerb."""
+    reversed_ = False
     for _ in range(80):
         x, z = car_at(g)
         behind = -((bay[0] - x) * heading[0] + (bay[1] - z) * heading[1])
-        if behind < 0.5 or behind > 15:
+        if behind < 0.5 or behind > 15 or g.ask("print field Car CarController engineRunning") != "true":
             break
         g.do("drive -0.4 0")
         g.do("frames 6")
-    g.do("drive 0 0")
-    g.do("frames 20")
+        reversed_ = True
+    if reversed_:
+        g.do("drive 0 0")
+        g.do("frames 20")
 
 
 def enter_pin(g, pin):
@@ -464,6 +478,7 @@ def story_level(n):
         points = levels.stop_points(row)
         for i, ((kind, where, _), point) in enumerate(zip(row["route"], points)):
             was = g.ask("print field LevelManagers LevelManager currentDestinationIndex")
+            heading = facing(g)
             if kind == "parcel":
                 heading = drive(g, lane_route(car_at(g), point, heading), heading, lambda g: destination_changed(g, was))
                 g.check("print route")
