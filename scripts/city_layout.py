@@ -156,9 +156,10 @@ SPOTS = [
     ("world/DropSpot", "FinishApartments", "Apartments"),
 ]
 
-# Where the taxi waits when a level opens: the kerb lane of Mid Avenue west of Centre Street, facing east,
-# in the middle of town; the player starts on the pavement beside it.
-CAR_START, CAR_YAW = (-50.0, 0.6, -BAY_OFFSET), 90
+# Where the taxi waits when a level opens: the kerb lane of Mid Avenue just east of Centre Street, facing east,
+# in the middle of town and a short straight run from the first fare's bay; the player starts on the pavement
+# beside it.
+CAR_START, CAR_YAW = (ROAD_LINES[3] + HALF_ROAD + 8.0, 0.6, -BAY_OFFSET), 90
 
 # ---------------------------------------------------------------- the road graph
 

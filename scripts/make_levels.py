@@ -10,9 +10,11 @@ and their hooks, so that a level is added by adding a row.
 """
 import json
 import math
+import re
 import os
 import sys
 
+import city_layout as L
 from make_portraits import PEOPLE as PORTRAITS
 from scenegen import call, instance, show
 
@@ -23,28 +25,27 @@ NEXT = call(LM, "LevelManager", "SelectNextDestination")
 
 # ---------------------------------------------------------------- the city's places
 
-# Every named place's bay: (name, object key, (x, z), yaw). A yaw of 0 faces north (+z), 90 east.
-PLACES = [
-    ("Mid Avenue", "MidAvenue", (10, -3.3), 90),
-    ("East Street", "EastStreet", (36.7, 20), 180),
-    ("South Avenue", "SouthAvenue", (-20, -36.7), 270),
-    ("Hotel", "Hotel", (20, 36.7), 90),
-    ("Library", "Library", (-20, 3.3), 270),
-    ("Park", "Park", (-20, 36.7), 90),
-    ("Tower", "Tower", (-36.7, -20), 0),
-    ("Offices", "Offices", (20, 3.3), 270),
-    ("Apartments", "Apartments", (20, -36.7), 270),
-    ("Shops", "Shops", (-3.3, -25), 180),
-]
+# Every named place's bay, from the city's layout: (name, object key, (x, z), yaw). A yaw of 0 faces north
+# (+z), 90 east.
+PLACES = [(p["name"], p["key"], p["kerb"], p["yaw"]) for p in L.PLACES]
 PLACE = {name: (x, z) for name, _, (x, z), _ in PLACES}
 YAW = {name: yaw for name, _, _, yaw in PLACES}
-ROAD_LINES = (-40, 0, 40)  # x of the streets, z of the avenues
+ROAD_LINES = tuple(L.ROAD_LINES)  # x of the streets, z of the avenues
 
 # The city's bays the levels name: pick-up bays (a fare waits there) and drop-off bays, by place.
-PICK_UP = {"Mid Avenue": "SpotMidAvenue", "East Street": "SpotEastStreet", "South Avenue": "SpotSouthAvenue",
-           "Park": "SpotPark", "Tower": "SpotTower"}
-DROP = {"Hotel": "FinishPoint", "Library": "FinishLibrary", "Park": "FinishPark", "Offices": "FinishOffices",
-        "Apartments": "FinishApartments"}
+PICK_UP = {place: name for prefab, name, place in L.SPOTS if prefab == "world/PickUpSpot"}
+DROP = {place: name for prefab, name, place in L.SPOTS if prefab == "world/DropSpot"}
+
+
+def road(place):
+    """The road a place's bay is on, for the lines that name it."""
+    return L.PLACE[place]["road"]
+
+
+def road_at(xz):
+    axis, line = on_road(xz)
+    return L.road_name("street" if axis == "x" else "avenue", ROAD_LINES.index(line))
+
 
 # ---------------------------------------------------------------- who speaks
 
@@ -63,14 +64,14 @@ PERSONS = {
 STORY = [
     {"time": 150, "reward": 100, "tutorial": True,
      "route": [("pick", "Mid Avenue", "Pick up Rosa outside the garage on Mid Avenue"),
-               ("drop", "Hotel", "Drive Rosa to the Hotel on North Avenue")],
+               ("drop", "Hotel", "Drive Rosa to the Hotel on {road:Hotel}")],
      "dialogue": [
          ("marge", "Morning, Sam! Welcome to Drop Point Taxis. Your cab is the yellow one at the kerb."),
          ("sam", "Looks shiny. Where's my first fare?"),
          ("marge", "Rosa is waiting outside the garage on Mid Avenue. Follow the blue line on your map."),
          ("sam", "Pull into the yellow bay, open the door, easy."),
-         ("marge", "Then take her to the Hotel up on North Avenue. And don't scratch the paint!")],
-     "shot": ((-6, 6, 3), (4, 2.4, -0.5))},
+         ("marge", "Then take her to the Hotel on {road:Hotel}. And don't scratch the paint!")],
+     "shot": ((32.0, 6, 1.8), (42.0, 2.4, -1.7))},
     {"time": 160, "reward": 150,
      "route": [("pick", "East Street", "Pick up Professor Okafor on East Street"),
                ("drop", "Library", "The professor is due at the Library")],
@@ -79,32 +80,32 @@ STORY = [
          ("sam", "The one who recites poetry at red lights?"),
          ("okafor", "I heard that, young man! East Street, by the offices. I have a lecture at the Library."),
          ("sam", "On my way, Professor. Before the sonnets start.")],
-     "shot": ((41, 8, 2), (39, 2.6, 12))},
+     "shot": ((143.8, 8, 10.0), (141.8, 2.6, 20.0))},
     {"time": 180, "reward": 200, "courier": 1,
-     "route": [("parcel", (0, -15), "Parcel 1 of 3: Mid Street, south"),
-               ("parcel", (-20, -40), "Parcel 2 of 3: South Avenue"),
-               ("parcel", (-40, -20), "Parcel 3 of 3: West Street"),
+     "route": [("parcel", (0, -36), ""),
+               ("parcel", (-36, -72), ""),
+               ("parcel", (-72, -36), ""),
                ("pick", "Park", "All parcels aboard! Pick up Mr. Vance at the Park"),
                ("drop", "Offices", "Mr. Vance is due at the Offices")],
      "dialogue": [
          ("marge", "Busy day, Sam. Three parcels need collecting before your next fare."),
          ("sam", "Parcels? I drive a taxi."),
-         ("marge", "You drive whatever pays. Mid Street, South Avenue, then West Street. In that order!"),
+         ("marge", "You drive whatever pays. Centre Street, Market Avenue, then Elm Street. In that order!"),
          ("vance", "And then me. I am finishing my picnic in the Park, and my board meeting at the Offices does "
                    "not wait."),
          ("sam", "Parcels, then the Park, then the Offices. Got it.")],
-     "shot": ((8, 8, -4), (4, 3, -10))},
+     "shot": ((8.0, 8, -25.0), (4.0, 3, -31.0))},
     {"time": 200, "reward": 250, "pin": 427,
-     "route": [("keypad", "Tower", "Mr. Kim is locked in the Tower: walk to the gate keypad on West Street"),
-               ("pick", "Tower", "The gate is open! Pick up Mr. Kim on West Street"),
+     "route": [("keypad", "Tower", "Mr. Kim is locked in the Tower: walk to the gate keypad on {road:Tower}"),
+               ("pick", "Tower", "The gate is open! Pick up Mr. Kim on {road:Tower}"),
                ("drop", "Apartments", "Take Mr. Kim to the Apartments")],
      "dialogue": [
          ("kim", "Hello? Is that my taxi? The lobby gate of the Tower jammed shut behind me!"),
          ("sam", "So I'm a locksmith now?"),
-         ("marge", "There's a keypad beside the gate on West Street. The code is 0427."),
+         ("marge", "There's a keypad beside the gate on {road:Tower}. The code is 0427."),
          ("sam", "Zero, four, two, seven. Got it."),
          ("kim", "Please hurry. My daughter's birthday party at the Apartments starts without me!")],
-     "shot": ((-43, 6, -2), (-38, 2.2, -9))},
+     "shot": ((0.0, 6, 21.0), (-5.0, 2.2, 28.0))},
     {"time": 240, "reward": 400,
      "route": [("possessed", "South Avenue", "A possessed man is blocking South Avenue. Drive up to him, gently!"),
                ("pick", "South Avenue", "He is free! Pick up Lena on South Avenue"),
@@ -122,11 +123,11 @@ STORY = [
          ("sam", "Let it go. The city is big enough for all of us."),
          ("eddie", "...Huh? Where am I? I feel... lighter. Sorry about the shouting."),
          ("lena", "He's himself again! Wait for me, I'm coming out.")],
-     "shot": ((-16, 6, -42), (-24, 2.2, -39))},
+     "shot": ((-26.0, 6, -144.8), (-34.0, 2.2, -141.8))},
     # From here the routes cross more of town, the limits leave less to spare, and the mechanisms combine.
     {"reward": 450,
-     "route": [("pick", "Hotel", "Rosa is waiting under the Hotel's canopy on North Avenue"),
-               ("drop", "Shops", "Take Rosa to the Shops on Mid Street")],
+     "route": [("pick", "Hotel", "Rosa is waiting under the Hotel's canopy on {road:Hotel}"),
+               ("drop", "Shops", "Take Rosa to the Shops on {road:Shops}")],
      "dialogue": [
          ("rosa", "Sam! Remember me? Your very first fare. I'm the Hotel's concierge, and I need the Shops."),
          ("sam", "Rosa! Of course. Same careful driving as last time."),
@@ -134,10 +135,10 @@ STORY = [
          ("marge", "The city's prize for the best taxi firm. Vance Motors has won it six years running."),
          ("rosa", "Not this year, I'd say. Now hurry, the florist closes at noon!")]},
     {"reward": 500,
-     "route": [("parcel", (0, -20), "Parcel 1 of 4: Mid Street, south"),
-               ("parcel", (20, -40), "Parcel 2 of 4: South Avenue, by the Apartments"),
-               ("parcel", (40, -20), "Parcel 3 of 4: East Street, south"),
-               ("parcel", (20, 40), "Parcel 4 of 4: North Avenue, by the Hotel"),
+     "route": [("parcel", (0, -36), ""),
+               ("parcel", (36, -72), ""),
+               ("parcel", (72, -36), ""),
+               ("parcel", (36, 72), ""),
                ("pick", "Mid Avenue", "All parcels aboard! Pick up Eddie outside the garage on Mid Avenue"),
                ("drop", "Offices", "Eddie has a job interview at the Offices")],
      "dialogue": [
@@ -147,7 +148,7 @@ STORY = [
          ("eddie_calm", "It's me, Eddie. The one who roared at your cab. I owe you, and I've got a job interview."),
          ("sam", "No roaring in the back seat, Eddie. Parcels first, then the Offices.")]},
     {"reward": 550, "pin": 1958,
-     "route": [("keypad", "Library", "The Library's gate is locked: walk to its keypad on Mid Avenue"),
+     "route": [("keypad", "Library", "The Library's gate is locked: walk to its keypad on {road:Library}"),
                ("pick", "Library", "The gate is open! Pick up Professor Okafor at the Library"),
                ("drop", "Hotel", "The professor's reading is at the Hotel")],
      "dialogue": [
@@ -157,8 +158,8 @@ STORY = [
          ("marge", "He's reading poems at the Hotel tonight. The Golden Kerb judges will be there."),
          ("sam", "Then we'll arrive in style. One, nine, five, eight.")]},
     {"reward": 600,
-     "route": [("pick", "Offices", "Mr. Vance is waiting outside the Offices on Mid Avenue"),
-               ("drop", "Tower", "Drive Mr. Vance to the Tower on West Street")],
+     "route": [("pick", "Offices", "Mr. Vance is waiting outside the Offices on {road:Offices}"),
+               ("drop", "Tower", "Drive Mr. Vance to the Tower on {road:Tower}")],
      "dialogue": [
          ("marge", "A fare at the Offices. Sam... it's Mr. Vance. Of Vance Motors."),
          ("vance", "You gave me a decent ride once. I want to see if it was luck."),
@@ -166,11 +167,11 @@ STORY = [
          ("vance", "Then I make your boss an offer. Drop Point Taxis, painted grey, under my name."),
          ("marge", "Over my dead radio. Drive him to the Tower, Sam, and show him how it's done.")]},
     {"reward": 700,
-     "route": [("possessed", "Park", "Gus is roaring at the cars on North Avenue. Drive up to him, gently!"),
+     "route": [("possessed", "Park", "Gus is roaring at the cars on {road:Park}. Drive up to him, gently!"),
                ("pick", "Park", "He is calm again! Pick up Lena at the Park"),
                ("drop", "Apartments", "Take Lena home to the Apartments")],
      "dialogue": [
-         ("marge", "Sam, it's happening again. North Avenue, by the Park. A man is howling at the traffic."),
+         ("marge", "Sam, it's happening again. {road:Park}, by the Park. A man is howling at the traffic."),
          ("lena", "It's Gus, Mr. Vance's chauffeur! He's frightening the ducks."),
          ("sam", "Lena? What are you doing out there?"),
          ("lena", "Waiting for a taxi home, if you can get past him."),
@@ -183,11 +184,11 @@ STORY = [
          ("gus", "...The ducks. Yes. Sorry. Mr. Vance works me too hard."),
          ("lena", "He's all right! I'm coming out, Sam.")]},
     {"reward": 750,
-     "route": [("parcel", (0, 20), "Parcel 1 of 5: Mid Street, north"),
-               ("parcel", (-20, 40), "Parcel 2 of 5: North Avenue, by the Park"),
-               ("parcel", (-40, 20), "Parcel 3 of 5: West Street, north"),
-               ("parcel", (-40, -20), "Parcel 4 of 5: West Street, south"),
-               ("parcel", (-20, -40), "Parcel 5 of 5: South Avenue, by the Shops"),
+     "route": [("parcel", (0, 36), ""),
+               ("parcel", (-36, 72), ""),
+               ("parcel", (-72, 36), ""),
+               ("parcel", (-72, -36), ""),
+               ("parcel", (-36, -72), ""),
                ("pick", "Tower", "All parcels aboard! Pick up Mr. Kim at the Tower"),
                ("drop", "Library", "Mr. Kim is due at the Library")],
      "dialogue": [
@@ -203,14 +204,14 @@ STORY = [
      "dialogue": [
          ("lena", "Sam, it's Lena. My first night at the Hotel, and I can't get out of my own building!"),
          ("sam", "The gate again?"),
-         ("lena", "The new code is two, six, zero, four. The keypad is by the gate on South Avenue."),
+         ("lena", "The new code is two, six, zero, four. The keypad is by the gate on {road:Apartments}."),
          ("marge", "The Golden Kerb judges check who gets their fares to work on time. No pressure."),
          ("sam", "Two, six, zero, four. Then the Hotel.")]},
     {"reward": 900,
-     "route": [("parcel", (-40, 20), "Parcel 1 of 4: West Street, north"),
-               ("parcel", (20, 40), "Parcel 2 of 4: North Avenue, by the Hotel"),
-               ("parcel", (40, -20), "Parcel 3 of 4: East Street, south"),
-               ("parcel", (0, -20), "Parcel 4 of 4: Mid Street, south"),
+     "route": [("parcel", (-72, 36), ""),
+               ("parcel", (36, 72), ""),
+               ("parcel", (72, -36), ""),
+               ("parcel", (0, -36), ""),
                ("possessed", "Mid Avenue", "Mr. Vance is raging on Mid Avenue. Drive up to him, gently!"),
                ("pick", "Mid Avenue", "He is himself again! Pick up Eddie by the garage on Mid Avenue"),
                ("drop", "Park", "Eddie wants to walk in the Park")],
@@ -228,7 +229,7 @@ STORY = [
          ("vance", "...What am I doing in the road? Good grief. Thank you, Sam."),
          ("eddie_calm", "Told you she was good. Room for one more?")]},
     {"reward": 1000, "pin": 5150,
-     "route": [("keypad", "Offices", "The Offices are locked for the night: walk to the keypad on Mid Avenue"),
+     "route": [("keypad", "Offices", "The Offices are locked for the night: walk to the keypad on {road:Offices}"),
                ("pick", "Offices", "The gate is open! Pick up Mr. Vance at the Offices"),
                ("drop", "Park", "Mr. Vance wants to talk to Marge at the Park")],
      "dialogue": [
@@ -238,11 +239,11 @@ STORY = [
          ("marge", "I'll be on the bench by the Park's gate. I want to hear this."),
          ("sam", "Five, one, five, zero. Then the Park.")]},
     {"reward": 1500,
-     "route": [("parcel", (20, 40), "Parcel 1 of 5: North Avenue, the award's flowers"),
-               ("parcel", (40, -20), "Parcel 2 of 5: East Street, the ribbons"),
-               ("parcel", (20, -40), "Parcel 3 of 5: South Avenue, the trophy stand"),
-               ("parcel", (0, -20), "Parcel 4 of 5: Mid Street, the programmes"),
-               ("parcel", (-40, -20), "Parcel 5 of 5: West Street, the microphone"),
+     "route": [("parcel", (36, 72), "the award's flowers"),
+               ("parcel", (72, -36), 'the ribbons'),
+               ("parcel", (36, -72), 'the trophy stand'),
+               ("parcel", (0, -36), 'the programmes'),
+               ("parcel", (-72, -36), 'the microphone'),
                ("possessed", "South Avenue", "Gus is blocking South Avenue again. Drive up to him, gently!"),
                ("pick", "South Avenue", "The road is clear! Pick up Mayor Duarte on South Avenue"),
                ("drop", "Hotel", "Drive the Mayor to the Golden Kerb at the Hotel")],
@@ -262,6 +263,23 @@ STORY = [
 ]
 
 
+def words(text):
+    """A line with each {road:Place} written as the road that place's bay is on."""
+    return re.sub(r"\{road:([^}]+)\}", lambda m: road(m.group(1)), text)
+
+
+def stop_texts(row):
+    """Each stop's objective; a parcel's names its number and the road it waits on."""
+    parcels = stops(row, "parcel")
+    out, k = [], 0
+    for kind, where, text in row["route"]:
+        if kind == "parcel":
+            k += 1
+            text = "Parcel %d of %d: %s" % (k, len(parcels), road_at(where)) + (", " + text if text else "")
+        out.append(words(text))
+    return out
+
+
 def persons_data(lines):
     return [{"personName": PERSONS[who], "personImage": "portraits/" + who} for who, _ in lines]
 
@@ -269,7 +287,7 @@ def persons_data(lines):
 def dialogue(name, lines, on_end):
     return {"name": name, "active": False, "components": [{
         "type": "DialogueManager", "uiManager": "Managers", "personsData": persons_data(lines),
-        "dialogues": [{"persons": [{"dialogueText": t} for _, t in lines]}], "onDialogueEnd": on_end}]}
+        "dialogues": [{"persons": [{"dialogueText": words(t)} for _, t in lines]}], "onDialogueEnd": on_end}]}
 
 
 def intro(path, start, end, look, on_start=()):
@@ -400,7 +418,8 @@ def courier_set(n):
 def objective_sets():
     sets = list(FIRST_SETS)
     for n in courier_levels()[1:]:
-        texts = [text for kind, _, text in STORY[n - 1]["route"] if kind == "parcel"]
+        row = STORY[n - 1]
+        texts = [text for (kind, _, _), text in zip(row["route"], stop_texts(row)) if kind == "parcel"]
         sets.append({"Name": "Level %d parcels" % n, "Objective": [
             {"ObjType": 0, "ObjStory": {"StoryText": [t]}, "Wave": []} for t in texts]})
     return {"LevelsObjects": sets}
@@ -408,9 +427,11 @@ def objective_sets():
 
 # ---------------------------------------------------------------- the gate keypad
 
-# The keypad is on the building's wall beside the bay, WALL metres to the bay's right, with a steel gate a
-# little further on; its keys in three columns and four rows, each key's number drawn in seven segments.
-WALL = 4.7
+# The keypad is on the landmark's wall beside the bay, WALL metres to the bay's right (the kerb lane's half,
+# then the landmark's setback from the kerb), with a steel gate a little further on; its keys in three
+# columns and four rows, each key's number drawn in seven segments.
+LANDMARK_SETBACK = 5.0
+WALL = L.HALF_ROAD - L.BAY_OFFSET + LANDMARK_SETBACK
 KEY_COLUMNS = (4.16, 4.0, 3.84)  # f of each column
 KEY_ROWS = (1.625, 1.475, 1.325, 1.175)
 KEYS = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "x", "0"]
@@ -424,6 +445,7 @@ SEGMENT = {"a": (0.045, 0, ACROSS), "b": (0.0225, -0.03, UPRIGHT), "c": (-0.0225
            "g": (0, 0, ACROSS)}
 KEY, CLEAR_KEY = [0.85, 0.86, 0.8, 1], [1, 0.8, 0.75, 1]
 MARK, CLEAR_MARK = [0.08, 0.08, 0.1, 1], [0.9, 0.15, 0.1, 1]
+PLATE_F, PLATE_ALONG = 4.0, -1.0  # the plate, ahead of the frame's origin; where it goes along the face
 GATE_F = 8.4  # the gate, ahead of the keypad
 KEYPAD_WALK = (-1.5, 6.4)  # where the walker is sent: (r from the wall, f)
 
@@ -545,6 +567,17 @@ def own_bays(n, row):
     return out
 
 
+def keypad_bay(row, i):
+    """The frame the keypad of stop i is laid out in: its pick-up's bay moved along the kerb so that the
+    keypad's plate stands by the middle of the landmark's face and the gate beside it, on any landmark."""
+    place = next(stop[1] for stop in row["route"][i:] if stop[0] == "pick")
+    (x, z), yaw = bay_of(place)
+    cx, cz = L.block_centre(*L.PLACE[place]["block"])
+    along, ahead = (x - cx, 1 if yaw == 90 else -1) if yaw in (90, 270) else (z - cz, 1 if yaw == 0 else -1)
+    plate_f = (PLATE_ALONG - along) * ahead
+    return world(((x, z), yaw), 0, plate_f - PLATE_F), yaw
+
+
 def next_bay(row, i):
     """The place of the first pick-up at or after stop i: a keypad or a possessed man stands by its bay."""
     return bay_of(next(stop[1] for stop in row["route"][i:] if stop[0] == "pick"))
@@ -562,7 +595,7 @@ def shot(n, row):
     if kind == "parcel":
         x, z = row["route"][0][1]
         return (x + 8, 8, z + 11), (x + 4, 3, z + 5), look
-    bay = next_bay(row, 0)
+    bay = keypad_bay(row, 0) if kind == "keypad" else next_bay(row, 0)
     f = POSSESSED_AT[1] if kind == "possessed" else GATE_F if kind == "keypad" else 0
     return tuple(at(bay, -6, 7, f - 16)), tuple(at(bay, -3, 2.4, f - 7)), look
 
@@ -576,7 +609,7 @@ def level_objects(n, row):
         children.append(courier(path, len(parcels), row["reward"]))
         children += [parcel(path, i + 1, xz) for i, xz in enumerate(parcels)]
     if "keypad" in kinds:
-        children += keypad(path, row["pin"], next_bay(row, kinds.index("keypad")))
+        children += keypad(path, row["pin"], keypad_bay(row, kinds.index("keypad")))
     if "possessed" in kinds:
         children += possessed(path, next_bay(row, kinds.index("possessed")), kinds[0] == "possessed")
     children.append(dialogue("Dialogue", row["dialogue"], [show(path + "/Intro", True)]))
@@ -601,7 +634,7 @@ def stop_points(row):
         elif kind == "parcel":
             out.append(where)
         elif kind == "keypad":
-            out.append(world(next_bay(row, i), WALL + KEYPAD_WALK[0], KEYPAD_WALK[1]))
+            out.append(world(keypad_bay(row, i), WALL + KEYPAD_WALK[0], KEYPAD_WALK[1]))
         else:
             out.append(world(next_bay(row, i), *POSSESSED_REACH))
     return out
@@ -611,7 +644,7 @@ def destinations(n, row):
     pick_bay, drop_bay = bays(n, row)
     path = "%s/Level%d" % (STORY_PATH, n)
     out = []
-    for i, ((kind, _, text), point) in enumerate(zip(row["route"], stop_points(row))):
+    for i, ((kind, _, _), text, point) in enumerate(zip(row["route"], stop_texts(row), stop_points(row))):
         events = [show(pick_bay, True)] if kind == "pick" else [show(drop_bay, True)] if kind == "drop" else []
         if kind == "possessed" and i > 0:
             events = [show(path + "/HitZone", True)]
@@ -621,8 +654,8 @@ def destinations(n, row):
 
 # ---------------------------------------------------------------- route lengths and time limits
 
-# The taxi waits on Mid Avenue, west of Mid Street, facing east.
-CAR_START = (-25, -2.5)
+# Where the taxi waits as a level opens.
+CAR_START = (L.CAR_START[0], L.CAR_START[2])
 CITY_SPEED = 8.0  # m/s: a fair average through the city's turns and junctions
 # Seconds a stop costs beyond the driving: reading a line of dialogue; slowing into the bay, the door and the
 # boarding at a pick-up; the same at a drop-off; stopping, getting out, walking to the keypad, the code and
@@ -714,15 +747,15 @@ def level_entry(n, row):
 
 # Each fare set: (pick-up places, drop places, welcome line, time, reward, the first destination, and the
 # fare: a base and a rate a metre of the way between the bays along the road grid).
-FARE_BASE = 60
+FARE_BASE = 50
 OPEN_WORLD = [
     (["Mid Avenue", "Library", "Tower", "Offices"], ["Hotel", "Park", "Apartments", "Shops"],
      "Free roam: cruise the city. Fares wait at the yellow bays; each pays by the distance.", 180, 120,
-     "Mid Avenue", 1.2),
+     "Mid Avenue", 0.5),
     (["East Street", "Apartments", "Shops", "Hotel"], ["Library", "Tower", "Offices", "Mid Avenue"],
-     "Free roam: the east side is busy tonight.", 200, 160, "East Street", 1.4),
+     "Free roam: the east side is busy tonight.", 200, 160, "East Street", 0.6),
     (["South Avenue", "Park", "Offices", "Tower"], ["Hotel", "Apartments", "Library", "East Street"],
-     "Free roam: long rides across town pay best.", 220, 200, "South Avenue", 1.6),
+     "Free roam: long rides across town pay best.", 220, 200, "South Avenue", 0.7),
 ]
 
 

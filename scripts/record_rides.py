@@ -19,6 +19,8 @@ import make_levels as levels  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 PANELS = "Canvas/GameplayPanels/"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import city_layout as L  # noqa: E402
 
 
 class Game:
@@ -72,6 +74,96 @@ def shown(path):
 def angle_to(heading, d):
     a = math.atan2(d[0], d[1]) - math.atan2(heading[0], heading[1])
     return (a + math.pi) % (2 * math.pi) - math.pi
+
+
+# ---------------------------------------------------------------- the way through the city
+
+def heading_of(lane):
+    (sx, sz), (ex, ez) = lane["points"][0], lane["points"][-1]
+    return ((ex > sx) - (ex < sx), (ez > sz) - (ez < sz))
+
+
+def lane_under(x, z, heading):
+    """The stretch of road (either lane) holding (x, z) going the way of heading, nearest first."""
+    best, best_d = None, None
+    for lane in L.LANES:
+        if heading_of(lane) != heading:
+            continue
+        (sx, sz), (ex, ez) = lane["points"][0], lane["points"][-1]
+        if heading[1] == 0:
+            off, along, lo, hi = abs(z - sz), x, min(sx, ex), max(sx, ex)
+        else:
+            off, along, lo, hi = abs(x - sx), z, min(sz, ez), max(sz, ez)
+        if off <= L.HALF_ROAD and lo - L.HALF_ROAD <= along <= hi + L.HALF_ROAD and (best_d is None or off < best_d):
+            best, best_d = lane, off
+    if best is None:
+        raise RuntimeError("no road at %.1f %.1f heading %s" % (x, z, heading))
+    return best
+
+
+def plan(start, heading, target, target_heading):
+    """Waypoints along the lanes by the centre line from start (heading one of the four ways) to target, the
+    shortest way over the road graph with no U-turns."""
+    import heapq
+    first = lane_under(start[0], start[1], heading)
+    last = lane_under(target[0], target[1], target_heading)
+    inner = {(ln["from"], ln["to"]): ln for ln in L.LANES if ln["lane"] == 0}
+    first, last = inner[(first["from"], first["to"])], inner[(last["from"], last["to"])]
+
+    def ahead(a, b, h):  # b lies ahead of a going h
+        return (b[0] - a[0]) * h[0] + (b[1] - a[1]) * h[1] > 0
+
+    if first is last and ahead(start, target, heading):
+        return [target]
+    length = L.ROAD_SPACING
+    queue, seen = [(0, first["id"], (first["id"],))], set()
+    while queue:
+        cost, key, ids = heapq.heappop(queue)
+        if key in seen and key != first["id"]:
+            continue
+        seen.add(key)
+        lane = L.LANES[key]
+        if lane is last and len(ids) > 1:
+            break
+        for nxt in inner.values():
+            if nxt["from"] == lane["to"] and nxt["to"] != lane["from"]:
+                heapq.heappush(queue, (cost + length, nxt["id"], ids + (nxt["id"],)))
+    else:
+        raise RuntimeError("no way to %s" % (target,))
+    path = [L.LANES[k] for k in ids]
+    points = [path[0]["points"][-1]]
+    for lane in path[1:-1]:
+        points += [lane["points"][0], lane["points"][-1]]
+    points.append(path[-1]["points"][0])
+    return [(round(x, 1), round(z, 1)) for x, z in points] + [target]
+
+
+def yaw_heading(yaw):
+    return {0: (0, 1), 90: (1, 0), 180: (0, -1), 270: (-1, 0)}[yaw]
+
+
+def bay(name):
+    p = L.PLACE[name]
+    return p["kerb"], yaw_heading(p["yaw"])
+
+
+def to(g, target, target_heading, heading, until=None):
+    """The car along the roads to a point of a lane going target_heading, from its lane going heading; parks
+    in the bay there unless until says when it has arrived. Returns the way it then faces."""
+    car = g.vec("print position Car")
+    way = plan((car[0], car[2]), heading, target, target_heading)
+    if until:
+        drive(g, way, heading, until)
+    else:
+        park(g, way, heading)
+    return target_heading
+
+
+def to_bay(g, name, heading):
+    return to(g, *bay(name), heading)
+
+
+START_HEADING = yaw_heading(L.CAR_YAW)
 
 
 def drive(g, waypoints, heading, until, cruise=11.0, step=8, max_steps=1500):
@@ -187,9 +279,9 @@ def first_fare(g):
     g.check("print route")
     g.check("print tag City/ParkingSpots/SpotMidAvenue")
     get_in(g)
-    park(g, [(10, -3.0)], (1, 0))
+    heading = to_bay(g, "Mid Avenue", START_HEADING)
     door(g)
-    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    to_bay(g, "Hotel", heading)
     door(g)
     passed(g)
 
@@ -198,14 +290,14 @@ def first_fare_early(g):
     start(g, "story mode", 0)
     g.check("print text %sDialoguePanel/Name" % PANELS)
     get_in(g)
-    park(g, [(10, -3.0)], (1, 0))
+    heading = to_bay(g, "Mid Avenue", START_HEADING)
     # The dialogue covers the door: done with, the door at once; the intro falls due during the boarding.
     g.do("click %sDialoguePanel/SkipButton" % PANELS)
     door(g)
     g.check("print active LevelManagers/StoryMode/Level1/Intro/Shot")
     g.do("run 5.2")
     g.check("print active LevelManagers/StoryMode/Level1/Intro/Shot")
-    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    to_bay(g, "Hotel", heading)
     door(g)
     passed(g)
 
@@ -214,11 +306,20 @@ def the_regular(g):
     start(g, "story mode", 1)
     talk(g, 4)
     get_in(g)
-    park(g, [(-2, -2.5), (1.5, 6), (1.5, 34), (6, 38.5), (33, 38.5), (36.7, 33), (36.7, 20)], (1, 0))
+    heading = to_bay(g, "East Street", START_HEADING)
     door(g)
-    park(g, [(36.7, 9), (33, 3.3), (-20, 3.3)], (0, -1))
+    to_bay(g, "Library", heading)
     door(g)
     passed(g)
+
+
+def route_to(place):
+    x, z = L.PLACE[place]["kerb"]
+    return "%g 0 %g" % (x, z)
+
+
+# The courier's parcels lie across three roads south of Mid Avenue; the car takes each in its inner lane.
+PARCELS = [((-1.5, -36.0), (0, -1)), ((-36.0, -70.5), (-1, 0)), ((-70.5, -36.0), (0, 1))]
 
 
 def courier_run(g):
@@ -228,18 +329,18 @@ def courier_run(g):
     g.do("run 3")
     g.check("print field %s ActiveObjectiveId" % courier)
     get_in(g)
-    for legs, heading, n in [([(-2, -2.5), (-1.5, -8), (-1.5, -15)], (1, 0), 0),
-                             ([(-1.5, -33), (-6, -38.5), (-20, -38.5)], (0, -1), 1)]:
-        drive(g, legs, heading, until=lambda g, n=n: g.ask("print field %s ActiveObjectiveId" % courier) != str(n))
+    heading = START_HEADING
+    for n, (at, way) in enumerate(PARCELS[:2]):
+        heading = to(g, at, way, heading,
+                     until=lambda g, n=n: g.ask("print field %s ActiveObjectiveId" % courier) != str(n))
         g.check("print field %s ActiveObjectiveId" % courier)
         g.check("print route")
-    drive(g, [(-33, -38.5), (-38.5, -33), (-38.5, -20)], (-1, 0),
-          until=lambda g: g.ask("print route") == "-20 0 36.7")
+    heading = to(g, *PARCELS[2], heading, until=lambda g: g.ask("print route") == route_to("Park"))
     g.check("print route")
     g.check("print active City/ParkingSpots/SpotPark")
-    park(g, [(-38.5, -5), (-38.5, 33), (-34, 36.7), (-20, 36.7)], (0, 1))
+    heading = to_bay(g, "Park", heading)
     door(g)
-    park(g, [(-3, 36.7), (33, 36.7), (38.5, 32), (38.5, 6), (33, 3.3), (20, 3.3)], (1, 0))
+    to_bay(g, "Offices", heading)
     door(g)
     passed(g)
 
@@ -258,8 +359,10 @@ def key_pixel(key):
 def locked_out(g):
     start(g, "story mode", 3)
     talk(g, 5)
-    walk(g, -33.6, -7)
-    walk(g, -33.4, -13.4)
+    # Across Centre Street and Mid Avenue to the Tower's gate keypad.
+    keypad = L.PLACE["Tower"]["kerb"][0] - 5.1, L.PLACE["Tower"]["kerb"][1] + 6.6
+    for x, z in [(3, -9), (-3, 14), (-3, keypad[1]), keypad]:
+        walk(g, x, z)
     g.do("frames 10")
     g.check("print active LevelManagers/StoryMode/Level4/KeypadView")
     for keys in ["0428", "x", "0427"]:
@@ -270,20 +373,27 @@ def locked_out(g):
     g.check("print active LevelManagers/StoryMode/Level4/Gate")
     g.check("print route")
     g.do("run 1")
+    for x, z in [(-3, keypad[1]), (-3, 14), (3, -9)]:
+        walk(g, x, z)
     get_in(g)
-    park(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -38.5), (-33, -38.5), (-36.7, -33), (-36.7, -20)], (1, 0))
+    heading = to_bay(g, "Tower", START_HEADING)
     door(g)
-    park(g, [(-36.7, -8), (-33, -3.3), (33, -3.3), (38.5, -8), (38.5, -33), (33, -36.7), (20, -36.7)], (0, 1))
+    to_bay(g, "Apartments", heading)
     door(g)
     passed(g)
 
 
 def lena_to_the_park(g):
-    park(g, [(-20, -36.7)], (-1, 0))
+    # Stopped by the man just past Lena's bay: back to it, then on to the Park.
+    park(g, [L.PLACE["South Avenue"]["kerb"]], (-1, 0))
     door(g)
-    park(g, [(-36.7, -36.7), (-40, -33), (-40, 30), (-36, 36.7), (-20, 36.7)], (-1, 0))
+    to_bay(g, "Park", (-1, 0))
     door(g)
     passed(g)
+
+
+# The possessed man waits on the pavement a little past Lena's bay on South Avenue.
+MAN = (L.PLACE["South Avenue"]["kerb"][0] - 10, L.PLACE["South Avenue"]["kerb"][1])
 
 
 def possessed(g):
@@ -293,8 +403,7 @@ def possessed(g):
     g.do("run 6")
     g.check("print field %s EnemyManager enemyState" % man)
     get_in(g)
-    drive(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -36.7), (-15, -36.7), (-30, -36.7)], (1, 0),
-          until=shown(PANELS + "DialoguePanel"))
+    to(g, MAN, (-1, 0), START_HEADING, until=shown(PANELS + "DialoguePanel"))
     g.do("drive 0 0")
     g.do("frames 30")
     g.check("print field %s EnemyManager enemyState" % man)
@@ -312,8 +421,8 @@ def possessed_early(g):
     start(g, "story mode", 4)
     g.check("print text %sDialoguePanel/Name" % PANELS)
     get_in(g)
-    drive(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -36.7), (-15, -36.7), (-30, -36.7)], (1, 0),
-          until=lambda g: g.ask("print field %s EnemyManager enemyState" % man) == "1")
+    to(g, MAN, (-1, 0), START_HEADING,
+       until=lambda g: g.ask("print field %s EnemyManager enemyState" % man) == "1")
     g.do("drive 0 0")
     g.do("frames 30")
     g.check("print field %s EnemyManager enemyState" % man)
@@ -335,9 +444,9 @@ def open_world(g):
     g.check("print field %s currentPickUp" % rides)
     g.check("print route")
     get_in(g)
-    park(g, [(10, -3.3)], (1, 0))
+    heading = to_bay(g, "Mid Avenue", START_HEADING)
     door(g)
-    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    to_bay(g, "Hotel", heading)
     g.do("click %sDoorButton" % PANELS)
     g.do("run 4.3")
     g.check("print pref totalCash")
@@ -491,7 +600,7 @@ def story_level(n):
                 g.check("print route")
                 back_into(g, points[i + 1], heading)
             elif kind == "keypad":
-                bay = levels.next_bay(row, i)
+                bay = levels.keypad_bay(row, i)
                 kerb = levels.world(bay, 0, levels.KEYPAD_WALK[1])
                 heading = drive(g, lane_route(car_at(g), kerb, heading), heading,
                                 lambda g: math.dist(car_at(g), kerb) < 4)
