@@ -749,12 +749,15 @@ def level_entry(n, row):
 # fare: a base and a rate a metre of the way between the bays along the road grid).
 FARE_BASE = 50
 OPEN_WORLD = [
-    (["Mid Avenue", "Library", "Tower", "Offices"], ["Hotel", "Park", "Apartments", "Shops"],
+    (["Mid Avenue", "Library", "Tower", "Offices", "Cinema", "Station", "Museum", "School"],
+     ["Hotel", "Park", "Apartments", "Shops", "Market", "Town Hall", "University", "Harbour"],
      "Free roam: cruise the city. Fares wait at the yellow bays; each pays by the distance.", 180, 120,
      "Mid Avenue", 0.5),
-    (["East Street", "Apartments", "Shops", "Hotel"], ["Library", "Tower", "Offices", "Mid Avenue"],
+    (["East Street", "Apartments", "Shops", "Hotel", "Hospital", "Police Station", "Fire Station", "Stadium"],
+     ["Library", "Tower", "Offices", "Mid Avenue", "Docks", "Lighthouse", "Cinema", "Museum"],
      "Free roam: the east side is busy tonight.", 200, 160, "East Street", 0.6),
-    (["South Avenue", "Park", "Offices", "Tower"], ["Hotel", "Apartments", "Library", "East Street"],
+    (["South Avenue", "Park", "Offices", "Tower", "Lighthouse", "Docks", "Harbour", "Market"],
+     ["Hotel", "Apartments", "Library", "East Street", "Stadium", "University", "School", "Hospital"],
      "Free roam: long rides across town pay best.", 220, 200, "South Avenue", 0.7),
 ]
 
@@ -847,6 +850,16 @@ def check():
             assert who in PORTRAITS, "level %d: %s has no portrait in scripts/make_portraits.py" % (n, who)
 
 
+def check_open_world():
+    """Every fare set names the city's places, and between them the sets reach every place."""
+    named = set()
+    for picks, drops, *_ in OPEN_WORLD:
+        for place in picks + drops:
+            assert place in PLACE, "open world: no place named %r" % place
+        named.update(picks + drops)
+    assert named == set(PLACE), "open world: no fare reaches " + ", ".join(sorted(set(PLACE) - named))
+
+
 def prefab():
     story = {"name": "StoryMode", "active": False,
              "children": [level_objects(n + 1, row) for n, row in enumerate(STORY)]}
@@ -859,6 +872,7 @@ def prefab():
 
 def main():
     check()
+    check_open_world()
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                                              "content")
     for relative, doc in (("prefabs/level/LevelManagers.json", prefab()),
