@@ -446,12 +446,15 @@ def edge(rnd):
     e = L.EXTENT
     parts = [
         box("Ground", (0, -0.25, 200), (3000, 0.2, 2600), GRASS["color"], "world/grass", (300, 260), shadows=False),
-        box("Quay", (0, -0.05, -e - L.QUAY_DEPTH / 2), (2 * e + 80, 0.3, L.QUAY_DEPTH), CONCRETE, "world/paving",
-            (90, 5), collider=True),
         box("QuayEdge", (0, -1.5, -e - L.QUAY_DEPTH), (2 * e + 80, 3, 1), [0.45, 0.44, 0.42, 1]),
         box("Sea", (0, -1.2, -e - L.QUAY_DEPTH - 1200), (4000, 0.1, 2400), WATER, shadows=False),
         wall("QuayWall", (0, 2, -e - L.QUAY_DEPTH + 0.5), (2 * e + 80, 4, 1)),
     ]
+    # The quay laid in eight lengths, as the avenues are: a car's wheels sink through one box that long.
+    quay = 2 * e + 80
+    for n in range(8):
+        parts.append(box("Quay%d" % n, (round(-quay / 2 + (n + 0.5) * quay / 8, 2), -0.05, -e - L.QUAY_DEPTH / 2),
+                         (quay / 8, 0.3, L.QUAY_DEPTH), CONCRETE, "world/paving", (12, 5), collider=True))
     for n in range(24):
         x = -e + 10 + n * (2 * e - 20) / 23
         parts.append(box("Bollard%d" % n, (x, 0.5, -e - L.QUAY_DEPTH + 1), (0.5, 0.8, 0.5), [0.2, 0.2, 0.22, 1],
