@@ -14,6 +14,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_levels as levels  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 PANELS = "Canvas/GameplayPanels/"
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -216,7 +219,8 @@ def drive(g, waypoints, heading, until, cruise=11.0, step=8, max_steps=1500):
             g.do(command)
             sent = command
         g.do("frames %d" % step)
-    raise RuntimeError("the autopilot did not arrive near %s" % (waypoints[-1],))
+    raise RuntimeError("the autopilot did not arrive near %s: the car is at %s, on its way to %s" %
+                       (waypoints[-1], g.vec("print position Car"), waypoints[i]))
 
 
 def walk(g, x, z, until=None, max_steps=300):
@@ -260,11 +264,12 @@ def get_in(g):
 
 
 def park(g, waypoints, heading):
-    drive(g, waypoints, heading, until=shown(PANELS + "DoorButton"))
+    heading = drive(g, waypoints, heading, until=shown(PANELS + "DoorButton"))
     g.check("print active %sDoorButton" % PANELS)
     g.check("print field Car Rigidbody linearDamping")
     g.check("print field Car CarController engineRunning")
     g.do("frames 40")
+    return heading
 
 
 def door(g):
@@ -469,6 +474,173 @@ def open_world(g):
     g.check("print field LevelManagers GameplaySceneManager check_countDown")
 
 
+# ---------------------------------------------------------------- any story level, from its row
+
+LANE = 1.5  # the autopilot keeps this far right of a road's centre line
+
+
+def lane_route(start, goal, heading):
+    """Waypoints from start to goal along the road grid, in the right-hand lane, turning at the lanes'
+    crossings; the last is the goal itself. A way that starts behind the car goes on to the junction ahead
+    and round the block instead: the roads are too narrow to turn in."""
+    points = _dedupe(levels.road_path(start, goal))
+    if len(points) > 1:
+        d = _unit(points[0], points[1])
+        if d[0] * heading[0] + d[1] * heading[1] < -0.5:
+            points = _round_the_block(points[0], (-d[0], -d[1]), goal) or points
+    out = []
+    for p, q, r in zip(points, points[1:], points[2:]):
+        d1 = _unit(p, q)
+        d2 = _unit(q, r)
+        if d1 == d2:
+            continue
+        if d1 == (-d2[0], -d2[1]):
+            out.append(q)
+            continue
+        out.append((q[0] + LANE * (d1[1] + d2[1]), q[1] - LANE * (d1[0] + d2[0])))
+    return out + [tuple(goal)]
+
+
+def _dedupe(path):
+    return [p for i, p in enumerate(path) if i == 0 or p != path[i - 1]]
+
+
+def _round_the_block(at, ahead, goal):
+    """From a point on a road, on to the next junction the way the car faces, a turn there, and the shortest
+    way from the crossing road's next junction that does not come straight back."""
+    lines = levels.ROAD_LINES
+    axis = 0 if ahead[0] else 1
+    beyond = [v for v in lines if (v - at[axis]) * ahead[axis] > 0.5]
+    if not beyond:
+        return None
+    junction = list(at)
+    junction[axis] = min(beyond, key=lambda v: abs(v - at[axis]))
+    junction = tuple(junction)
+    best = None
+    other = 1 - axis
+    for step in (-1, 1):
+        k = lines.index(junction[other]) + step
+        if not 0 <= k < len(lines):
+            continue
+        turn = list(junction)
+        turn[other] = lines[k]
+        rest = _dedupe(levels.road_path(tuple(turn), goal))
+        if len(rest) > 1 and rest[1] == junction:
+            continue
+        length = levels.road_distance(tuple(turn), goal)
+        if best is None or length < best[0]:
+            best = (length, [at, junction] + rest)
+    return best[1] if best else None
+
+
+def _unit(p, q):
+    dx, dz = q[0] - p[0], q[1] - p[1]
+    return ((dx > 0) - (dx < 0), (dz > 0) - (dz < 0))
+
+
+def car_at(g):
+    p = g.vec("print position Car")
+    return p[0], p[2]
+
+
+def facing(g):
+    """The way the car's nose points, from its front and rear wheels (its motion says little once parked)."""
+    front = [a + b for a, b in zip(g.vec("print position Car/Wheels/FrontLeft"),
+                                   g.vec("print position Car/Wheels/FrontRight"))]
+    rear = [a + b for a, b in zip(g.vec("print position Car/Wheels/RearLeft"),
+                                  g.vec("print position Car/Wheels/RearRight"))]
+    dx, dz = front[0] - rear[0], front[2] - rear[2]
+    length = math.hypot(dx, dz) or 1
+    return dx / length, dz / length
+
+
+def destination_changed(g, was):
+    return g.ask("print field LevelManagers LevelManager currentDestinationIndex") != was
+
+
+def stop_car(g):
+    g.do("drive -1 0")
+    g.do("frames 40")
+    g.do("drive 0 0")
+    g.do("frames 10")
+
+
+def back_into(g, bay, heading):
+    """Reverses straight back along the lane while the bay lies just behind the car (a possessed man stops the
+    taxi a few metres past his bay): turning in the road would put it on the kerb."""
+    reversed_ = False
+    for _ in range(80):
+        x, z = car_at(g)
+        behind = -((bay[0] - x) * heading[0] + (bay[1] - z) * heading[1])
+        if behind < 0.5 or behind > 15 or g.ask("print field Car CarController engineRunning") != "true":
+            break
+        g.do("drive -0.4 0")
+        g.do("frames 6")
+        reversed_ = True
+    if reversed_:
+        g.do("drive 0 0")
+        g.do("frames 20")
+
+
+def enter_pin(g, pin):
+    for key in "%04d" % pin:
+        g.do("touch %.0f %.0f" % key_pixel(key))
+        g.do("frames 3")
+    g.check("print text %sKeypadPanel/Entry" % PANELS)
+
+
+def story_level(n):
+    """Plays story level n (from 1) in the time trail as its row in scripts/make_levels.py lays it out."""
+    row = levels.STORY[n - 1]
+
+    def play(g):
+        g.do('set GameDataManager GameDataManager gameData.selectedChallenge "time trail"')
+        start(g, "story mode", n - 1)
+        g.check("print field LevelManagers GameplaySceneManager currentTime")
+        talk(g, len(row["dialogue"]))
+        g.do("run 6")
+        get_in(g)
+        heading = (1, 0)
+        points = levels.stop_points(row)
+        for i, ((kind, where, _), point) in enumerate(zip(row["route"], points)):
+            was = g.ask("print field LevelManagers LevelManager currentDestinationIndex")
+            heading = facing(g)
+            if kind == "parcel":
+                heading = drive(g, lane_route(car_at(g), point, heading), heading, lambda g: destination_changed(g, was))
+                g.check("print route")
+            elif kind == "possessed":
+                heading = drive(g, lane_route(car_at(g), point, heading), heading, shown(PANELS + "DialoguePanel"))
+                g.do("drive 0 0")
+                g.do("frames 30")
+                talk(g, len(row["exorcism"]))
+                g.do("run 2.5")
+                g.check("print route")
+                back_into(g, points[i + 1], heading)
+            elif kind == "keypad":
+                bay = levels.keypad_bay(row, i)
+                kerb = levels.world(bay, 0, levels.KEYPAD_WALK[1])
+                heading = drive(g, lane_route(car_at(g), kerb, heading), heading,
+                                lambda g: math.dist(car_at(g), kerb) < 4)
+                stop_car(g)
+                g.do("click ControlsCanvas/CarControls/GetOutCarButton")
+                g.do("run 2")
+                walk(g, *point)
+                walk(g, *levels.world(bay, levels.WALL - 1.4, levels.KEYPAD_WALK[1]))
+                g.do("frames 10")
+                g.check("print active LevelManagers/StoryMode/Level%d/KeypadView" % n)
+                enter_pin(g, row["pin"])
+                g.check("print route")
+                g.do("run 1")
+                get_in(g)
+            else:
+                heading = park(g, lane_route(car_at(g), point, heading), heading)
+                door(g)
+        g.check("print field LevelManagers GameplaySceneManager currentTime")
+        passed(g)
+
+    return play
+
+
 RIDES = {
     "ride_first_fare": (first_fare, "Story level 1, driven: the hero walks to the taxi (its door relay shows GET IN),",
                         "drives into the bay on Mid Avenue, picks Rosa up and drops her at the Hotel: the level passes."),
@@ -483,6 +655,10 @@ RIDES = {
                        "Lena driven from South Avenue to the Park."),
     "ride_possessed_early": (possessed_early, "Story level 5, driven straight to the possessed man while the dispatcher is still talking:",
                              "the exorcism waits for her last line, then plays, and Lena's bay appears; the level passes."),
+    "ride_story_08": (story_level(8), "Story level 8 in the time trail, driven: the Library's gate keypad (1958) by its bay on",
+                      "Mid Avenue, then Professor Okafor from the Library to the Hotel, inside the limit."),
+    "ride_story_15": (story_level(15), "Story level 15, the last, in the time trail, driven: five parcels, Gus talked free on",
+                      "South Avenue, and Mayor Duarte from there to the Hotel, inside the limit."),
     "ride_open_world": (open_world, "Open world, driven: a fare from Mid Avenue to the Hotel pays into totalCash, and",
                         "the level starts again with the next ride from the Library."),
 }

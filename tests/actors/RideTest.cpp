@@ -205,6 +205,8 @@ TEST(Rides, AnOpenWorldDropPaysTheRewardAndStartsTheNextRide) {
         EXPECT_EQ(rides.currentPickUp, "Mid Avenue");
         EXPECT_EQ(l.h.Ask("print route"), "48 0 -4.5");
         EXPECT_TRUE(l.h.Logged("info: Open world ride 1: Mid Avenue to Hotel"));
+        const int32_t fare = rides.currentFare; // the first ride's, which the drop-off pays
+        EXPECT_GT(fare, rides.fareBase) << "it pays for the way as well";
         ASSERT_TRUE(l.DriveIntoBay());
         l.h.Do("click " + kPanels + "DoorButton");
         l.h.Do("run 4.1");
@@ -214,7 +216,7 @@ TEST(Rides, AnOpenWorldDropPaysTheRewardAndStartsTheNextRide) {
         EXPECT_TRUE(l.h.Logged("info: Destination reached via trigger: [44.0,0.0,4.5]"));
         l.h.Do("click " + kPanels + "DoorButton");
         l.h.Do("run 4.1");
-        EXPECT_EQ(l.h.Ask("print pref totalCash"), "120") << mode;
+        EXPECT_EQ(l.h.Ask("print pref totalCash"), std::to_string(fare)) << mode;
         l.h.Do("run 2.5");
         EXPECT_FALSE(l.Shown(kPanels + "PassPanel"));
         EXPECT_EQ(rides.rideIndex, 2) << "the level started again with the next ride";
@@ -230,6 +232,28 @@ TEST(Rides, AnOpenWorldDropPaysTheRewardAndStartsTheNextRide) {
                               {"Open World", false},
                               {"", false}})
         EXPECT_EQ(VehiclePlayerManager::IsOpenWorld(mode), open) << mode;
+}
+
+TEST(Rides, AnOpenWorldFarePaysItsBaseAndItsRateAMetreAlongTheGrid) {
+    struct Case {
+        glm::vec3 from, to;
+        int32_t fare;
+    };
+    for (const Case& c : {Case{{10, 0, -3.3f}, {10, 0, -3.3f}, 60},  // no way at all: the base
+                          Case{{10, 0, -3.3f}, {20, 0, 36.7f}, 120}, // 10 east and 40 north
+                          Case{{20, 0, 36.7f}, {10, 0, -3.3f}, 120}, // the same way back
+                          Case{{-20, 0, 0}, {20, 0, -36.7f}, 152},   // 40 + 36.7 m, to the nearest coin
+                          Case{{0, 5, 0}, {0, -5, 0}, 60}})          // height is not distance
+        EXPECT_EQ(OpenWorldRides::Fare(60, 1.2f, c.from, c.to), c.fare);
+    // Each ride carries its own fare, and a longer ride pays more.
+    Level l("open world mode", 0);
+    auto& rides = *l.At("LevelManagers/OpenWorld/Level1")->GetComponent<OpenWorldRides>();
+    EXPECT_EQ(rides.currentFare,
+              OpenWorldRides::Fare(rides.fareBase, rides.farePerMetre,
+                                   l.At("LevelManagers/Places/MidAvenue")->transform.position(),
+                                   l.At("LevelManagers/Places/Hotel")->transform.position()));
+    EXPECT_GT(rides.fareBase, 0);
+    EXPECT_GT(rides.farePerMetre, 0);
 }
 
 TEST(Rides, AHolderWithoutACutsceneStopsTheRideWithOneErrorAndTheGameGoesOn) {
