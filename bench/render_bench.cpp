@@ -51,8 +51,9 @@ std::string Scratch(const std::string& name) {
     return dir;
 }
 
-// To the city, into the car and away down the avenue; the benchmark then steers round a block.
-// The app-open advertisement over the splash is closed as a player would.
+// To the city, into the car and away down the avenue; the benchmark then steers round the city. The first
+// fare's bay ahead on the avenue is put away, or the car would stop in it. The app-open advertisement over
+// the splash is closed as a player would.
 const char* kDriving = "run 2.1\n"
                        "click Canvas/PrivacyPanel/Window/AcceptButton\n"
                        "run 2\n"
@@ -60,6 +61,7 @@ const char* kDriving = "run 2.1\n"
                        "run 9\n"
                        "load gameplay\n"
                        "run 7\n"
+                       "activate City/ParkingSpots/SpotMidAvenue false\n"
                        "call Players PlayerSwitchController GetIn_Car\n"
                        "frames 30\n"
                        "drive 0.6 0\n"
@@ -115,8 +117,9 @@ dp::CarController& Car() {
     return *car;
 }
 
-// Drives the car round the south-west block, lap after lap: a steady speed on the straights, slower into the
-// corners, so the view sweeps over the whole city.
+// Drives the car east along Mid Avenue past downtown, then laps the city clockwise in the right-hand lanes of
+// East Street, Harbour Avenue by the quay, Mill Street past the market and the houses and Park Avenue past
+// the park: a steady speed on the straights, slower into the corners, so the view sweeps over every district.
 class Autopilot {
 public:
     void Steer() {
@@ -124,7 +127,7 @@ public:
         const glm::vec3 p = car.transform().position();
         glm::vec3 to = kCorners[next] - p;
         to.y = 0;
-        if (glm::length(to) < 7.0f) next = (next + 1) % 4;
+        if (glm::length(to) < 7.0f) next = next + 1 < std::size(kCorners) ? next + 1 : 1;
         glm::vec3 forward = car.transform().forward();
         forward.y = 0;
         const float angle = std::atan2(glm::cross(forward, to).y, glm::dot(forward, to));
@@ -137,9 +140,12 @@ public:
     }
 
 private:
-    static constexpr glm::vec3 kCorners[4] = {
-        {0, 0, -2.5f}, {-2.5f, 0, -40}, {-40, 0, -37.5f}, {-37.5f, 0, 0}};
-    int next = 0;
+    static constexpr glm::vec3 kCorners[] = {{142.5f, 0, -1.5f},
+                                             {142.5f, 0, -214.5f},
+                                             {-142.5f, 0, -214.5f},
+                                             {-142.5f, 0, 142.5f},
+                                             {142.5f, 0, 142.5f}};
+    size_t next = 0;
 };
 
 void Drive(dp::Session& session, Autopilot& pilot, int frames) {

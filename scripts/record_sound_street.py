@@ -26,9 +26,10 @@ class SeededGame(R.Game):
 
 build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(R.ROOT, "build")
 old = open(SCENARIO).read().split("\n")
-header = old[:6]
+header = old[:next(i for i, l in enumerate(old) if not l.startswith("#"))]
 tail = old[old.index('print pref "story mode_unlockedLevelNo"') + 1:]
-horn = old[old.index("key h") - 1:old.index("drive 1.0 0.03")]
+horn_at = old.index("key h") - 1
+horn = old[horn_at:next(i for i in range(horn_at, len(old)) if old[i].startswith("drive"))]
 with tempfile.TemporaryDirectory() as data:
     g = SeededGame(os.path.join(build, "droppoint"), data, header)
     R.start(g, "story mode", 0)
@@ -49,15 +50,15 @@ with tempfile.TemporaryDirectory() as data:
                 pass
         else:
             g.do(l)
-    R.park(g, [(10, -3.0)], (1, 0))
+    heading = R.to_bay(g, "Mid Avenue", R.START_HEADING)
     R.door(g)
-    R.park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    R.to_bay(g, "Hotel", heading)
     R.door(g)
     R.passed(g)
     g.close()
 # The sound checks go where they were: on the way to the car, as Rosa boards and leaves, at the hard brake
-# out of the turn after her bay (a step into it, the tyres heard) and on the pass panel.
-body = g.lines[6:]
+# after her bay (a step into it, the tyres heard) and on the pass panel.
+body = g.lines[len(header):]
 res = []; walks = 0; runs = 0; brake = -2
 for i, l in enumerate(body):
     res.append(l)
@@ -66,10 +67,12 @@ for i, l in enumerate(body):
         if walks == 2: res.append("print audio")
     if l == "run 4.3":
         runs += 1; res.append("print audio")
-    if runs == 1 and l.startswith("drive"):
-        if brake == -2 and l.startswith("drive -1.0"): brake = 1
-        elif brake == 1: res.append("print audio"); brake = -1
+    if runs == 1 and brake == -2 and l.startswith("drive -1.0"):
+        brake = 1
+    elif brake == 1 and l.startswith("frames"):
+        res.append("print audio")
+        brake = -1
     if l == "print active Canvas/GameplayPanels/PassPanel": res.append("print audio")
-if (walks, runs, brake) != (3, 2, -1):
+if walks < 2 or (runs, brake) != (2, -1):
     sys.exit("the drive did not go as the sound checks expect: %s" % ((walks, runs, brake),))
 open(SCENARIO, "w").write("\n".join(header + res + tail))

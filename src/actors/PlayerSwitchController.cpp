@@ -283,7 +283,12 @@ bool PlayerSwitchController::FindExitSpot(const GameObject& car, const GameObjec
 }
 
 void PlayerSwitchController::CarryArrow(GameObject* body) {
-    if (guideArrow && body) guideArrow->transform.SetParent(&body->transform, false);
+    if (!guideArrow || !body) return;
+    guideArrow->transform.SetParent(&body->transform, false);
+    // Over the car it reads from the chase camera; over the hero, whose camera is nearer, it is kept smaller
+    // so that it does not fill the view.
+    const bool onFoot = body == characterPlayerProperties.player.get();
+    guideArrow->transform.localScale = glm::vec3(onFoot ? arrowScaleOnFoot : 1.0f);
 }
 
 void PlayerSwitchController::Describe(TypeInfo<PlayerSwitchController>& t) {
@@ -302,6 +307,7 @@ void PlayerSwitchController::Describe(TypeInfo<PlayerSwitchController>& t) {
     t.Field("carEntryPosition", &PlayerSwitchController::carEntryPosition);
     t.Field("getInReach", &PlayerSwitchController::getInReach);
     t.Field("guideArrow", &PlayerSwitchController::guideArrow);
+    t.Field("arrowScaleOnFoot", &PlayerSwitchController::arrowScaleOnFoot);
 
     t.Method("GetIn_Car", &PlayerSwitchController::GetIn_Car);
     t.Method("GetOut_Car", &PlayerSwitchController::GetOut_Car);

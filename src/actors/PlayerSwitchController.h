@@ -44,6 +44,7 @@ public:
     float getInReach = 3.0f;
     // The direction arrow, carried above whichever body is live.
     Ref<GameObject> guideArrow;
+    float arrowScaleOnFoot = 0.5f;
 
     void GetIn_Car();
     void GetOut_Car();
