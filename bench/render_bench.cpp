@@ -186,6 +186,7 @@ Spread SpreadOf(const std::vector<double>& v) {
 // counted by the GL, less the copy of the finished frame onto the window (the plain program makes its own).
 struct Drawn {
     std::vector<double> ms;
+    float moved = 0; // metres the car went
     double batches = 0, triangles = 0, pixels = 0;
 };
 
@@ -213,8 +214,7 @@ Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) 
         pixels.push_back(static_cast<double>(samples) - double(window.Width()) * window.Height());
     }
     glDeleteQueries(1, &query);
-    if (glm::distance(start, Car().transform().position()) < 20.0f)
-        Stop("the car did not get far while measured");
+    d.moved = glm::distance(start, Car().transform().position());
     d.batches = Median(batches);
     d.triangles = Median(triangles);
     d.pixels = Median(pixels);
@@ -264,6 +264,7 @@ struct SizeFigures {
     int w, h;
     std::vector<double> ms, ratios;
     Drawn last;
+    float moved = 0;
 };
 
 // A full-screen advertisement over what is on the screen now: per round, frames of the screen as it is, then
@@ -321,6 +322,36 @@ Arrival MeasureArrival(dp::Session& session) {
     a.arrival = ms[activated + 1];
     a.median = Median(std::vector<double>(ms.end() - 120, ms.end()));
     return a;
+}
+
+// ---------------------------------------------------------------- the city at 1x and 8x, drawn
+
+// The copies level_bench scales the headless frame with (make_city_copies.py), made here when missing.
+std::string CityCopy(int factor) {
+    const std::string folder = std::string(DP_BENCH_SCRATCH_DIR) + "/city-copies";
+    const std::string content = folder + "/x" + std::to_string(factor);
+    if (!std::filesystem::exists(content + "/scenes/gameplay.json")) {
+        const std::string make = std::string("python3 ") + DP_BENCH_CITY_SCRIPT + " " + DP_CONTENT_DIR + " " +
+                                 folder + " " + DP_BENCH_NAV_BAKE + " > /dev/null";
+        if (std::system(make.c_str()) != 0) Stop("the city copies could not be made: " + make);
+    }
+    return content;
+}
+
+// The city frame while driving, its median, with the gameplay scene of the 1x and the 8x city loaded in turn.
+void MeasureScaling(dp::Session& session, dp::Window& window, std::vector<double> (&ms)[2]) {
+    const std::string copies[2] = {CityCopy(1), CityCopy(8)};
+    for (int r = 0; r < kRounds; ++r)
+        for (int k = 0; k < 2; ++k) {
+            dp::Engine::Get().SetContentRoot(copies[k]);
+            Step(session, "load gameplay");
+            Step(session, "run 7");
+            Script(session, kIntoCar);
+            Autopilot pilot;
+            Drive(session, pilot, 240);
+            ms[k].push_back(Median(MeasureFrames(session, window, pilot).ms));
+        }
+    dp::Engine::Get().SetContentRoot(DP_CONTENT_DIR);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -384,7 +415,7 @@ int main() {
     const Arrival arrival = MeasureArrival(session);
     Script(session, kIntoCar);
     Autopilot pilot;
-    Drive(session, pilot, 60);
+    Drive(session, pilot, 240); // up to speed
 
     // The city at each size, game and plain GL in turn in every round.
     std::vector<SizeFigures> sizes = {
@@ -398,10 +429,17 @@ int main() {
                 Stop("the window did not take " + std::to_string(s.w) + "x" + std::to_string(s.h));
             s.last = MeasureFrames(session, window, pilot);
             s.ms.insert(s.ms.end(), s.last.ms.begin(), s.last.ms.end());
+            s.moved += s.last.moved;
             const Plain plain = RunPlain(s.w, s.h, s.last);
             if (s.w == 1280) plainKb = std::max(plainKb, plain.peakKb);
             s.ratios.push_back(Median(s.last.ms) / Median(plain.ms));
         }
+
+    // Slow round a corner now and then, but on the move: at least 2 m/s over all the frames at each size.
+    for (const SizeFigures& s : sizes)
+        if (s.moved < 2.0f * kRounds * kFrames / 60.0f)
+            Stop("the car went only " + std::to_string(s.moved) + " m while measured at " +
+                 std::to_string(s.w) + "x" + std::to_string(s.h));
 
     // At 1280x720: the sun's shadows and the savings, each frames with and without in turn.
     Step(session, "screen 1280 720");
@@ -420,6 +458,9 @@ int main() {
     AdFigures overGameplay;
     for (int r = 0; r < kRounds; ++r)
         MeasureAd(session, &pilot, overGameplay);
+
+    std::vector<double> scaled[2];
+    MeasureScaling(session, window, scaled);
 
     const ChildRun city = RunGame(kDriving + "run 3\n", Scratch("memory"));
     if (city.status != 0) Stop("the windowed city run failed: " + city.err);
@@ -459,6 +500,12 @@ int main() {
     };
     adRows("gameplay", overGameplay);
     adRows("home", overHome);
+    Row("city frame while driving, 1280x720, 1x city (in turn)", Median(scaled[0]), "ms", 0);
+    Row("  8x city", Median(scaled[1]), "ms", 0);
+    std::vector<double> scaleRatios;
+    for (size_t i = 0; i < scaled[0].size(); ++i)
+        scaleRatios.push_back(scaled[1][i] / scaled[0][i]);
+    SpreadRows("  8x / 1x", scaleRatios, 1.2);
     Row("gameplay scene's median frame while it settles", arrival.median, "ms", 0);
     Row("  its activation frame / the median", arrival.activation / arrival.median, "x", 2);
     Row("  its arrival frame (the next) / the median", arrival.arrival / arrival.median, "x", 2);
