@@ -245,14 +245,17 @@ Plain RunPlain(int w, int h, const Drawn& d) {
 }
 
 // Frames in turn, each with one of `ways` set by `set`, so that the machine's changing load falls on all
-// alike.
+// alike. The ways take turns four frames at a time: the minimap is drawn every fourth frame, and single
+// frames in turn would give its cost to one way only.
 std::vector<std::vector<double>> InTurn(dp::Session& session, Autopilot* pilot, int ways, int frames,
                                         const std::function<void(int)>& set) {
+    constexpr int kRun = 4;
     std::vector<std::vector<double>> ms(ways);
     for (int i = 0; i < frames * ways; ++i) {
-        set(i % ways);
+        const int k = (i / kRun) % ways;
+        if (i % kRun == 0) set(k);
         if (pilot) pilot->Steer();
-        ms[i % ways].push_back(TimedFrame(session));
+        ms[k].push_back(TimedFrame(session));
     }
     set(0);
     return ms;
@@ -356,8 +359,7 @@ void MeasureScaling(dp::Session& session, dp::Window& window, std::vector<double
 
 // ---------------------------------------------------------------- start-up
 
-// Process start to the first presented frame, median of 5: the game on a first start's splash, and the plain
-// GL program.
+// Process start to the first presented frame, as the program reports it.
 double FirstFrameMs(const ChildRun& r) {
     long long sec = 0;
     long nsec = 0;
@@ -368,11 +370,14 @@ double FirstFrameMs(const ChildRun& r) {
     return (sec + nsec / 1e9 - r.started) * 1000.0;
 }
 
-// Process start to the first presented frame: the game on a first start's splash and the plain GL program,
-// in turn, kRounds each.
-void MeasureStartup(std::vector<double>& game, std::vector<double>& plain) {
+// Process start to the first presented frame: the game on a first start's splash, the same with every shader
+// built at start, and the plain GL program, in turn, kRounds each.
+void MeasureStartup(std::vector<double>& game, std::vector<double>& plain, std::vector<double>& eager) {
     for (int run = 0; run < kRounds; ++run) {
         game.push_back(FirstFrameMs(RunGame("frames 1\n", Scratch("startup"))));
+        setenv("DROPPOINT_RENDER_OFF", "lazy", 1);
+        eager.push_back(FirstFrameMs(RunGame("frames 1\n", Scratch("startup"))));
+        unsetenv("DROPPOINT_RENDER_OFF");
         plain.push_back(
             FirstFrameMs(RunChild({DP_BENCH_PLAIN, "1280", "720", "1", "1", "1"}, Scratch("startup"))));
     }
@@ -394,8 +399,8 @@ void SpreadRows(const std::string& figure, const std::vector<double>& v, double 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("DROPPOINT_REPORT_FIRST_FRAME", "1", 1);
-    std::vector<double> startup, plainStartup;
-    MeasureStartup(startup, plainStartup);
+    std::vector<double> startup, plainStartup, eagerStartup;
+    MeasureStartup(startup, plainStartup, eagerStartup);
     unsetenv("DROPPOINT_REPORT_FIRST_FRAME");
 
     dp::Window window;
@@ -413,6 +418,15 @@ int main() {
     for (int r = 0; r < kRounds; ++r)
         MeasureAd(session, nullptr, overHome);
     const Arrival arrival = MeasureArrival(session);
+    // Paused, nothing in the minimap's picture moves: frames with it kept and drawn every fourth frame, in
+    // turn.
+    dp::RenderLevers& levers = dp::RenderLevers::Get();
+    Step(session, "click Canvas/GameplayPanels/GameplayPanel/PauseButton");
+    Step(session, "frames 10");
+    const auto paused =
+        InTurn(session, nullptr, 2, kFrames / 2, [&](int k) { levers.minimapWhenChanged = k == 0; });
+    Step(session, "click Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton");
+    Step(session, "frames 10");
     Script(session, kIntoCar);
     Autopilot pilot;
     Drive(session, pilot, 240); // up to speed
@@ -451,7 +465,6 @@ int main() {
     });
     Step(session, "set Sun Light shadows true");
     Step(session, "set Sky Environment shadowResolution 1024");
-    dp::RenderLevers& levers = dp::RenderLevers::Get();
     const auto order = InTurn(session, &pilot, 2, kFrames / 2, [&](int k) { levers.frontToBack = k == 0; });
     const auto blend =
         InTurn(session, &pilot, 2, kFrames / 2, [&](int k) { levers.blendOnlyAlpha = k == 0; });
@@ -490,6 +503,8 @@ int main() {
             Median(shadows[k]), "ms", 0);
     Row("1280x720 in turn: opaque batches nearest first", Median(order[0]), "ms", 0);
     Row("  in the order they were merged", Median(order[1]), "ms", 0);
+    Row("1280x720 paused, in turn: minimap kept while unchanged", Median(paused[0]), "ms", 0);
+    Row("  minimap drawn every fourth frame", Median(paused[1]), "ms", 0);
     Row("1280x720 in turn: UI blending only where see-through", Median(blend[0]), "ms", 0);
     Row("  blending every UI quad", Median(blend[1]), "ms", 0);
     auto adRows = [&](const char* over, const AdFigures& f) {
@@ -512,6 +527,7 @@ int main() {
     Row("process start to first presented frame (median of " + std::to_string(kRounds) + ", in turn)",
         Median(startup), "ms", Median(plainStartup) + 20);
     Row("  plain GL program", Median(plainStartup), "ms", 0);
+    Row("  the game with every shader built before the first frame", Median(eagerStartup), "ms", 0);
     Row("peak memory, windowed city run", gameMb, "MB", 0);
     Row("  plain GL program, 1280x720", plainMb, "MB", 0);
     Row("  the game's share above the plain GL program", gameMb - plainMb, "MB", 30);

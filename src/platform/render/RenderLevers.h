@@ -11,7 +11,9 @@ struct RenderLevers {
     bool skipCovered = true;    // "cover": nothing under a full-screen opaque advertisement or inspector
     bool blendOnlyAlpha = true; // "blend": UI quads blend only when their colour or picture is see-through
     bool frontToBack = true;    // "order": opaque batches nearest first, so hidden pixels fail the depth test
-    bool lazyShaders = true;    // "lazy": the sky, shadow and line programs are built when first drawn
+    bool lazyShaders = true;    // "lazy": the world's programs are built when first drawn
+    bool minimapWhenChanged =
+        true; // "minimap": the map's picture is drawn again only when something in it moved
 
     static RenderLevers& Get() {
         static RenderLevers levers = FromEnvironment();
@@ -33,6 +35,7 @@ private:
         l.blendOnlyAlpha = !has("blend");
         l.frontToBack = !has("order");
         l.lazyShaders = !has("lazy");
+        l.minimapWhenChanged = !has("minimap");
         return l;
     }
 };

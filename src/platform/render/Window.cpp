@@ -242,10 +242,17 @@ void Window::DrawMinimaps() {
         layout ? std::max(layout->ScreenRect().size.x, layout->ScreenRect().size.y) : kMapSize;
     const float quality = AppServices::Get().qualityLevel <= 0 ? 0.5f : 1.0f;
     const int size = std::clamp(static_cast<int>(std::ceil(shown * quality)), 32, kMapSize);
-    if (mapShown.get() == view && size == map.Width() && ++mapAge < kEvery) return;
+    // While nothing in its picture changes (the car stands, the game is paused), the picture is kept.
+    const uint64_t digest =
+        RenderLevers::Get().minimapWhenChanged ? scene->TopDownDigest(*view->minimapCamera, {size, size}) : 0;
+    if (mapShown.get() == view && size == map.Width()) {
+        if (++mapAge < kEvery) return;
+        if (RenderLevers::Get().minimapWhenChanged && digest == mapDigest) return;
+    }
     map.Resize(size, size);
     mapShown = Ref<MinimapView>(view);
     mapAge = 0;
+    mapDigest = digest;
     glBindFramebuffer(GL_FRAMEBUFFER, map.Framebuffer());
     scene->DrawTopDown(*view->minimapCamera, {size, size});
     ui->SetMinimapPicture(view, map.Color());
