@@ -370,14 +370,11 @@ double FirstFrameMs(const ChildRun& r) {
     return (sec + nsec / 1e9 - r.started) * 1000.0;
 }
 
-// Process start to the first presented frame: the game on a first start's splash, the same with every shader
-// built at start, and the plain GL program, in turn, kRounds each.
-void MeasureStartup(std::vector<double>& game, std::vector<double>& plain, std::vector<double>& eager) {
+// Process start to the first presented frame: the game on a first start's splash and the plain GL program, in
+// turn, kRounds each.
+void MeasureStartup(std::vector<double>& game, std::vector<double>& plain) {
     for (int run = 0; run < kRounds; ++run) {
         game.push_back(FirstFrameMs(RunGame("frames 1\n", Scratch("startup"))));
-        setenv("DROPPOINT_RENDER_OFF", "lazy", 1);
-        eager.push_back(FirstFrameMs(RunGame("frames 1\n", Scratch("startup"))));
-        unsetenv("DROPPOINT_RENDER_OFF");
         plain.push_back(
             FirstFrameMs(RunChild({DP_BENCH_PLAIN, "1280", "720", "1", "1", "1"}, Scratch("startup"))));
     }
@@ -399,8 +396,8 @@ void SpreadRows(const std::string& figure, const std::vector<double>& v, double 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("DROPPOINT_REPORT_FIRST_FRAME", "1", 1);
-    std::vector<double> startup, plainStartup, eagerStartup;
-    MeasureStartup(startup, plainStartup, eagerStartup);
+    std::vector<double> startup, plainStartup;
+    MeasureStartup(startup, plainStartup);
     unsetenv("DROPPOINT_REPORT_FIRST_FRAME");
 
     dp::Window window;
@@ -465,9 +462,6 @@ int main() {
     });
     Step(session, "set Sun Light shadows true");
     Step(session, "set Sky Environment shadowResolution 1024");
-    const auto order = InTurn(session, &pilot, 2, kFrames / 2, [&](int k) { levers.frontToBack = k == 0; });
-    const auto blend =
-        InTurn(session, &pilot, 2, kFrames / 2, [&](int k) { levers.blendOnlyAlpha = k == 0; });
     AdFigures overGameplay;
     for (int r = 0; r < kRounds; ++r)
         MeasureAd(session, &pilot, overGameplay);
@@ -501,12 +495,8 @@ int main() {
         Row("  shadow map " + std::to_string(kShadowSides[k]) + " a side" +
                 (kShadowSides[k] == 1024 ? " (the default)" : ""),
             Median(shadows[k]), "ms", 0);
-    Row("1280x720 in turn: opaque batches nearest first", Median(order[0]), "ms", 0);
-    Row("  in the order they were merged", Median(order[1]), "ms", 0);
     Row("1280x720 paused, in turn: minimap kept while unchanged", Median(paused[0]), "ms", 0);
     Row("  minimap drawn every fourth frame", Median(paused[1]), "ms", 0);
-    Row("1280x720 in turn: UI blending only where see-through", Median(blend[0]), "ms", 0);
-    Row("  blending every UI quad", Median(blend[1]), "ms", 0);
     auto adRows = [&](const char* over, const AdFigures& f) {
         Row(std::string("full-screen ad over ") + over + ", its frame", Median(f.adMs), "ms", 0);
         Row(std::string("  the ") + over + " frame it covers", Median(f.plainMs), "ms", 0);
@@ -527,7 +517,6 @@ int main() {
     Row("process start to first presented frame (median of " + std::to_string(kRounds) + ", in turn)",
         Median(startup), "ms", Median(plainStartup) + 20);
     Row("  plain GL program", Median(plainStartup), "ms", 0);
-    Row("  the game with every shader built before the first frame", Median(eagerStartup), "ms", 0);
     Row("peak memory, windowed city run", gameMb, "MB", 0);
     Row("  plain GL program, 1280x720", plainMb, "MB", 0);
     Row("  the game's share above the plain GL program", gameMb - plainMb, "MB", 30);

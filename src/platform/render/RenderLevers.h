@@ -8,10 +8,7 @@ namespace dp {
 // without it in the same rounds. All are on; DROPPOINT_RENDER_OFF (a comma list of the names below) turns
 // some off from the start.
 struct RenderLevers {
-    bool skipCovered = true;    // "cover": nothing under a full-screen opaque advertisement or inspector
-    bool blendOnlyAlpha = true; // "blend": UI quads blend only when their colour or picture is see-through
-    bool frontToBack = true;    // "order": opaque batches nearest first, so hidden pixels fail the depth test
-    bool lazyShaders = true;    // "lazy": the world's programs are built when first drawn
+    bool skipCovered = true; // "cover": nothing under a full-screen opaque advertisement or inspector
     bool minimapWhenChanged =
         true; // "minimap": the map's picture is drawn again only when something in it moved
 
@@ -32,9 +29,6 @@ private:
             return false;
         };
         l.skipCovered = !has("cover");
-        l.blendOnlyAlpha = !has("blend");
-        l.frontToBack = !has("order");
-        l.lazyShaders = !has("lazy");
         l.minimapWhenChanged = !has("minimap");
         return l;
     }

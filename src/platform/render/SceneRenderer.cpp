@@ -1,7 +1,6 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Shaders.h"
-#include "platform/render/RenderLevers.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -75,56 +74,6 @@ std::vector<unsigned char> Generated(const std::string& asked, int& size) {
 
 } // namespace
 
-bool SceneRenderer::Ensure(Shader which, std::string& error) {
-    GLuint* slot[] = {&program, &lineProgram, &depthProgram, &skyProgram};
-    GLuint& p = *slot[static_cast<int>(which)];
-    if (p) return true;
-    switch (which) {
-    case Shader::Mesh: {
-        p = gl::Program(shaders::kMeshVertex, shaders::kMeshFragment, error);
-        if (!p) return false;
-        auto loc = [&](const char* n) { return glGetUniformLocation(p, n); };
-        u = {loc("uModel"),        loc("uViewProj"),  loc("uColor"),    loc("uTex"),
-             loc("uTexST"),        loc("uSunDir"),    loc("uSunColor"), loc("uAmbient"),
-             loc("uEye"),          loc("uFogColor"),  loc("uFogRange"), loc("uDetail"),
-             loc("uShadowMatrix"), loc("uShadowMap"), loc("uShadows"),  loc("uShadowFade"),
-             loc("uShadowTexel")};
-        break;
-    }
-    case Shader::Line:
-        p = gl::Program(shaders::kLineVertex, shaders::kLineFragment, error);
-        if (!p) return false;
-        uLineViewProj = glGetUniformLocation(p, "uViewProj");
-        uLineColor = glGetUniformLocation(p, "uColor");
-        break;
-    case Shader::Depth:
-        p = gl::Program(shaders::kDepthVertex, shaders::kDepthFragment, error);
-        if (!p) return false;
-        uDepth = {glGetUniformLocation(p, "uModel"), glGetUniformLocation(p, "uViewProj")};
-        break;
-    case Shader::Sky: {
-        p = gl::Program(shaders::kSkyVertex, shaders::kSkyFragment, error);
-        if (!p) return false;
-        auto sky = [&](const char* n) { return glGetUniformLocation(p, n); };
-        uSky = {sky("uInvViewProj"), sky("uEye"),      sky("uZenith"), sky("uHorizon"),
-                sky("uSunDir"),      sky("uSunColor"), sky("uSunGlow")};
-        break;
-    }
-    }
-    return p != 0;
-}
-
-bool SceneRenderer::Ready(Shader which) {
-    const int i = static_cast<int>(which);
-    if (broken[i]) return false;
-    std::string error;
-    if (Ensure(which, error)) return true;
-    // Said once; what needs it is left out rather than drawn with a missing program every frame.
-    broken[i] = true;
-    Log::Error("A shader of the world could not be built: " + error);
-    return false;
-}
-
 SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
     // Weak phones want the render scale most; the detail pass and draw distance follow.
     switch (std::clamp(level, 0, 2)) {
@@ -138,12 +87,26 @@ SceneRenderer::Quality SceneRenderer::QualityFor(int level) {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    // Built when first drawn, each a few milliseconds on a software driver the first frame need not wait for;
-    // with the saving off, all at once here as before.
-    if (!RenderLevers::Get().lazyShaders)
-        for (Shader s : {Shader::Mesh, Shader::Line, Shader::Depth, Shader::Sky})
-            if (!Ensure(s, error)) return false;
+    program = gl::Program(shaders::kMeshVertex, shaders::kMeshFragment, error);
+    if (!program) return false;
+    lineProgram = gl::Program(shaders::kLineVertex, shaders::kLineFragment, error);
+    if (!lineProgram) return false;
+    depthProgram = gl::Program(shaders::kDepthVertex, shaders::kDepthFragment, error);
+    if (!depthProgram) return false;
+    skyProgram = gl::Program(shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!skyProgram) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(program, n); };
+    u = {loc("uModel"),      loc("uViewProj"),   loc("uColor"),        loc("uTex"),       loc("uTexST"),
+         loc("uSunDir"),     loc("uSunColor"),   loc("uAmbient"),      loc("uEye"),       loc("uFogColor"),
+         loc("uFogRange"),   loc("uDetail"),     loc("uShadowMatrix"), loc("uShadowMap"), loc("uShadows"),
+         loc("uShadowFade"), loc("uShadowTexel")};
+    uDepth = {glGetUniformLocation(depthProgram, "uModel"), glGetUniformLocation(depthProgram, "uViewProj")};
+    auto sky = [&](const char* n) { return glGetUniformLocation(skyProgram, n); };
+    uSky = {sky("uInvViewProj"), sky("uEye"),      sky("uZenith"), sky("uHorizon"),
+            sky("uSunDir"),      sky("uSunColor"), sky("uSunGlow")};
     glGenVertexArrays(1, &skyVao);
+    uLineViewProj = glGetUniformLocation(lineProgram, "uViewProj");
+    uLineColor = glGetUniformLocation(lineProgram, "uColor");
     const unsigned char px[4] = {255, 255, 255, 255};
     white = gl::Texture(1, 1, px);
     glGenVertexArrays(1, &lineVao);
@@ -178,8 +141,6 @@ void SceneRenderer::Shutdown() {
     white = lineVbo = lineVao = skyVao = shadowFbo = shadowDepth = 0;
     program = lineProgram = depthProgram = skyProgram = 0;
     shadowSide = 0;
-    for (bool& b : broken)
-        b = false;
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::Mesh(int kind) {
@@ -396,10 +357,8 @@ void SceneRenderer::Receive(bool receives) {
 }
 
 void SceneRenderer::DrawView(const View& v, glm::ivec2 size) {
-    // A view of nothing but its sky or colour (the splash) needs no mesh program.
-    const bool meshes = !frame.renderers.empty() && Ready(Shader::Mesh);
     glm::mat4 toMap(0.0f);
-    const bool shadowed = meshes && v.shadowMap > 0 && DrawShadowMap(v, v.shadowMap, toMap);
+    const bool shadowed = v.shadowMap > 0 && DrawShadowMap(v, v.shadowMap, toMap);
     glViewport(0, 0, size.x, size.y);
     glClearColor(v.clear.r, v.clear.g, v.clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -410,17 +369,6 @@ void SceneRenderer::DrawView(const View& v, glm::ivec2 size) {
     glDepthFunc(GL_LEQUAL);
 
     const glm::mat4 viewProj = v.projection * v.view;
-    if (meshes) DrawMeshes(v, viewProj, shadowed, toMap);
-    // The route ribbons blend over the ground; their colours may be see-through.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawLines(viewProj);
-    glBindVertexArray(0);
-    glDisable(GL_DEPTH_TEST);
-}
-
-void SceneRenderer::DrawMeshes(const View& v, const glm::mat4& viewProj, bool shadowed,
-                               const glm::mat4& toMap) {
     const Frustum frustum(viewProj);
     SetLights(v, viewProj, shadowed, toMap);
     std::vector<const MeshRenderer*> transparent;
@@ -436,11 +384,13 @@ void SceneRenderer::DrawMeshes(const View& v, const glm::mat4& viewProj, bool sh
     for (const MeshRenderer* r : transparent)
         DrawRenderer(*r);
     glDepthMask(GL_TRUE);
+    DrawLines(viewProj);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawSky(const View& v) {
     const Environment& env = *frame.environment;
-    if (!Ready(Shader::Sky)) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram);
@@ -494,7 +444,7 @@ bool SceneRenderer::DrawShadowMap(const View& v, int side, glm::mat4& toMap) {
                                            c.z - radius - kCasterHeadroom, c.z + radius);
     const glm::mat4 lightViewProj = proj * turn;
 
-    if (!Ready(Shader::Depth) || (side != shadowSide && !MakeShadowMap(side))) return false;
+    if (side != shadowSide && !MakeShadowMap(side)) return false;
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -582,21 +532,8 @@ void SceneRenderer::DrawOpaque(const Frustum& frustum, glm::vec3 eye, float far,
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
     glUniform4f(u.color, 1, 1, 1, 1);
     glUniform4f(u.texST, 1, 1, 0, 0);
-    // Nearest first, so that what is hidden behind fails the depth test instead of being shaded and covered.
-    struct Near {
-        float distance;
-        const StaticBatches::Batch* batch;
-    };
-    std::vector<Near> shown;
     for (const StaticBatches::Batch& b : batches.Batches()) {
-        const float d = glm::distance(glm::clamp(eye, b.lo, b.hi), eye);
-        if (d <= reach && frustum.MayShow(b.lo, b.hi)) shown.push_back({d, &b});
-    }
-    if (RenderLevers::Get().frontToBack)
-        std::stable_sort(shown.begin(), shown.end(),
-                         [](const Near& a, const Near& b) { return a.distance < b.distance; });
-    for (const Near& n : shown) {
-        const StaticBatches::Batch& b = *n.batch;
+        if (glm::distance(glm::clamp(eye, b.lo, b.hi), eye) > reach || !frustum.MayShow(b.lo, b.hi)) continue;
         Receive(b.receives);
         glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
         glBindVertexArray(b.vao);
@@ -636,7 +573,6 @@ void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
 }
 
 void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
-    if (frame.lines.empty() || !Ready(Shader::Line)) return;
     glUseProgram(lineProgram);
     glUniformMatrix4fv(uLineViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(lineVao);

@@ -67,8 +67,6 @@ private:
     };
     void DrawView(const View& v, glm::ivec2 size);
     void DrawSky(const View& v);
-    // The meshes of the view, opaque then see-through, under the sun.
-    void DrawMeshes(const View& v, const glm::mat4& viewProj, bool shadowed, const glm::mat4& toMap);
     // Draws the sun's depth map round the part of the view within the shadow distance; false when there is
     // nothing to draw it for. Sets `toMap`, world to the map's texture coordinates and depth.
     bool DrawShadowMap(const View& v, int side, glm::mat4& toMap);
@@ -91,11 +89,6 @@ private:
     } frame;
     StaticBatches batches;
 
-    enum class Shader { Mesh, Line, Depth, Sky };
-    // Builds the program if it is not yet; Ready says so once in the log when it cannot be built.
-    bool Ensure(Shader which, std::string& error);
-    bool Ready(Shader which);
-    bool broken[4] = {};
     GLuint program = 0, lineProgram = 0, depthProgram = 0, skyProgram = 0, white = 0;
     GLuint lineVao = 0, lineVbo = 0, skyVao = 0;
     // The sun's depth map: a depth texture compared as it is sampled, and its framebuffer.

@@ -15,7 +15,6 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Widgets.h"
 #include "platform/packages/Minimap.h"
-#include "platform/render/RenderLevers.h"
 #include "platform/render/SdkOverlayPainter.h"
 #include "platform/render/TextLayout.h"
 
@@ -72,7 +71,6 @@ bool UiRenderer::Init(std::string& error) {
                           reinterpret_cast<void*>(2 * sizeof(float)));
     const unsigned char px[4] = {255, 255, 255, 255};
     white = gl::Texture(1, 1, px);
-    opaqueTextures = {white};
     auto rounded = Shape(kShapeSize, kRoundedRadius);
     sprites["ui/rounded"] = {gl::Texture(kShapeSize, kShapeSize, rounded.data()), 24};
     auto circle = Shape(kShapeSize, kShapeSize / 2.0f);
@@ -92,7 +90,6 @@ void UiRenderer::Shutdown() {
     for (auto& [k, s] : sprites)
         glDeleteTextures(1, &s.texture);
     sprites.clear();
-    opaqueTextures.clear();
     fonts.Close();
     if (white) glDeleteTextures(1, &white);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -120,22 +117,10 @@ void UiRenderer::DrawCorners(const std::array<glm::vec2, 4>& p, GLuint texture, 
                        p[0].x, p[0].y, uv.x, uv.y, p[2].x, p[2].y, uv.z, uv.w, p[3].x, p[3].y, uv.x, uv.w};
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-    if (!texture) texture = white;
-    if (blending >= 0)
-        SetBlend(!RenderLevers::Get().blendOnlyAlpha || color.a < 1.0f || !opaqueTextures.count(texture));
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
     glUniform4f(uColor, color.r, color.g, color.b, color.a);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls;
-}
-
-void UiRenderer::SetBlend(bool on) {
-    if (static_cast<int>(on) == blending) return;
-    blending = on;
-    if (on)
-        glEnable(GL_BLEND);
-    else
-        glDisable(GL_BLEND);
 }
 
 void UiRenderer::Draw(int width, int height, bool covered) {
@@ -144,8 +129,7 @@ void UiRenderer::Draw(int width, int height, bool covered) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    blending = -1;
-    SetBlend(true);
+    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program);
     glUniform2f(uScreen, screen.x, screen.y);
@@ -164,7 +148,6 @@ void UiRenderer::Draw(int width, int height, bool covered) {
         sdkOverlay->Draw(true);
         // What lies beneath keeps its text pictures for when the overlay goes, unless they are over budget.
         EvictTexts(textBytes > kTextBudget ? 0 : INT64_MAX);
-        blending = -1;
         glBindVertexArray(0);
         return;
     }
@@ -188,7 +171,6 @@ void UiRenderer::Draw(int width, int height, bool covered) {
     // Text textures not drawn for half a second are dropped, and every one not drawn this frame once they
     // hold more than a budget: a label that types itself out makes a new one each frame.
     EvictTexts(textBytes > kTextBudget ? 0 : 30);
-    blending = -1;
     glBindVertexArray(0);
 }
 
@@ -294,10 +276,6 @@ const UiRenderer::SpriteTex& UiRenderer::Sprite(const std::string& name) {
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(px + y * row, px + (y + 1) * row, px + (h - 1 - y) * row);
         s.texture = gl::Texture(w, h, px);
-        bool opaque = true;
-        for (size_t i = 3; opaque && i < row * h; i += 4)
-            opaque = px[i] == 255;
-        if (opaque) opaqueTextures.insert(s.texture);
         stbi_image_free(px);
     } else {
         Log::Warning("No picture " + name + " (looked for " + file + ")");

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <glm/glm.hpp>
 #include "platform/render/Gl.h"
 #include "platform/render/TextLayout.h"
@@ -71,10 +70,6 @@ private:
     size_t textBytes = 0; // of every texture in `texts`, kept as they come and go
     Fonts fonts;
     std::map<const void*, GLuint> minimapPictures;
-    // Pictures without a see-through pixel: quads of them in an opaque colour are drawn without blending.
-    std::unordered_set<GLuint> opaqueTextures;
-    int blending = -1; // the blend state last set while drawing canvases (-1: not known)
-    void SetBlend(bool on);
     // Drops the text pictures not drawn in the last `keep` frames.
     void EvictTexts(int64_t keep);
     void TurnedQuad(glm::vec2 centre, float size, float degrees, GLuint texture, glm::vec4 color);
