@@ -71,8 +71,10 @@ const char* kToHome = "run 2.1\n"
                       "run 2\n"
                       "ads close\n"
                       "run 9\n";
-// Then the city (the load itself is timed frame by frame), into the car and away.
-const char* kIntoCar = "call Players PlayerSwitchController GetIn_Car\n"
+// Then the city (the load itself is timed frame by frame), into the car and away. The first fare's bay ahead
+// on the avenue is put away, or the car would stop in it.
+const char* kIntoCar = "activate City/ParkingSpots/SpotMidAvenue false\n"
+                       "call Players PlayerSwitchController GetIn_Car\n"
                        "frames 30\n"
                        "drive 0.6 0\n"
                        "run 1\n";
@@ -123,9 +125,12 @@ dp::CarController& Car() {
     return *car;
 }
 
-// The route the benchmark drives, waypoint after waypoint, lap after lap (x, z in metres): round the blocks
-// the city has. It is the one place to change when the city grows: a route through every district.
-constexpr glm::vec2 kRoute[] = {{0, -2.5f}, {-2.5f, -40}, {-40, -37.5f}, {-37.5f, 0}};
+// The route the benchmark drives (x, z in metres): east along Mid Avenue past downtown, then lap after lap
+// clockwise round the city in the right-hand lanes of East Street, Harbour Avenue by the quay, Mill Street
+// past the market and the houses and Park Avenue past the park, so the view sweeps over every district. The
+// first waypoint is the way in; the laps run from the second. The one place to change when the city does.
+constexpr glm::vec2 kRoute[] = {
+    {142.5f, -1.5f}, {142.5f, -214.5f}, {-142.5f, -214.5f}, {-142.5f, 142.5f}, {142.5f, 142.5f}};
 constexpr int kWaypoints = sizeof kRoute / sizeof kRoute[0];
 
 // Steers the car from waypoint to waypoint by its pedals only, as a player's input: a steady speed on the
@@ -137,7 +142,7 @@ public:
         const glm::vec3 p = car.transform().position();
         glm::vec3 to = glm::vec3(kRoute[next].x, 0, kRoute[next].y) - p;
         to.y = 0;
-        if (glm::length(to) < 7.0f) next = (next + 1) % kWaypoints;
+        if (glm::length(to) < 7.0f) next = next + 1 < kWaypoints ? next + 1 : 1;
         glm::vec3 forward = car.transform().forward();
         forward.y = 0;
         const float angle = std::atan2(glm::cross(forward, to).y, glm::dot(forward, to));

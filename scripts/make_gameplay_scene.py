@@ -15,6 +15,8 @@ sys.dont_write_bytecode = True  # nothing left beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenegen import (LOADING_UI, MANAGERS, SAFE_AREA, button, call, canvas, fill, image, instance,  # noqa: E402
                       label, light, material, node, offset, rect, renderer, write_scene)
+import city_layout as L  # noqa: E402
+import city_scene  # noqa: E402
 
 G = "Canvas/GameplayPanels/"
 CONTROLS = "ControlsCanvas/"
@@ -24,153 +26,48 @@ PLAYERS = "Players"
 
 # ---------------------------------------------------------------- the city
 
-# The road grid: avenues run east to west, streets north to south between them, ten units wide.
-ROAD_Y, LINE_Y = -0.1, 0.005
-AVENUES = [("South", -40), ("Mid", 0), ("North", 40)]  # z of each, all 90 long
-STREETS = [("West", -40), ("Mid", 0), ("East", 40)]  # x of each, a 30 long stretch either side of Mid
-STREET_STRETCHES = [("South", -20), ("North", 20)]
-AVENUE_LENGTH, STREET_LENGTH, ROAD_WIDTH = 90, 30, 10
-ASPHALT = material("asphalt", [0.22, 0.22, 0.24, 1], "world/asphalt")
-LANE_DASH = material("lane_dash", [0.95, 0.95, 0.9, 1], "world/lane_dash")
-
-# Each block between the roads: a pavement, and a lot at its south and its north half (a building of a
-# height and colour, or a park).
-BLOCK_SIZE, LOT_Z = 30, 6.5
-BLOCKS = [
-    ("NorthEast", (20, 20), [("Offices", 24, [0.55, 0.62, 0.7, 1]), ("Hotel", 30, [0.78, 0.74, 0.66, 1])]),
-    ("NorthWest", (-20, 20), [("Library", 9, [0.72, 0.55, 0.45, 1]), "Park"]),
-    ("SouthEast", (20, -20), [("Apartments", 15, [0.82, 0.78, 0.68, 1]), ("Garage", 6, [0.5, 0.5, 0.52, 1])]),
-    ("SouthWest", (-20, -20), [("Shops", 8, [0.9, 0.8, 0.55, 1]), ("Tower", 40, [0.4, 0.45, 0.5, 1])]),
-]
-PARK_TREES = [("TreeA", (-8, 4)), ("TreeB", (-8, 10)), ("TreeC", (8, 4)), ("TreeD", (8, 10))]
-
-# The low walls round the edge of the map.
-WALLS = [("WallNorth", (0, 45.5), (92, 1)), ("WallSouth", (0, -45.5), (92, 1)),
-         ("WallEast", (45.5, 0), (1, 90)), ("WallWest", (-45.5, 0), (1, 90))]
-
-# Where fares wait (a pick-up) and where they get out (a drop), at the kerb, facing along the road.
+# The city is built from its layout (scripts/city_layout.py) by scripts/city_scene.py; the taxi waits where
+# the layout says, and a pick-up bay's fare hails it as it comes near.
 HAIL = "Taxi! Over here!"
-SPOTS = [
-    ("world/PickUpSpot", "SpotMidAvenue", (10, -3.3), 90),
-    ("world/PickUpSpot", "SpotEastStreet", (36.7, 20), 180),
-    ("world/PickUpSpot", "SpotSouthAvenue", (-20, -36.7), 270),
-    ("world/PickUpSpot", "SpotPark", (-20, 36.7), 90),
-    ("world/PickUpSpot", "SpotTower", (-36.7, -20), 0),
-    ("world/DropSpot", "FinishPoint", (20, 36.7), 90),
-    ("world/DropSpot", "FinishLibrary", (-20, 3.3), 270),
-    ("world/DropSpot", "FinishPark", (-20, 36.7), 90),
-    ("world/DropSpot", "FinishOffices", (20, 3.3), 270),
-    ("world/DropSpot", "FinishApartments", (20, -36.7), 270),
-]
-
-# Where the taxi waits when the level opens (on the Mid avenue, facing east), and its yaw.
-CAR_START, CAR_YAW = (-25, 0.6, -2.5), 90
+CAR_START, CAR_YAW = L.CAR_START, L.CAR_YAW
 
 
-def road_segments():
-    """Each stretch of road: its name, its centre, its length along x and z."""
-    for name, z in AVENUES:
-        yield "Avenue" + name, (0, z), (AVENUE_LENGTH, ROAD_WIDTH)
-    for name, x in STREETS:
-        for stretch, z in STREET_STRETCHES:
-            yield "Street" + name + stretch, (x, z), (ROAD_WIDTH, STREET_LENGTH)
+# Traffic keeps to the right in the inner lane of each side of the road (the kerb lane is the taxi's, where
+# the bays are), from stop line to stop line; lights where three or more roads meet, the two ways of a
+# junction in turn, the cycles staggered 4 s a junction along the grid.
+TRAFFIC_CARS, PEDESTRIANS = 10, 16
+TRAFFIC_SPEED = 12  # metres per second, about 43 km/h
 
 
-def roads():
-    # The asphalt repeats every five units; the cars' navigation prefers it.
-    return node("Roads", {"type": "NavMeshArea", "area": 2}, children=[
-        node(name, renderer("cube", dict(ASPHALT, mainTextureScale=[sx // 5, sz // 5])), {"type": "BoxCollider"},
-             position=(x, ROAD_Y, z), scale=(sx, 0.2, sz))
-        for name, (x, z), (sx, sz) in road_segments()])
-
-
-def road_markings():
-    # A dashed centre line down each stretch, a dash every three units.
-    lines = []
-    for name, (x, z), (sx, sz) in road_segments():
-        along_x = sx > sz
-        scale = (sx, 1, 0.15) if along_x else (0.15, 1, sz)
-        tiling = [sx // 3, 1] if along_x else [1, sz // 3]
-        lines.append(node(name + "Line", renderer("plane", dict(LANE_DASH, mainTextureScale=tiling), False),
-                          position=(x, LINE_Y, z), scale=scale))
-    return node("RoadMarkings", children=lines)
-
-
-def building(name, height, colour, z):
-    # The facade's windows repeat every three units up.
-    return instance("world/Building", name, position=(0, 0.1, z), scale=(24, height, 11),
-                    overrides={"Body": {"MeshRenderer": {"material": {"color": colour,
-                                                                      "mainTextureScale": [8, height // 3]}}}})
-
-
-def park():
-    return node("Park", children=[instance("world/Tree", name, position=(x, 0.1, z)) for name, (x, z) in PARK_TREES]
-                + [node("Fountain", renderer("cube", material("stone", [0.75, 0.75, 0.72, 1])),
-                        {"type": "BoxCollider"}, position=(0, 0.5, 7), scale=(4, 0.8, 4))])
-
-
-def block(name, centre, lots):
-    pavement = node("Pavement", {"type": "NavMeshArea", "area": 0},
-                    renderer("cube", material("paving", [0.66, 0.64, 0.6, 1], "world/paving",
-                                              (BLOCK_SIZE // 2, BLOCK_SIZE // 2))),
-                    {"type": "BoxCollider"}, position=(0, -0.05, 0), scale=(BLOCK_SIZE, 0.3, BLOCK_SIZE))
-    built = [park() if lot == "Park" else building(*lot, z) for lot, z in zip(lots, (-LOT_Z, LOT_Z))]
-    return node(name, position=(centre[0], 0, centre[1]), children=[pavement] + built)
-
-
-def walls():
-    return node("Walls", children=[
-        node(name, renderer("cube", material("concrete", [0.6, 0.6, 0.58, 1])), {"type": "BoxCollider"},
-             position=(x, 0.6, z), scale=(sx, 1.2, sz)) for name, (x, z), (sx, sz) in WALLS])
-
-
-def parking_spots():
-    hail = {"Hail": {"TriggerManager": {"onEnterEvent": [
-        call(LEVEL, "GameplaySceneManager", "ShowInstructionBanner", HAIL)]}}}
-    return node("ParkingSpots", children=[
-        instance(prefab, name, active=False, position=(x, 0, z), rotation=(0, yaw, 0),
-                 overrides=hail if prefab == "world/PickUpSpot" else None)
-        for prefab, name, (x, z), yaw in SPOTS])
-
-
-# Traffic keeps to the right, 2.5 m off the centre line, from 6 m past one junction to its stop line 6 m short
-# of the next; lights where three or more roads meet, their cycles staggered 4 s a junction.
-JUNCTIONS = {(-40, -40): "SouthWest", (0, -40): "South", (40, -40): "SouthEast", (-40, 0): "West", (0, 0): "Centre",
-             (40, 0): "East", (-40, 40): "NorthWest", (0, 40): "North", (40, 40): "NorthEast"}
-GRID = [-40, 0, 40]
-TRAFFIC_CARS, PEDESTRIANS = 4, 12
-
-
-def roads_at(x, z):
-    return sum((x + dx, z + dz) in JUNCTIONS for dx, dz in [(40, 0), (-40, 0), (0, 40), (0, -40)])
+def junction_name(node_id):
+    n = len(L.ROAD_LINES)
+    return L.STREETS[node_id % n] + " at " + L.AVENUES[node_id // n]
 
 
 def road_graph():
-    nodes, offset = [], 0
-    for z in GRID:
-        for x in GRID:
-            n = {"name": JUNCTIONS[(x, z)], "position": [x, 0, z]}
-            if roads_at(x, z) >= 3:
-                n.update(phaseTimes=[10, 10], offset=offset)
-                offset += 4
-            nodes.append(n)
+    n = len(L.ROAD_LINES)
 
-    def lane(a, b):
-        (ax, az), (bx, bz) = a, b
-        dx, dz = (bx - ax) / 40, (bz - az) / 40
-        rx, rz = dz, -dx  # the driver's right
-        return {"name": JUNCTIONS[a] + "To" + JUNCTIONS[b], "from": JUNCTIONS[a], "to": JUNCTIONS[b],
-                "points": [[ax + dx * 6 + rx * 2.5, 0, az + dz * 6 + rz * 2.5],
-                           [bx - dx * 6 + rx * 2.5, 0, bz - dz * 6 + rz * 2.5]],
-                "width": 4.5, "speedLimit": 11, "phase": (0 if dz == 0 else 1) if roads_at(bx, bz) >= 3 else -1}
+    def roads_at(node_id):
+        a, b = node_id % n, node_id // n
+        return sum(0 <= a + da < n and 0 <= b + db < n for da, db in ((1, 0), (-1, 0), (0, 1), (0, -1)))
 
+    nodes = []
+    for node_id, junction in enumerate(L.NODES):
+        x, z = junction["position"]
+        entry = {"name": junction_name(node_id), "position": [x, 0, z]}
+        if roads_at(node_id) >= 3:
+            entry.update(phaseTimes=[10, 10], offset=(node_id % n + node_id // n) * 4 % 20)
+        nodes.append(entry)
     lanes = []
-    for z in GRID:
-        for x0, x1 in [(-40, 0), (0, 40)]:
-            lanes += [lane((x0, z), (x1, z)), lane((x1, z), (x0, z))]
-    for x in GRID:
-        for z0, z1 in [(-40, 0), (0, 40)]:
-            lanes += [lane((x, z0), (x, z1)), lane((x, z1), (x, z0))]
+    for lane in L.LANES:
+        if lane["lane"] != 0:
+            continue
+        (sx, sz), (ex, ez) = lane["points"][0], lane["points"][-1]
+        along_avenue = sz == ez
+        lanes.append({"name": "%s %d" % (lane["road"], lane["id"]), "from": junction_name(lane["from"]),
+                      "to": junction_name(lane["to"]), "points": [[sx, 0, sz], [ex, 0, ez]],
+                      "width": L.LANE_WIDTH, "speedLimit": TRAFFIC_SPEED,
+                      "phase": (0 if along_avenue else 1) if roads_at(lane["to"]) >= 3 else -1})
     return {"type": "RoadGraph", "nodes": nodes, "lanes": lanes}
 
 
@@ -181,8 +78,10 @@ def traffic():
 
 
 def city():
-    return node("City", children=[roads(), road_markings(), node("Blocks", children=[block(*b) for b in BLOCKS]),
-                                  walls(), parking_spots(), traffic()])
+    built = city_scene.city({"Hail": {"TriggerManager": {"onEnterEvent": [
+        call(LEVEL, "GameplaySceneManager", "ShowInstructionBanner", HAIL)]}}})
+    built["children"].append(traffic())
+    return built
 
 
 # ---------------------------------------------------------------- managers and canvas

@@ -12,6 +12,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing left beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_levels import STORY  # noqa: E402
 from scenegen import (LOADING_UI, C, CARD, CASH_GREEN, GOLD, GREEN, GREY, MANAGERS, MUTED,  # noqa: E402
                       NAVY, ORANGE, SAFE_AREA, SHADE, SLATE, WHITE, WINDOW, button, call, canvas, car, click, empty,
                       fill, image, label, light, mesh, obj, outline, panel, picture, place, rect, show, slider,
@@ -275,30 +276,39 @@ def challenge_panel():
     ])
 
 
-LEVELS = 5
+# One button a story level, as many as the levels prefab holds, in rows of five.
+LEVELS = len(STORY)
+LEVEL_COLUMNS, LEVEL_ROWS = 5, 3
+LEVEL_PITCH, LEVEL_SIZE = (310, 226), (270, 200)
+assert LEVELS <= LEVEL_COLUMNS * LEVEL_ROWS, "more levels than the selection's grid holds: give it pages"
 
 
 def level_button(i):
-    x = (i - (LEVELS - 1) / 2) * 330
-    caption = "<size=30><color=#c7ccdb>LEVEL</color></size>\n" + str(i + 1)
+    column, row = i % LEVEL_COLUMNS, i // LEVEL_COLUMNS
+    x = (column - (LEVEL_COLUMNS - 1) / 2) * LEVEL_PITCH[0]
+    y = ((LEVEL_ROWS - 1) / 2 - row) * LEVEL_PITCH[1]
+    caption = "<size=26><color=#c7ccdb>LEVEL</color></size>\n" + str(i + 1)
     # Child 0 is the prefab's caption; 1 and 2 are the completed and locked layers, drawn over it.
-    return button(str(i), caption, (x, -20), (290, 330), [home("SelectLevel")], CARD, 120, children=[
-        obj("Completed", rect((0, -110), (230, 60)), image([0.1, 0.45, 0.22, 1], "ui/rounded", raycast=False),
-            children=[picture("Check", "ui/check", (-78, 0), (44, 44)),
-                      text("Text", "DONE", (20, 0), (140, 50), 30, WHITE, True)], active=False),
+    return button(str(i), caption, (x, y), LEVEL_SIZE, [home("SelectLevel")], CARD, 76, children=[
+        obj("Completed", rect((0, -74), (200, 40)), image([0.1, 0.45, 0.22, 1], "ui/rounded", raycast=False),
+            children=[picture("Check", "ui/check", (-62, 0), (34, 34)),
+                      text("Text", "DONE", (16, 0), (120, 40), 26, WHITE, True)], active=False),
         # Opaque, so that the number under it does not show through; the padlock sits between the level's
         # name and the word.
         obj("Locked", fill(), image([0.09, 0.1, 0.16, 1], "ui/rounded", raycast=False),
-            children=[text("Level", "LEVEL " + str(i + 1), (0, 110), (230, 50), 30, MUTED, True),
-                      picture("Icon", "ui/lock", (0, 0), (110, 110), MUTED),
-                      text("Text", "LOCKED", (0, -110), (230, 50), 30, MUTED, True)]),
+            children=[text("Level", "LEVEL " + str(i + 1), (0, 66), (230, 40), 26, MUTED, True),
+                      picture("Icon", "ui/lock", (0, 0), (72, 72), MUTED),
+                      text("Text", "LOCKED", (0, -66), (230, 40), 26, MUTED, True)]),
     ])
 
 
 def level_panel():
     return panel("LevelSelectionPanel", shade=SHADE, children=[
-        text("Hint", "Finish a level to unlock the next one.", (0, -172), (1400, 60), 36, MUTED, amin=(0.5, 1)),
-        obj("Levels", rect((0, 0), (1700, 400)), children=[level_button(i) for i in range(LEVELS)]),
+        text("Hint", "Finish a level to unlock the next one.", (0, -150), (1400, 60), 36, MUTED, amin=(0.5, 1)),
+        # Hung under the hint, so that a banner above the panel moves both down together.
+        obj("Levels", rect((0, -196), (LEVEL_COLUMNS * LEVEL_PITCH[0], LEVEL_ROWS * LEVEL_PITCH[1]), (0.5, 1),
+                           pivot=(0.5, 1)),
+            children=[level_button(i) for i in range(LEVELS)]),
     ])
 
 

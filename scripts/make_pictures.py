@@ -283,6 +283,68 @@ def map_pictures():
     write_png(os.path.join(OUT, "map", "car.png"), n, n, paint(n, n, car))
 
 
+# ---------------------------------------------------------------- the city's signs and road paint
+
+# A 5x7 capital letter font, one string of five columns' bits a row, top row first.
+GLYPHS = {
+    "A": "01110 10001 10001 11111 10001 10001 10001", "B": "11110 10001 10001 11110 10001 10001 11110",
+    "C": "01111 10000 10000 10000 10000 10000 01111", "D": "11110 10001 10001 10001 10001 10001 11110",
+    "E": "11111 10000 10000 11110 10000 10000 11111", "F": "11111 10000 10000 11110 10000 10000 10000",
+    "G": "01111 10000 10000 10111 10001 10001 01111", "H": "10001 10001 10001 11111 10001 10001 10001",
+    "I": "11111 00100 00100 00100 00100 00100 11111", "J": "00111 00010 00010 00010 00010 10010 01100",
+    "K": "10001 10010 10100 11000 10100 10010 10001", "L": "10000 10000 10000 10000 10000 10000 11111",
+    "M": "10001 11011 10101 10101 10001 10001 10001", "N": "10001 11001 10101 10011 10001 10001 10001",
+    "O": "01110 10001 10001 10001 10001 10001 01110", "P": "11110 10001 10001 11110 10000 10000 10000",
+    "Q": "01110 10001 10001 10001 10101 10010 01101", "R": "11110 10001 10001 11110 10100 10010 10001",
+    "S": "01111 10000 10000 01110 00001 00001 11110", "T": "11111 00100 00100 00100 00100 00100 00100",
+    "U": "10001 10001 10001 10001 10001 10001 01110", "V": "10001 10001 10001 10001 10001 01010 00100",
+    "W": "10001 10001 10001 10101 10101 10101 01010", "X": "10001 10001 01010 00100 01010 10001 10001",
+    "Y": "10001 10001 01010 00100 00100 00100 00100", "Z": "11111 00001 00010 00100 01000 10000 11111",
+    " ": "00000 00000 00000 00000 00000 00000 00000",
+}
+
+
+def sign_picture(text, colour, w=256, h=64):
+    """White capitals centred on the sign's colour with a light border; the text shrinks to fit."""
+    text = text.upper()
+    cell = max(1, min((h - 16) // 7, (w - 16) // (6 * len(text) - 1)))
+    tw, th = (6 * len(text) - 1) * cell, 7 * cell
+    x0, y0 = (w - tw) // 2, (h - th) // 2
+    bg = bytes(int(c * 255) for c in colour)
+    px = bytearray(bg * (w * h))
+    white = b"\xff\xff\xff\xff"
+    for y in range(h):
+        for x in range(w):
+            if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+                px[(y * w + x) * 4:(y * w + x) * 4 + 4] = white
+    for n, ch in enumerate(text):
+        rows = GLYPHS[ch].split()
+        for gy, row in enumerate(rows):
+            for gx, bit in enumerate(row):
+                if bit == "1":
+                    for yy in range(cell):
+                        at = ((y0 + gy * cell + yy) * w + x0 + (n * 6 + gx) * cell) * 4
+                        px[at:at + 4 * cell] = white * cell
+    return w, h, bytes(px)
+
+
+def city_pictures():
+    sys.dont_write_bytecode = True  # nothing left beside the scripts
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import city_layout
+    for place in city_layout.PLACES:
+        if place["sign"]:
+            w, h, px = sign_picture(place["name"], place["sign"])
+            write_png(os.path.join(OUT, "world", "sign_" + place["key"].lower() + ".png"), w, h, px)
+    # A zebra crossing's stripes on asphalt: one stripe a tile.
+    s = 32
+    px = bytearray()
+    for y in range(s):
+        for x in range(s):
+            px += b"\xf2\xf2\xee\xff" if 6 <= x < 26 else b"\x3a\x3a\x3d\xff"
+    write_png(os.path.join(OUT, "world", "zebra.png"), s, s, bytes(px))
+
+
 def main():
     global OUT
     if len(sys.argv) > 1:
@@ -297,6 +359,7 @@ def main():
     steering_wheel_picture()
     taxi_sign()
     map_pictures()
+    city_pictures()
 
 
 if __name__ == "__main__":

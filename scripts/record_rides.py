@@ -14,8 +14,13 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_levels as levels  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 PANELS = "Canvas/GameplayPanels/"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import city_layout as L  # noqa: E402
 
 
 class Game:
@@ -86,6 +91,97 @@ def traffic_allows(g, pos, heading):
     return allowed
 
 
+# ---------------------------------------------------------------- the way through the city
+
+def heading_of(lane):
+    (sx, sz), (ex, ez) = lane["points"][0], lane["points"][-1]
+    return ((ex > sx) - (ex < sx), (ez > sz) - (ez < sz))
+
+
+def lane_under(x, z, heading):
+    """The stretch of road (either lane) holding (x, z) going the way of heading, nearest first."""
+    best, best_d = None, None
+    for lane in L.LANES:
+        if heading_of(lane) != heading:
+            continue
+        (sx, sz), (ex, ez) = lane["points"][0], lane["points"][-1]
+        if heading[1] == 0:
+            off, along, lo, hi = abs(z - sz), x, min(sx, ex), max(sx, ex)
+        else:
+            off, along, lo, hi = abs(x - sx), z, min(sz, ez), max(sz, ez)
+        if off <= L.HALF_ROAD and lo - L.HALF_ROAD <= along <= hi + L.HALF_ROAD and (best_d is None or off < best_d):
+            best, best_d = lane, off
+    if best is None:
+        raise RuntimeError("no road at %.1f %.1f heading %s" % (x, z, heading))
+    return best
+
+
+def plan(start, heading, target, target_heading):
+    """Waypoints along the kerb lanes from start (heading one of the four ways) to target, the
+    shortest way over the road graph with no U-turns."""
+    import heapq
+    first = lane_under(start[0], start[1], heading)
+    last = lane_under(target[0], target[1], target_heading)
+    # The kerb lane, where the bays are: the ambient traffic keeps to the inner one.
+    inner = {(ln["from"], ln["to"]): ln for ln in L.LANES if ln["lane"] == 1}
+    first, last = inner[(first["from"], first["to"])], inner[(last["from"], last["to"])]
+
+    def ahead(a, b, h):  # b lies ahead of a going h
+        return (b[0] - a[0]) * h[0] + (b[1] - a[1]) * h[1] > 0
+
+    if first is last and ahead(start, target, heading):
+        return [target]
+    length = L.ROAD_SPACING
+    queue, seen = [(0, first["id"], (first["id"],))], set()
+    while queue:
+        cost, key, ids = heapq.heappop(queue)
+        if key in seen and key != first["id"]:
+            continue
+        seen.add(key)
+        lane = L.LANES[key]
+        if lane is last and len(ids) > 1:
+            break
+        for nxt in inner.values():
+            if nxt["from"] == lane["to"] and nxt["to"] != lane["from"]:
+                heapq.heappush(queue, (cost + length, nxt["id"], ids + (nxt["id"],)))
+    else:
+        raise RuntimeError("no way to %s" % (target,))
+    path = [L.LANES[k] for k in ids]
+    points = [path[0]["points"][-1]]
+    for lane in path[1:-1]:
+        points += [lane["points"][0], lane["points"][-1]]
+    points.append(path[-1]["points"][0])
+    return [(round(x, 1), round(z, 1)) for x, z in points] + [target]
+
+
+def yaw_heading(yaw):
+    return {0: (0, 1), 90: (1, 0), 180: (0, -1), 270: (-1, 0)}[yaw]
+
+
+def bay(name):
+    p = L.PLACE[name]
+    return p["kerb"], yaw_heading(p["yaw"])
+
+
+def to(g, target, target_heading, heading, until=None):
+    """The car along the roads to a point of a lane going target_heading, from its lane going heading; parks
+    in the bay there unless until says when it has arrived. Returns the way it then faces."""
+    car = g.vec("print position Car")
+    way = plan((car[0], car[2]), heading, target, target_heading)
+    if until:
+        drive(g, way, heading, until)
+    else:
+        park(g, way, heading)
+    return target_heading
+
+
+def to_bay(g, name, heading):
+    return to(g, *bay(name), heading)
+
+
+START_HEADING = yaw_heading(L.CAR_YAW)
+
+
 def drive(g, waypoints, heading, until, cruise=11.0, step=8, max_steps=1500):
     """Steers through waypoints (x, z) at about `cruise` m/s, slower into turns, until `until` holds."""
     last = g.vec("print position Car")
@@ -123,7 +219,8 @@ def drive(g, waypoints, heading, until, cruise=11.0, step=8, max_steps=1500):
             g.do(command)
             sent = command
         g.do("frames %d" % step)
-    raise RuntimeError("the autopilot did not arrive near %s" % (waypoints[-1],))
+    raise RuntimeError("the autopilot did not arrive near %s: the car is at %s, on its way to %s" %
+                       (waypoints[-1], g.vec("print position Car"), waypoints[i]))
 
 
 def walk(g, x, z, until=None, max_steps=300):
@@ -167,11 +264,12 @@ def get_in(g):
 
 
 def park(g, waypoints, heading):
-    drive(g, waypoints, heading, until=shown(PANELS + "DoorButton"))
+    heading = drive(g, waypoints, heading, until=shown(PANELS + "DoorButton"))
     g.check("print active %sDoorButton" % PANELS)
     g.check("print field Car Rigidbody linearDamping")
     g.check("print field Car CarController engineRunning")
     g.do("frames 40")
+    return heading
 
 
 def door(g):
@@ -198,9 +296,9 @@ def first_fare(g):
     g.check("print route")
     g.check("print tag City/ParkingSpots/SpotMidAvenue")
     get_in(g)
-    park(g, [(10, -3.0)], (1, 0))
+    heading = to_bay(g, "Mid Avenue", START_HEADING)
     door(g)
-    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    to_bay(g, "Hotel", heading)
     door(g)
     passed(g)
 
@@ -209,14 +307,14 @@ def first_fare_early(g):
     start(g, "story mode", 0)
     g.check("print text %sDialoguePanel/Name" % PANELS)
     get_in(g)
-    park(g, [(10, -3.0)], (1, 0))
+    heading = to_bay(g, "Mid Avenue", START_HEADING)
     # The dialogue covers the door: done with, the door at once; the intro falls due during the boarding.
     g.do("click %sDialoguePanel/SkipButton" % PANELS)
     door(g)
     g.check("print active LevelManagers/StoryMode/Level1/Intro/Shot")
     g.do("run 5.2")
     g.check("print active LevelManagers/StoryMode/Level1/Intro/Shot")
-    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    to_bay(g, "Hotel", heading)
     door(g)
     passed(g)
 
@@ -225,11 +323,20 @@ def the_regular(g):
     start(g, "story mode", 1)
     talk(g, 4)
     get_in(g)
-    park(g, [(-2, -2.5), (1.5, 6), (1.5, 34), (6, 38.5), (33, 38.5), (36.7, 33), (36.7, 20)], (1, 0))
+    heading = to_bay(g, "East Street", START_HEADING)
     door(g)
-    park(g, [(36.7, 9), (33, 3.3), (-20, 3.3)], (0, -1))
+    to_bay(g, "Library", heading)
     door(g)
     passed(g)
+
+
+def route_to(place):
+    x, z = L.PLACE[place]["kerb"]
+    return "%g 0 %g" % (x, z)
+
+
+# The courier's parcels lie across three roads south of Mid Avenue; the car takes each in its inner lane.
+PARCELS = [((-1.5, -36.0), (0, -1)), ((-36.0, -70.5), (-1, 0)), ((-70.5, -36.0), (0, 1))]
 
 
 def courier_run(g):
@@ -239,18 +346,18 @@ def courier_run(g):
     g.do("run 3")
     g.check("print field %s ActiveObjectiveId" % courier)
     get_in(g)
-    for legs, heading, n in [([(-2, -2.5), (-1.5, -8), (-1.5, -15)], (1, 0), 0),
-                             ([(-1.5, -33), (-6, -38.5), (-20, -38.5)], (0, -1), 1)]:
-        drive(g, legs, heading, until=lambda g, n=n: g.ask("print field %s ActiveObjectiveId" % courier) != str(n))
+    heading = START_HEADING
+    for n, (at, way) in enumerate(PARCELS[:2]):
+        heading = to(g, at, way, heading,
+                     until=lambda g, n=n: g.ask("print field %s ActiveObjectiveId" % courier) != str(n))
         g.check("print field %s ActiveObjectiveId" % courier)
         g.check("print route")
-    drive(g, [(-33, -38.5), (-38.5, -33), (-38.5, -20)], (-1, 0),
-          until=lambda g: g.ask("print route") == "-20 0 36.7")
+    heading = to(g, *PARCELS[2], heading, until=lambda g: g.ask("print route") == route_to("Park"))
     g.check("print route")
     g.check("print active City/ParkingSpots/SpotPark")
-    park(g, [(-38.5, -5), (-38.5, 33), (-34, 36.7), (-20, 36.7)], (0, 1))
+    heading = to_bay(g, "Park", heading)
     door(g)
-    park(g, [(-3, 36.7), (33, 36.7), (38.5, 32), (38.5, 6), (33, 3.3), (20, 3.3)], (1, 0))
+    to_bay(g, "Offices", heading)
     door(g)
     passed(g)
 
@@ -269,8 +376,10 @@ def key_pixel(key):
 def locked_out(g):
     start(g, "story mode", 3)
     talk(g, 5)
-    walk(g, -33.6, -7)
-    walk(g, -33.4, -13.4)
+    # Across Centre Street and Mid Avenue to the Tower's gate keypad.
+    keypad = L.PLACE["Tower"]["kerb"][0] - 5.1, L.PLACE["Tower"]["kerb"][1] + 6.6
+    for x, z in [(3, -9), (-3, 14), (-3, keypad[1]), keypad]:
+        walk(g, x, z)
     g.do("frames 10")
     g.check("print active LevelManagers/StoryMode/Level4/KeypadView")
     for keys in ["0428", "x", "0427"]:
@@ -281,20 +390,27 @@ def locked_out(g):
     g.check("print active LevelManagers/StoryMode/Level4/Gate")
     g.check("print route")
     g.do("run 1")
+    for x, z in [(-3, keypad[1]), (-3, 14), (3, -9)]:
+        walk(g, x, z)
     get_in(g)
-    park(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -38.5), (-33, -38.5), (-36.7, -33), (-36.7, -20)], (1, 0))
+    heading = to_bay(g, "Tower", START_HEADING)
     door(g)
-    park(g, [(-36.7, -8), (-33, -3.3), (33, -3.3), (38.5, -8), (38.5, -33), (33, -36.7), (20, -36.7)], (0, 1))
+    to_bay(g, "Apartments", heading)
     door(g)
     passed(g)
 
 
 def lena_to_the_park(g):
-    park(g, [(-20, -36.7)], (-1, 0))
+    # Stopped by the man just past Lena's bay: back to it, then on to the Park.
+    park(g, [L.PLACE["South Avenue"]["kerb"]], (-1, 0))
     door(g)
-    park(g, [(-36.7, -36.7), (-40, -33), (-40, 30), (-36, 36.7), (-20, 36.7)], (-1, 0))
+    to_bay(g, "Park", (-1, 0))
     door(g)
     passed(g)
+
+
+# The possessed man waits on the pavement a little past Lena's bay on South Avenue.
+MAN = (L.PLACE["South Avenue"]["kerb"][0] - 10, L.PLACE["South Avenue"]["kerb"][1])
 
 
 def possessed(g):
@@ -304,8 +420,7 @@ def possessed(g):
     g.do("run 6")
     g.check("print field %s EnemyManager enemyState" % man)
     get_in(g)
-    drive(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -36.7), (-15, -36.7), (-30, -36.7)], (1, 0),
-          until=shown(PANELS + "DialoguePanel"))
+    to(g, MAN, (-1, 0), START_HEADING, until=shown(PANELS + "DialoguePanel"))
     g.do("drive 0 0")
     g.do("frames 30")
     g.check("print field %s EnemyManager enemyState" % man)
@@ -323,8 +438,8 @@ def possessed_early(g):
     start(g, "story mode", 4)
     g.check("print text %sDialoguePanel/Name" % PANELS)
     get_in(g)
-    drive(g, [(-2, -2.5), (-1.5, -8), (-1.5, -33), (-6, -36.7), (-15, -36.7), (-30, -36.7)], (1, 0),
-          until=lambda g: g.ask("print field %s EnemyManager enemyState" % man) == "1")
+    to(g, MAN, (-1, 0), START_HEADING,
+       until=lambda g: g.ask("print field %s EnemyManager enemyState" % man) == "1")
     g.do("drive 0 0")
     g.do("frames 30")
     g.check("print field %s EnemyManager enemyState" % man)
@@ -346,9 +461,9 @@ def open_world(g):
     g.check("print field %s currentPickUp" % rides)
     g.check("print route")
     get_in(g)
-    park(g, [(10, -3.3)], (1, 0))
+    heading = to_bay(g, "Mid Avenue", START_HEADING)
     door(g)
-    park(g, [(36, -1.5), (38.5, 6), (38.5, 30), (34, 36.7), (20, 36.7)], (1, 0))
+    to_bay(g, "Hotel", heading)
     g.do("click %sDoorButton" % PANELS)
     g.do("run 4.3")
     g.check("print pref totalCash")
@@ -357,6 +472,173 @@ def open_world(g):
     g.check("print field %s currentPickUp" % rides)
     g.check("print route")
     g.check("print field LevelManagers GameplaySceneManager check_countDown")
+
+
+# ---------------------------------------------------------------- any story level, from its row
+
+LANE = 1.5  # the autopilot keeps this far right of a road's centre line
+
+
+def lane_route(start, goal, heading):
+    """Waypoints from start to goal along the road grid, in the right-hand lane, turning at the lanes'
+    crossings; the last is the goal itself. A way that starts behind the car goes on to the junction ahead
+    and round the block instead: the roads are too narrow to turn in."""
+    points = _dedupe(levels.road_path(start, goal))
+    if len(points) > 1:
+        d = _unit(points[0], points[1])
+        if d[0] * heading[0] + d[1] * heading[1] < -0.5:
+            points = _round_the_block(points[0], (-d[0], -d[1]), goal) or points
+    out = []
+    for p, q, r in zip(points, points[1:], points[2:]):
+        d1 = _unit(p, q)
+        d2 = _unit(q, r)
+        if d1 == d2:
+            continue
+        if d1 == (-d2[0], -d2[1]):
+            out.append(q)
+            continue
+        out.append((q[0] + LANE * (d1[1] + d2[1]), q[1] - LANE * (d1[0] + d2[0])))
+    return out + [tuple(goal)]
+
+
+def _dedupe(path):
+    return [p for i, p in enumerate(path) if i == 0 or p != path[i - 1]]
+
+
+def _round_the_block(at, ahead, goal):
+    """From a point on a road, on to the next junction the way the car faces, a turn there, and the shortest
+    way from the crossing road's next junction that does not come straight back."""
+    lines = levels.ROAD_LINES
+    axis = 0 if ahead[0] else 1
+    beyond = [v for v in lines if (v - at[axis]) * ahead[axis] > 0.5]
+    if not beyond:
+        return None
+    junction = list(at)
+    junction[axis] = min(beyond, key=lambda v: abs(v - at[axis]))
+    junction = tuple(junction)
+    best = None
+    other = 1 - axis
+    for step in (-1, 1):
+        k = lines.index(junction[other]) + step
+        if not 0 <= k < len(lines):
+            continue
+        turn = list(junction)
+        turn[other] = lines[k]
+        rest = _dedupe(levels.road_path(tuple(turn), goal))
+        if len(rest) > 1 and rest[1] == junction:
+            continue
+        length = levels.road_distance(tuple(turn), goal)
+        if best is None or length < best[0]:
+            best = (length, [at, junction] + rest)
+    return best[1] if best else None
+
+
+def _unit(p, q):
+    dx, dz = q[0] - p[0], q[1] - p[1]
+    return ((dx > 0) - (dx < 0), (dz > 0) - (dz < 0))
+
+
+def car_at(g):
+    p = g.vec("print position Car")
+    return p[0], p[2]
+
+
+def facing(g):
+    """The way the car's nose points, from its front and rear wheels (its motion says little once parked)."""
+    front = [a + b for a, b in zip(g.vec("print position Car/Wheels/FrontLeft"),
+                                   g.vec("print position Car/Wheels/FrontRight"))]
+    rear = [a + b for a, b in zip(g.vec("print position Car/Wheels/RearLeft"),
+                                  g.vec("print position Car/Wheels/RearRight"))]
+    dx, dz = front[0] - rear[0], front[2] - rear[2]
+    length = math.hypot(dx, dz) or 1
+    return dx / length, dz / length
+
+
+def destination_changed(g, was):
+    return g.ask("print field LevelManagers LevelManager currentDestinationIndex") != was
+
+
+def stop_car(g):
+    g.do("drive -1 0")
+    g.do("frames 40")
+    g.do("drive 0 0")
+    g.do("frames 10")
+
+
+def back_into(g, bay, heading):
+    """Reverses straight back along the lane while the bay lies just behind the car (a possessed man stops the
+    taxi a few metres past his bay): turning in the road would put it on the kerb."""
+    reversed_ = False
+    for _ in range(80):
+        x, z = car_at(g)
+        behind = -((bay[0] - x) * heading[0] + (bay[1] - z) * heading[1])
+        if behind < 0.5 or behind > 15 or g.ask("print field Car CarController engineRunning") != "true":
+            break
+        g.do("drive -0.4 0")
+        g.do("frames 6")
+        reversed_ = True
+    if reversed_:
+        g.do("drive 0 0")
+        g.do("frames 20")
+
+
+def enter_pin(g, pin):
+    for key in "%04d" % pin:
+        g.do("touch %.0f %.0f" % key_pixel(key))
+        g.do("frames 3")
+    g.check("print text %sKeypadPanel/Entry" % PANELS)
+
+
+def story_level(n):
+    """Plays story level n (from 1) in the time trail as its row in scripts/make_levels.py lays it out."""
+    row = levels.STORY[n - 1]
+
+    def play(g):
+        g.do('set GameDataManager GameDataManager gameData.selectedChallenge "time trail"')
+        start(g, "story mode", n - 1)
+        g.check("print field LevelManagers GameplaySceneManager currentTime")
+        talk(g, len(row["dialogue"]))
+        g.do("run 6")
+        get_in(g)
+        heading = (1, 0)
+        points = levels.stop_points(row)
+        for i, ((kind, where, _), point) in enumerate(zip(row["route"], points)):
+            was = g.ask("print field LevelManagers LevelManager currentDestinationIndex")
+            heading = facing(g)
+            if kind == "parcel":
+                heading = drive(g, lane_route(car_at(g), point, heading), heading, lambda g: destination_changed(g, was))
+                g.check("print route")
+            elif kind == "possessed":
+                heading = drive(g, lane_route(car_at(g), point, heading), heading, shown(PANELS + "DialoguePanel"))
+                g.do("drive 0 0")
+                g.do("frames 30")
+                talk(g, len(row["exorcism"]))
+                g.do("run 2.5")
+                g.check("print route")
+                back_into(g, points[i + 1], heading)
+            elif kind == "keypad":
+                bay = levels.keypad_bay(row, i)
+                kerb = levels.world(bay, 0, levels.KEYPAD_WALK[1])
+                heading = drive(g, lane_route(car_at(g), kerb, heading), heading,
+                                lambda g: math.dist(car_at(g), kerb) < 4)
+                stop_car(g)
+                g.do("click ControlsCanvas/CarControls/GetOutCarButton")
+                g.do("run 2")
+                walk(g, *point)
+                walk(g, *levels.world(bay, levels.WALL - 1.4, levels.KEYPAD_WALK[1]))
+                g.do("frames 10")
+                g.check("print active LevelManagers/StoryMode/Level%d/KeypadView" % n)
+                enter_pin(g, row["pin"])
+                g.check("print route")
+                g.do("run 1")
+                get_in(g)
+            else:
+                heading = park(g, lane_route(car_at(g), point, heading), heading)
+                door(g)
+        g.check("print field LevelManagers GameplaySceneManager currentTime")
+        passed(g)
+
+    return play
 
 
 RIDES = {
@@ -373,6 +655,10 @@ RIDES = {
                        "Lena driven from South Avenue to the Park."),
     "ride_possessed_early": (possessed_early, "Story level 5, driven straight to the possessed man while the dispatcher is still talking:",
                              "the exorcism waits for her last line, then plays, and Lena's bay appears; the level passes."),
+    "ride_story_08": (story_level(8), "Story level 8 in the time trail, driven: the Library's gate keypad (1958) by its bay on",
+                      "Mid Avenue, then Professor Okafor from the Library to the Hotel, inside the limit."),
+    "ride_story_15": (story_level(15), "Story level 15, the last, in the time trail, driven: five parcels, Gus talked free on",
+                      "South Avenue, and Mayor Duarte from there to the Hotel, inside the limit."),
     "ride_open_world": (open_world, "Open world, driven: a fare from Mid Avenue to the Hotel pays into totalCash, and",
                         "the level starts again with the next ride from the Library."),
 }

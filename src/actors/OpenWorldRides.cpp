@@ -1,4 +1,5 @@
 #include "actors/OpenWorldRides.h"
+#include <cmath>
 #include "actors/TriggerManager.h"
 #include "level/DestinationManager.h"
 #include "level/GameplaySceneManager.h"
@@ -50,6 +51,7 @@ bool OpenWorldRides::SetUpRide(const GameObject& from, const GameObject& to) {
     currentDrop = Ref<GameObject>(Spawn(dropPrefab, to, "DropOff"));
     if (!currentSpot || !currentDrop) return false;
     currentDrop->SetActive(false);
+    currentFare = Fare(fareBase, farePerMetre, from.transform.position(), to.transform.position());
     WireHail(*currentSpot);
     Book();
     if (destinationManager) {
@@ -119,9 +121,14 @@ void OpenWorldRides::Book() {
         },
         [self = Ref<OpenWorldRides>(this)] {
             if (!self || !self->levelManager) return;
-            self->levelManager->PayFare();
+            self->levelManager->PayFareOf(self->currentFare);
             self->levelManager->SelectRandomLevel();
         });
+}
+
+int32_t OpenWorldRides::Fare(int32_t base, float perMetre, glm::vec3 from, glm::vec3 to) {
+    const float metres = std::abs(to.x - from.x) + std::abs(to.z - from.z);
+    return base + static_cast<int32_t>(std::lround(perMetre * metres));
 }
 
 void OpenWorldRides::Describe(TypeInfo<OpenWorldRides>& t) {
@@ -134,10 +141,13 @@ void OpenWorldRides::Describe(TypeInfo<OpenWorldRides>& t) {
     t.Field("dropPrefab", &OpenWorldRides::dropPrefab);
     t.Field("hailText", &OpenWorldRides::hailText);
     t.Field("welcomeText", &OpenWorldRides::welcomeText);
+    t.Field("fareBase", &OpenWorldRides::fareBase);
+    t.Field("farePerMetre", &OpenWorldRides::farePerMetre);
     t.Field("rideIndex", &OpenWorldRides::rideIndex);
     t.Field("currentSpot", &OpenWorldRides::currentSpot);
     t.Field("currentDrop", &OpenWorldRides::currentDrop);
     t.Field("currentPickUp", &OpenWorldRides::currentPickUp);
+    t.Field("currentFare", &OpenWorldRides::currentFare);
     t.Field("currentDropOff", &OpenWorldRides::currentDropOff);
     t.Field("is_dropAnnounced", &OpenWorldRides::is_dropAnnounced);
     t.Method("StartNextRide", &OpenWorldRides::StartNextRide);

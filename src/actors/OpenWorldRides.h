@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <glm/vec3.hpp>
 #include "level/Ride.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
@@ -28,14 +29,20 @@ public:
     std::string dropPrefab = "world/DropSpot";
     std::string hailText = "Taxi! Over here!"; // the waiting passenger's call, in the banner
     std::string welcomeText;                   // in the instruction panel before the first ride
+    int32_t fareBase = 0;                      // what every fare pays
+    float farePerMetre = 0;                    // and what it adds a metre of the way, along the road grid
     int32_t rideIndex = 0;                     // rides started in this run
     Ref<GameObject> currentSpot;
     Ref<GameObject> currentDrop;
     std::string currentPickUp;
     std::string currentDropOff;
     bool is_dropAnnounced = false;
+    int32_t currentFare = 0; // what the ride under way pays at its drop-off
 
     void StartNextRide();
+    // The fare from a pick-up to a drop-off: the base and the metres between them along the grid's roads
+    // (east-west plus north-south), rounded to a whole coin.
+    static int32_t Fare(int32_t base, float perMetre, glm::vec3 from, glm::vec3 to);
     static void Describe(TypeInfo<OpenWorldRides>& t);
 
 protected:

@@ -98,7 +98,8 @@ public:
     void RevivePlayer_AdReward();
     void DoubleReward_AdReward();
     void SkipLevel_AdReward();
-    // Credits an open-world fare (the level's reward) and shows what it paid.
+    // Credits an open-world fare and shows what it paid; PayFare pays the level's reward.
+    void PayFareOf(int32_t fare);
     void PayFare();
 
     // The level index that follows `index` in the current mode: after the last level play wraps round to

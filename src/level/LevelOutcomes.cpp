@@ -285,7 +285,11 @@ void LevelManager::SkipLevel_AdReward() {
 
 // An open-world fare: paid as the passenger gets out, and shown for a moment over the ride that follows.
 void LevelManager::PayFare() {
-    const int64_t paid = Credit(currentLevel.reward);
+    PayFareOf(currentLevel.reward);
+}
+
+void LevelManager::PayFareOf(int32_t fare) {
+    const int64_t paid = Credit(fare);
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     if (ui.farePaidPanel) ui.farePaidPanel->Show();
     if (ui.farePaidCash) {

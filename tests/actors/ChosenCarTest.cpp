@@ -123,7 +123,7 @@ TEST(ChosenCar, EachGarageCarIsTheCarDrivenWithItsOwnBodyHandlingAndFiguresAndAR
         g.h.Do("run 4.1");
         EXPECT_TRUE(g.Shown("Car/SeatedPassenger"));
         EXPECT_TRUE(controller.IsEngineRunning());
-        EXPECT_EQ(g.h.Ask("print route"), "20 0 36.7");
+        EXPECT_EQ(g.h.Ask("print route"), "44 0 4.5");
         g.h.Do("call Players PlayerSwitchController GetOut_Car");
         EXPECT_TRUE(hero->activeInHierarchy());
         EXPECT_TRUE(g.Shown("ControlsCanvas/CharacterControls"));
@@ -134,7 +134,7 @@ TEST(ChosenCar, EachGarageCarIsTheCarDrivenWithItsOwnBodyHandlingAndFiguresAndAR
         EXPECT_TRUE(g.Shown("ControlsCanvas/CarControls"));
 
         // The drop passes the level.
-        g.h.Do("move Car 17.5 0.6 36.7");
+        g.h.Do("move Car 46.5 0.6 4.5");
         g.h.Do("frames 3");
         ASSERT_TRUE(g.Shown(kPanels + "DoorButton"));
         g.h.Do("click " + kPanels + "DoorButton");

@@ -185,6 +185,7 @@ TEST(PlayerSwitch, GettingOutPutsTheHeroOnTheGroundBesideTheDriversDoor) {
     Gameplay g;
     GameObject* hero = g.Hero();
     const Transform& car = g.Car()->transform;
+    const glm::vec3 parked = car.position();
     g.StepUpToTheCar();
     g.h.Do("key e");
     g.h.Do("frames 1");
@@ -193,7 +194,7 @@ TEST(PlayerSwitch, GettingOutPutsTheHeroOnTheGroundBesideTheDriversDoor) {
     g.h.Do("run 3");
     g.h.Do("drive 0 0");
     g.h.Do("run 3");
-    ASSERT_GT(glm::distance(car.position(), glm::vec3(-25, 0.6f, -2.5f)), 8.0f) << "the car went somewhere";
+    ASSERT_GT(glm::distance(car.position(), parked), 8.0f) << "the car went somewhere";
 
     g.h.Do("key e");
     g.h.Do("frames 1");

@@ -78,7 +78,7 @@ TEST(RideBooking, AStoryPlanAnswersOnlyItsOwnBooking) {
         l.h.Do("run 4.1");
         EXPECT_EQ(ride.phase, RidePhase::aboard);
         if (rebooked) ride.Book(l.At("City/ParkingSpots/FinishLibrary"));
-        l.h.Do("move Car 17.5 0.6 36.7");
+        l.h.Do("move Car 46.5 0.6 4.5");
         l.h.Do("frames 3");
         ASSERT_TRUE(l.Shown(kPanels + "DoorButton")) << rebooked;
         l.h.Do("click " + kPanels + "DoorButton");

@@ -170,10 +170,10 @@ TEST(RideCutscene, AnOutcomePanelTakesTheBarsFromTheScreen) {
     EXPECT_TRUE(l.Shown("ControlsCanvas"));
     l.h.Do("run 0.3");
     ASSERT_FALSE(l.Taxi().IsRideCutscenePlaying());
-    EXPECT_EQ(l.h.Ask("print route"), "20 0 36.7") << "she is aboard";
+    EXPECT_EQ(l.h.Ask("print route"), "44 0 4.5") << "she is aboard";
 
     // At the drop, the level failed on the spot.
-    l.h.Do("move Car 17.5 0.6 36.7");
+    l.h.Do("move Car 46.5 0.6 4.5");
     l.h.Do("frames 3");
     ASSERT_TRUE(l.Shown(kPanels + "DoorButton"));
     l.h.Do("click " + kPanels + "DoorButton");
@@ -262,7 +262,7 @@ TEST(RideCutscene, ThePassengerWalksToTheDoorOfEveryCarBodyAndOnlyThenTakesHerSe
         ASSERT_FALSE(l.Taxi().IsRideCutscenePlaying());
         EXPECT_FALSE(l.At("Car/DoorFrame")->activeInHierarchy()) << "the door shut behind her";
 
-        l.h.Do("move Car 17.5 0.6 36.7");
+        l.h.Do("move Car 46.5 0.6 4.5");
         l.h.Do("frames 3");
         ASSERT_TRUE(l.Shown(kPanels + "DoorButton"));
         l.h.Do("click " + kPanels + "DoorButton");

@@ -22,7 +22,7 @@ TEST(Parking, EnteringABayAtSpeedBrakesKillsTheEngineAndSetsTheCarOnTheBay) {
     l.h.Do("call Players PlayerSwitchController GetIn_Car");
     l.h.Do("drive 1 0");
     float speed = 0;
-    while (!l.Taxi().is_inParkingSlot && l.Car()->transform.position().x < 20) {
+    while (!l.Taxi().is_inParkingSlot && l.Car()->transform.position().x < 60) {
         speed = glm::length(l.Body().velocity);
         l.h.Do("frames 1");
     }
@@ -116,12 +116,12 @@ TEST(Rides, AStoryRidePicksUpAndDropsOffAndPassesTheLevel) {
     ASSERT_EQ(finish, l.At("City/ParkingSpots/FinishPoint"));
     EXPECT_TRUE(finish->activeSelf());
     l.h.Do("frames 2");
-    EXPECT_EQ(l.h.Ask("print route"), "20 0 36.7");
+    EXPECT_EQ(l.h.Ask("print route"), "44 0 4.5");
     EXPECT_EQ(l.Levels().currentDestinationIndex, 1) << "the level's plan announces the drop point";
 
     // At the drop point.
     gsm.SetSessionTime(100);
-    l.h.Do("move Car 17.5 0.6 36.7");
+    l.h.Do("move Car 46.5 0.6 4.5");
     l.h.Do("frames 3");
     ASSERT_TRUE(l.Shown(kPanels + "DoorButton"));
     l.h.Do("click " + kPanels + "DoorButton");
@@ -189,7 +189,7 @@ TEST(Rides, TheDoorIsForTheDriverAndAnEmptyTaxiNeverStartsItself) {
     EXPECT_LT(glm::distance(l.Car()->transform.position(), parked), 0.05f) << "W walks the hero, not the car";
     l.h.Do("call Players PlayerSwitchController GetIn_Car");
     EXPECT_TRUE(l.Engine().IsEngineRunning()) << "the driver starts it";
-    EXPECT_EQ(l.h.Ask("print route"), "20 0 36.7") << "the ride goes on to the drop point";
+    EXPECT_EQ(l.h.Ask("print route"), "44 0 4.5") << "the ride goes on to the drop point";
 }
 
 TEST(Rides, AnOpenWorldDropPaysTheRewardAndStartsTheNextRide) {
@@ -203,23 +203,25 @@ TEST(Rides, AnOpenWorldDropPaysTheRewardAndStartsTheNextRide) {
         auto& rides = *l.At("LevelManagers/OpenWorld/Level1")->GetComponent<OpenWorldRides>();
         ASSERT_EQ(rides.rideIndex, 1);
         EXPECT_EQ(rides.currentPickUp, "Mid Avenue");
-        EXPECT_EQ(l.h.Ask("print route"), "10 0 -3.3");
+        EXPECT_EQ(l.h.Ask("print route"), "48 0 -4.5");
         EXPECT_TRUE(l.h.Logged("info: Open world ride 1: Mid Avenue to Hotel"));
+        const int32_t fare = rides.currentFare; // the first ride's, which the drop-off pays
+        EXPECT_GT(fare, rides.fareBase) << "it pays for the way as well";
         ASSERT_TRUE(l.DriveIntoBay());
         l.h.Do("click " + kPanels + "DoorButton");
         l.h.Do("run 4.1");
-        EXPECT_EQ(l.h.Ask("print route"), "20 0 36.7") << "to the ride's drop point";
-        l.h.Do("move Car 17.5 0.6 36.7");
+        EXPECT_EQ(l.h.Ask("print route"), "44 0 4.5") << "to the ride's drop point";
+        l.h.Do("move Car 46.5 0.6 4.5");
         l.h.Do("frames 3");
-        EXPECT_TRUE(l.h.Logged("info: Destination reached via trigger: [20.0,0.0,36.7]"));
+        EXPECT_TRUE(l.h.Logged("info: Destination reached via trigger: [44.0,0.0,4.5]"));
         l.h.Do("click " + kPanels + "DoorButton");
         l.h.Do("run 4.1");
-        EXPECT_EQ(l.h.Ask("print pref totalCash"), "120") << mode;
+        EXPECT_EQ(l.h.Ask("print pref totalCash"), std::to_string(fare)) << mode;
         l.h.Do("run 2.5");
         EXPECT_FALSE(l.Shown(kPanels + "PassPanel"));
         EXPECT_EQ(rides.rideIndex, 2) << "the level started again with the next ride";
         EXPECT_EQ(rides.currentPickUp, "Library");
-        EXPECT_EQ(l.h.Ask("print route"), "-20 0 3.3");
+        EXPECT_EQ(l.h.Ask("print route"), "76.5 0 42");
         // Timed only in the time trail, and then with its timer on screen.
         EXPECT_EQ(l.Scene().check_countDown, timeTrail) << mode;
         EXPECT_EQ(l.Shown(kPanels + "Timer"), timeTrail) << mode;
@@ -230,6 +232,28 @@ TEST(Rides, AnOpenWorldDropPaysTheRewardAndStartsTheNextRide) {
                               {"Open World", false},
                               {"", false}})
         EXPECT_EQ(VehiclePlayerManager::IsOpenWorld(mode), open) << mode;
+}
+
+TEST(Rides, AnOpenWorldFarePaysItsBaseAndItsRateAMetreAlongTheGrid) {
+    struct Case {
+        glm::vec3 from, to;
+        int32_t fare;
+    };
+    for (const Case& c : {Case{{10, 0, -3.3f}, {10, 0, -3.3f}, 60},  // no way at all: the base
+                          Case{{10, 0, -3.3f}, {20, 0, 36.7f}, 120}, // 10 east and 40 north
+                          Case{{20, 0, 36.7f}, {10, 0, -3.3f}, 120}, // the same way back
+                          Case{{-20, 0, 0}, {20, 0, -36.7f}, 152},   // 40 + 36.7 m, to the nearest coin
+                          Case{{0, 5, 0}, {0, -5, 0}, 60}})          // height is not distance
+        EXPECT_EQ(OpenWorldRides::Fare(60, 1.2f, c.from, c.to), c.fare);
+    // Each ride carries its own fare, and a longer ride pays more.
+    Level l("open world mode", 0);
+    auto& rides = *l.At("LevelManagers/OpenWorld/Level1")->GetComponent<OpenWorldRides>();
+    EXPECT_EQ(rides.currentFare,
+              OpenWorldRides::Fare(rides.fareBase, rides.farePerMetre,
+                                   l.At("LevelManagers/Places/MidAvenue")->transform.position(),
+                                   l.At("LevelManagers/Places/Hotel")->transform.position()));
+    EXPECT_GT(rides.fareBase, 0);
+    EXPECT_GT(rides.farePerMetre, 0);
 }
 
 TEST(Rides, AHolderWithoutACutsceneStopsTheRideWithOneErrorAndTheGameGoesOn) {
@@ -247,7 +271,7 @@ TEST(Rides, AHolderWithoutACutsceneStopsTheRideWithOneErrorAndTheGameGoesOn) {
     EXPECT_FALSE(l.Shown(kBars));
     l.h.Do("frames 2");
     EXPECT_TRUE(Engine::Get().FindPath(kSpot)) << "the bay is not used up";
-    EXPECT_EQ(l.h.Ask("print route"), "10 0 -3.3");
+    EXPECT_EQ(l.h.Ask("print route"), "48 0 -4.5");
     // Home is still a press away.
     l.h.Do("click " + kPanels + "GameplayPanel/PauseButton");
     l.h.Do("click " + kPanels + "PausePanel/Window/Buttons/HomeButton");

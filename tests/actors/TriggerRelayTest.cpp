@@ -97,11 +97,13 @@ TEST(TriggerRelay, DoorRelaysShowGetInBesideTheCarOnly) {
     const std::string getIn = "ControlsCanvas/CharacterControls/GetInCarButton";
     EXPECT_EQ(c.h.Ask("print active " + getIn), "false");
     // Either side of the car: its left (north, +z) and its right (south).
-    for (float z : {0.0f, -5.0f}) {
-        c.h.Do("move Players/Player -25 0.1 " + std::to_string(z));
+    const glm::vec3 car = c.At("Car")->transform.position();
+    const std::string x = std::to_string(car.x);
+    for (float z : {car.z + 2.5f, car.z - 2.5f}) {
+        c.h.Do("move Players/Player " + x + " 0.1 " + std::to_string(z));
         c.h.Do("frames 3");
         EXPECT_EQ(c.h.Ask("print active " + getIn), "true") << z;
-        c.h.Do("move Players/Player -25 0.1 -12");
+        c.h.Do("move Players/Player " + x + " 0.1 " + std::to_string(car.z - 9.5f));
         c.h.Do("frames 3");
         EXPECT_EQ(c.h.Ask("print active " + getIn), "false") << z;
     }
@@ -152,12 +154,18 @@ TEST(Keypad, TheEntryGrowsMatchesAsANumberAndXClearsIt) {
         EXPECT_EQ(UnlockByPin::EntryNumber(n.text), n.value) << n.text;
 }
 
+// The player into the gate keypad's zone (or dz metres along the street from it).
+std::string ToKeypad(Level& l, float dz = 0) {
+    const glm::vec3 p = l.At("LevelManagers/StoryMode/Level4/KeypadZone")->transform.position();
+    return "move Players/Player " + std::to_string(p.x) + " 0.1 " + std::to_string(p.z + dz);
+}
+
 TEST(Keypad, TouchingTheGateKeysThroughTheKeypadViewOpensTheGate) {
     Level l("story mode", 3);
     const std::string level = "LevelManagers/StoryMode/Level4/";
     auto* lock = l.At(level + "Lock")->GetComponent<UnlockByPin>();
     l.h.Do("click " + kPanels + "DialoguePanel/SkipButton"); // the opening dialogue sits over the lower keys
-    l.h.Do("move Players/Player -33.4 0.1 -13.6");
+    l.h.Do(ToKeypad(l));
     l.h.Do("frames 3");
     ASSERT_TRUE(l.Shown(level + "KeypadView"));
     ASSERT_TRUE(l.Shown(kPanels + "KeypadPanel"));
@@ -183,10 +191,10 @@ TEST(Keypad, TouchingTheGateKeysThroughTheKeypadViewOpensTheGate) {
     EXPECT_EQ(lock->enteredPin, "0427") << "a match does not clear the entry";
     EXPECT_FALSE(l.Shown(level + "Gate"));
     EXPECT_TRUE(l.Shown("City/ParkingSpots/SpotTower")) << "Mr. Kim comes out to the kerb";
-    EXPECT_EQ(l.h.Ask("print route"), "-36.7 0 -20");
+    EXPECT_EQ(l.h.Ask("print route"), "-4.5 0 26");
 
     // Walking off takes the view and the panel away.
-    l.h.Do("move Players/Player -33.4 0.1 -7");
+    l.h.Do(ToKeypad(l, -6.6f));
     l.h.Do("frames 3");
     EXPECT_FALSE(l.Shown(level + "KeypadView"));
     EXPECT_FALSE(l.Shown(kPanels + "KeypadPanel"));
@@ -213,7 +221,7 @@ TEST(Keypad, OnlyTheKeysCountOnlyWhileTheKeypadIsShownAndNeverThroughAPanel) {
         tapAt(p);
     EXPECT_EQ(lock->enteredPin, "");
 
-    l.h.Do("move Players/Player -33.4 0.1 -13.6");
+    l.h.Do(ToKeypad(l));
     l.h.Do("frames 3");
     ASSERT_TRUE(l.Shown(level + "KeypadView"));
     const glm::vec2 zero = keyAt("0"), four = keyAt("4");
@@ -257,7 +265,7 @@ TEST(Keypad, ASingleTapOnOpenMatchesAndNamesWhatWasTouched) {
     lock->unlockBySignleTap = true;
     int opened = 0;
     lock->onPinMatched.AddListener([&] { ++opened; });
-    l.h.Do("move Players/Player -33.4 0.1 -13.6");
+    l.h.Do(ToKeypad(l));
     l.h.Do("frames 3");
     auto tap = [&](const std::string& key) {
         const glm::vec3 p =

@@ -122,11 +122,15 @@ TEST(WaveObjectives, AWaveFallsDueAtItsShareOfTheWayAndThenDestinationsAreIgnore
 }
 
 TEST(WaveObjectives, ASetTheAssetDoesNotHoldIsOneErrorAndLeavesTheSequencerIdle) {
-    for (int set : {0, -1, 3}) {
+    std::string error;
+    const auto asset = LevelObjectives::Load("CourierRun", error);
+    ASSERT_TRUE(asset) << error;
+    const int held = static_cast<int>(asset->LevelsObjects.size());
+    for (int set : {0, -1, held + 1}) {
         Waves w(set);
-        EXPECT_EQ(w.h.CountLogged(
-                      "error: LvLManager on Waves: objective set " + std::to_string(set) +
-                      " (\"FreeModeSet\") is not in CourierRun, which holds 2; no objectives are active"),
+        EXPECT_EQ(w.h.CountLogged("error: LvLManager on Waves: objective set " + std::to_string(set) +
+                                  " (\"FreeModeSet\") is not in CourierRun, which holds " +
+                                  std::to_string(held) + "; no objectives are active"),
                   1)
             << set;
         EXPECT_TRUE(w.lvl->ActiveObjectives.empty());

@@ -70,14 +70,14 @@ TEST(Bot, ACarBlockedOnItsRouteIsStuckAndSaysWhatBlocksIt) {
     // navigation was built, so the way still leads through it.
     level.insert(talk + 1, {"plant a wall across the avenue", 1, [](Bot& bot) {
                                 std::string error;
-                                return bot.session.Execute("move City/Walls/WallEast 5 0.6 0", error);
+                                return bot.session.Execute("move City/Edge/WallEast 30 0.6 0", error);
                             }});
     Append(steps, std::move(level));
     EXPECT_EQ(run.Play(std::move(steps)), 1);
     const std::string failure = run.Failure();
     EXPECT_EQ(failure.rfind("autoplay: step 'drive to the parking spot' failed: the car is stuck at ", 0), 0u)
         << failure;
-    EXPECT_NE(failure.find("blocked by City/Walls/WallEast"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("blocked by City/Edge/WallEast"), std::string::npos) << failure;
     EXPECT_EQ(std::count_if(run.game.lines.begin(), run.game.lines.end(),
                             [](const std::string& l) { return l.find("backing up") != std::string::npos; }),
               3);
@@ -85,7 +85,7 @@ TEST(Bot, ACarBlockedOnItsRouteIsStuckAndSaysWhatBlocksIt) {
     std::istringstream car(run.game.Ask("print position Car"));
     float x = 0;
     car >> x;
-    EXPECT_LT(x, 5.0f);
+    EXPECT_LT(x, 30.0f);
 }
 
 // A condition is the runner's own lines: one the runner refuses stops the run there and is named, whether it

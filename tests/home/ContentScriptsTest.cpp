@@ -1,6 +1,6 @@
-// The pictures, the portraits, the sounds, every scene and the garage cars' prefabs are written by scripts:
-// each run again into a scratch folder writes exactly the files that are checked in, so a hand edit or a
-// script change left unrun is caught.
+// The pictures, the portraits, the sounds, every scene, the levels and the garage cars' prefabs are written
+// by scripts: each run again into a scratch folder writes exactly the files that are checked in, so a hand
+// edit or a script change left unrun is caught.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +22,7 @@ TEST(ContentScripts, EachScriptWritesTheFilesCheckedIn) {
     const fs::path root = fs::path(DP_TEST_DIR) / "..";
     for (const char* script :
          {"make_pictures.py", "make_portraits.py", "make_sounds.py", "make_home_scene.py",
-          "make_gameplay_scene.py", "make_splash_scene.py", "make_car_prefabs.py"}) {
+          "make_gameplay_scene.py", "make_splash_scene.py", "make_car_prefabs.py", "make_levels.py"}) {
         TempFolder out;
         const std::string command =
             "python3 \"" + (root / "scripts" / script).string() + "\" \"" + out.path + "\" > /dev/null";

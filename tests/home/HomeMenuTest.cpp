@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -117,14 +118,17 @@ TEST(HomeMenu, AStoredUnlockBelowZeroOpensTheFirstLevelAndPassingItOpensTheSecon
     s.Click(P + "ModeSelectionPanel/story mode");
     s.Click(P + "ChallengeSelectionPanel/free ride");
     ASSERT_EQ(s.h.Ask("print field " + P + "LevelSelectionPanel/Levels/0 Button interactable"), "true");
+    const std::string list = s.h.Ask("print field Managers HomeSceneManager levels_button_container");
+    const auto buttons = std::count(list.begin(), list.end(), ',') + 1;
     s.Click(P + "LevelSelectionPanel/Levels/0");
     s.h.Do("run 7");
     ASSERT_EQ(s.h.Ask("print scene"), "gameplay");
     s.h.Do("call LevelManagers LevelManager SetLevelComplete");
     s.h.Do("run 2.1");
     EXPECT_EQ(s.h.Ask("print pref \"story mode_unlockedLevelNo\""), "1");
-    EXPECT_TRUE(s.h.Logged(
-        "warning: Prefs: \"story mode_unlockedLevelNo\" holds -1, outside 0 to 5; it is read as 0"));
+    EXPECT_TRUE(s.h.Logged("warning: Prefs: \"story mode_unlockedLevelNo\" holds -1, outside 0 to " +
+                           std::to_string(buttons) + "; it is read as 0"))
+        << "read within the level buttons the content gives";
 }
 
 TEST(HomeMenu, BackStepsFromEachPanelAndNoneFromTheQuitOrDailyRewardPanels) {

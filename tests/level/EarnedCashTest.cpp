@@ -68,15 +68,17 @@ TEST(EarnedCash, AnOpenWorldFareShowsWhatItPaidOverTheNextRide) {
     ASSERT_TRUE(l.DriveIntoBay());
     l.h.Do("click " + kPanels + "DoorButton");
     l.h.Do("run 4.1");
-    l.h.Do("move Car 17.5 0.6 36.7");
+    l.h.Do("move Car 46.5 0.6 4.5");
     l.h.Do("frames 3");
     EXPECT_FALSE(l.Shown(kPanels + "FarePaid"));
+    // The first ride's fare, as the ride priced it (Mid Avenue to the Hotel).
+    const std::string fare = l.h.Ask("print field LevelManagers/OpenWorld/Level1 OpenWorldRides currentFare");
     l.h.Do("click " + kPanels + "DoorButton");
     l.h.Do("run 4.1");
-    EXPECT_EQ(l.h.Ask("print pref totalCash"), "120");
+    EXPECT_EQ(l.h.Ask("print pref totalCash"), fare);
     EXPECT_TRUE(l.Shown(kPanels + "FarePaid"));
     l.h.Do("run 0.5");
-    EXPECT_EQ(l.h.Ask("print text " + kPanels + "FarePaid/Amount"), "+120");
+    EXPECT_EQ(l.h.Ask("print text " + kPanels + "FarePaid/Amount"), "+" + fare);
     l.h.Do("run 3");
     EXPECT_FALSE(l.Shown(kPanels + "FarePaid")) << "it goes by itself";
 }

@@ -336,7 +336,14 @@ TEST(Outcomes, NextLevelAdvancesTheRecordAndTheLastLevelWrapsToTheFirst) {
         const char* mode;
         int level, next;
     };
-    for (Case c : {Case{"story mode", 0, 1}, Case{"story mode", 4, 0}, Case{"open world mode", 2, 0}}) {
+    // The last level is wherever the content's story ends.
+    const int lastStory = [] {
+        Level probe("story mode", 0);
+        return static_cast<int>(probe.Levels().Mode[0].levels.size()) - 1;
+    }();
+    ASSERT_GT(lastStory, 1);
+    for (Case c : {Case{"story mode", 0, 1}, Case{"story mode", lastStory - 1, lastStory},
+                   Case{"story mode", lastStory, 0}, Case{"open world mode", 2, 0}}) {
         Level g(c.mode, c.level);
         g.CallLm("SetLevelComplete");
         g.h.Do("run 2");

@@ -45,12 +45,13 @@ TEST(City, HoldsRoadsParkingSpotsAFinishPassengersAndOneConnectedWalkableMesh) {
         NavMeshPath path;
         EXPECT_TRUE(NavMesh::CalculatePath(hero, s->transform.position(), kAllAreas, path)) << s->Path();
     }
-    // Buildings stand in the way: across a block means round it.
+    // Buildings stand in the way: across the hotel's block, from its south pavement to its north one, means
+    // round it.
     NavMeshPath across;
-    ASSERT_TRUE(NavMesh::CalculatePath({20, 0.1f, 6}, {20, 0.1f, 34}, kAllAreas, across));
+    ASSERT_TRUE(NavMesh::CalculatePath({36, 0.1f, 7.5f}, {36, 0.1f, 64.5f}, kAllAreas, across));
     EXPECT_GT(across.corners.size(), 2u);
     NavMeshPath roof;
-    EXPECT_FALSE(NavMesh::CalculatePath(hero, {20, 30.1f, 26.5f}, kAllAreas, roof)) << "the hotel's roof";
+    EXPECT_FALSE(NavMesh::CalculatePath(hero, {36, 48.1f, 23}, kAllAreas, roof)) << "the hotel's roof";
 }
 
 // The checked-in bake is the one the city loads: made from the scene as it is now, with the same paths as a
@@ -62,8 +63,9 @@ TEST(City, TheNavigationBakeIsMadeFromTheSceneAsItIs) {
     ASSERT_TRUE(NavMesh::LoadBaked(NavMesh::BakeFile("gameplay"), &why))
         << why << ": bake again with `cmake --build build --target bake_nav`";
     const size_t bakedPolygons = NavMesh::PolygonCount();
-    const std::pair<glm::vec3, glm::vec3> trips[] = {
-        {{-42, 0, -42}, {42, 0, 42}}, {{20, 0.1f, 6}, {20, 0.1f, 34}}, {{-25, 0, -2.5f}, {36.7f, 0, 20}}};
+    const std::pair<glm::vec3, glm::vec3> trips[] = {{{-144, 0, -144}, {144, 0, 144}},
+                                                     {{36, 0.1f, 7.5f}, {36, 0.1f, 64.5f}},
+                                                     {{14, 0, -4.5f}, {139.5f, 0, 28}}};
     std::vector<NavMeshPath> baked(std::size(trips));
     for (size_t i = 0; i < std::size(trips); ++i)
         ASSERT_TRUE(NavMesh::CalculatePath(trips[i].first, trips[i].second, kAllAreas, baked[i])) << i;
@@ -96,20 +98,25 @@ TEST(City, TheRunnerDrivesTheCarAndMovingItPutsItsBodyIntoATrigger) {
     EXPECT_GT(v.x, 4.0f) << "along the avenue, the way the car faces";
     EXPECT_LT(std::abs(v.z), 0.3f);
     c.h.Do("drive 0 0");
-    c.h.Do("move Car -20 0.6 -36.7");
+    const glm::vec3 at = c.At("City/ParkingSpots/SpotSouthAvenue")->transform.position();
+    c.h.Do("move Car " + std::to_string(at.x) + " 0.6 " + std::to_string(at.z));
     c.h.Do("frames 3");
     EXPECT_EQ(bay->Count("enter Car Player"), 1);
     const glm::vec3 p = c.Vec("print position Car");
-    EXPECT_NEAR(p.x, -20, 0.5f) << "the body went where it was moved";
-    EXPECT_NEAR(p.z, -36.7f, 0.5f);
+    EXPECT_NEAR(p.x, at.x, 0.5f) << "the body went where it was moved";
+    EXPECT_NEAR(p.z, at.z, 0.5f);
 }
 
 TEST(City, TheHeroWalksDownTheKerbAndIsStoppedByTheCar) {
     City c;
     const glm::vec3 start = c.Vec("print position Players/Player");
     EXPECT_NEAR(start.y, 0.1f, 0.02f) << "on the pavement";
+    // The car waits in the kerb lane, the road's edge 1.5 m from its middle; a trigger lies across the
+    // pavement a step before the edge.
+    const glm::vec3 car = c.At("Car")->transform.position();
+    const float edge = car.z - 1.5f;
     GameObject* kerb = GameObject::Create("Kerb");
-    kerb->transform.localPosition = {-25, 1, -5};
+    kerb->transform.localPosition = {start.x, 1, edge - 1};
     auto* zone = kerb->AddComponent<BoxCollider>();
     zone->isTrigger = true;
     zone->size = {3, 2, 0.5f};
@@ -118,8 +125,8 @@ TEST(City, TheHeroWalksDownTheKerbAndIsStoppedByTheCar) {
     c.h.Do("run 3");
     const glm::vec3 p = c.Vec("print position Players/Player");
     EXPECT_NEAR(p.x, start.x, 0.2f);
-    EXPECT_GT(p.z, -5.0f) << "off the pavement";
-    EXPECT_LT(p.z, -3.3f) << "but not through the car";
+    EXPECT_GT(p.z, edge) << "off the pavement";
+    EXPECT_LT(p.z, car.z - 0.8f) << "but not through the car";
     EXPECT_NEAR(p.y, 0.0f, 0.03f) << "standing on the road";
     EXPECT_EQ(atKerb->Count("enter Player Player"), 1) << "its capsule sets triggers off";
     EXPECT_EQ(atKerb->Count("exit Player Player"), 1);
@@ -136,6 +143,7 @@ TEST(City, AHiddenHeroRidesInTheCarAndComesBackAtItsOffset) {
     City c;
     GameObject* hero = c.At("Players/Player");
     GameObject* car = c.At("Car");
+    const glm::vec3 parked = car->transform.position();
     const glm::vec3 offset = car->transform.InverseTransformPoint(hero->transform.position());
     hero->SetActive(false);
     hero->transform.SetParent(&car->transform);
@@ -144,8 +152,7 @@ TEST(City, AHiddenHeroRidesInTheCarAndComesBackAtItsOffset) {
     c.h.Do("run 3");
     c.h.Do("drive 0 0");
     c.h.Do("run 1");
-    ASSERT_GT(glm::distance(car->transform.position(), glm::vec3(-25, 0.6f, -2.5f)), 10.0f)
-        << "the car went somewhere";
+    ASSERT_GT(glm::distance(car->transform.position(), parked), 10.0f) << "the car went somewhere";
     EXPECT_LT(glm::distance(hero->transform.position(), car->transform.TransformPoint(offset)), 0.01f)
         << "rode along";
 
