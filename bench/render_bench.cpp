@@ -424,11 +424,14 @@ int main() {
     // turn.
     dp::RenderLevers& levers = dp::RenderLevers::Get();
     Step(session, "click Canvas/GameplayPanels/GameplayPanel/PauseButton");
-    Step(session, "frames 10");
+    Step(session, "frames 180"); // the pause panel slides in
     const auto paused =
         InTurn(session, nullptr, 2, kFrames / 2, [&](int k) { levers.minimapWhenChanged = k == 0; });
     Step(session, "click Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton");
-    Step(session, "frames 10");
+    Step(session, "frames 60");
+    if (const dp::GameObject* panel = dp::Engine::Get().FindPath("Canvas/GameplayPanels/PausePanel");
+        panel && panel->activeInHierarchy())
+        Stop("the game did not resume");
     Script(session, kIntoCar);
     Autopilot pilot;
     Drive(session, pilot, 240); // up to speed

@@ -36,7 +36,8 @@ TEST_F(DrawnMinimap, ItsPictureIsKeptWhilePausedAndDrawnAgainOnceTheCarMoves) {
     h->Do("run 7");
     h->Do("call Players PlayerSwitchController GetIn_Car");
     h->Do("click Canvas/GameplayPanels/GameplayPanel/PauseButton");
-    h->Do("frames 10");
+    h->Do("run 3"); // the pause panel slides in
+    ASSERT_EQ(h->Ask("print timescale"), "0");
     RenderLevers& levers = RenderLevers::Get();
     levers.minimapWhenChanged = false;
     const std::vector<int> everyFourth = Batches(*h, *window, 8);
@@ -48,6 +49,8 @@ TEST_F(DrawnMinimap, ItsPictureIsKeptWhilePausedAndDrawnAgainOnceTheCarMoves) {
     Shot("minimap_paused");
 
     h->Do("click Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton");
+    h->Do("frames 30");
+    ASSERT_EQ(h->Ask("print timescale"), "1");
     h->Do("drive 0.8 0");
     h->Do("run 1");
     const std::vector<int> moving = Batches(*h, *window, 8);
