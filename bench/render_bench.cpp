@@ -29,6 +29,7 @@
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/packages/CarController.h"
 #include "platform/render/RenderLevers.h"
 #include "platform/sdk/AdNetwork.h"
@@ -420,21 +421,24 @@ int main() {
     for (int r = 0; r < kRounds; ++r)
         MeasureAd(session, nullptr, overHome);
     const Arrival arrival = MeasureArrival(session);
+    Script(session, kIntoCar);
+    dp::RenderLevers& levers = dp::RenderLevers::Get();
+    Autopilot pilot;
+    Drive(session, pilot, 240); // up to speed
     // Paused, nothing in the minimap's picture moves: frames with it kept and drawn every fourth frame, in
     // turn.
-    dp::RenderLevers& levers = dp::RenderLevers::Get();
     Step(session, "click Canvas/GameplayPanels/GameplayPanel/PauseButton");
     Step(session, "frames 180"); // the pause panel slides in
     const auto paused =
         InTurn(session, nullptr, 2, kFrames / 2, [&](int k) { levers.minimapWhenChanged = k == 0; });
-    Step(session, "click Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton");
-    Step(session, "frames 60");
-    if (const dp::GameObject* panel = dp::Engine::Get().FindPath("Canvas/GameplayPanels/PausePanel");
-        panel && panel->activeInHierarchy())
-        Stop("the game did not resume");
-    Script(session, kIntoCar);
-    Autopilot pilot;
-    Drive(session, pilot, 240); // up to speed
+    // The resume button takes its click once the panel stands still.
+    for (int tries = 0; tries < 3 && dp::Time::timeScale != 1.0f; ++tries) {
+        Step(session, "run 1");
+        Step(session, "click Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton");
+        Step(session, "frames 60");
+    }
+    if (dp::Time::timeScale != 1.0f) Stop("the game did not resume");
+    Drive(session, pilot, 120);
 
     // The city at each size, game and plain GL in turn in every round.
     std::vector<SizeFigures> sizes = {
