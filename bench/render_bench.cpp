@@ -425,20 +425,6 @@ int main() {
     dp::RenderLevers& levers = dp::RenderLevers::Get();
     Autopilot pilot;
     Drive(session, pilot, 240); // up to speed
-    // Paused, nothing in the minimap's picture moves: frames with it kept and drawn every fourth frame, in
-    // turn.
-    Step(session, "click Canvas/GameplayPanels/GameplayPanel/PauseButton");
-    Step(session, "frames 180"); // the pause panel slides in
-    const auto paused =
-        InTurn(session, nullptr, 2, kFrames / 2, [&](int k) { levers.minimapWhenChanged = k == 0; });
-    // The resume button takes its click once the panel stands still.
-    for (int tries = 0; tries < 3 && dp::Time::timeScale != 1.0f; ++tries) {
-        Step(session, "run 1");
-        Step(session, "click Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton");
-        Step(session, "frames 60");
-    }
-    if (dp::Time::timeScale != 1.0f) Stop("the game did not resume");
-    Drive(session, pilot, 120);
 
     // The city at each size, game and plain GL in turn in every round.
     std::vector<SizeFigures> sizes = {
@@ -480,6 +466,13 @@ int main() {
 
     std::vector<double> scaled[2];
     MeasureScaling(session, window, scaled);
+    // Last, paused (the game is not resumed after): nothing in the minimap's picture moves: frames with it
+    // kept and drawn every fourth frame, in turn.
+    Step(session, "click Canvas/GameplayPanels/GameplayPanel/PauseButton");
+    Step(session, "run 3"); // the pause panel slides in
+    if (dp::Time::timeScale != 0.0f) Stop("the game did not pause");
+    const auto paused =
+        InTurn(session, nullptr, 2, kFrames / 2, [&](int k) { levers.minimapWhenChanged = k == 0; });
 
     const ChildRun city = RunGame(kDriving + "run 3\n", Scratch("memory"));
     if (city.status != 0) Stop("the windowed city run failed: " + city.err);
