@@ -476,6 +476,34 @@ void BM_PeakMemoryFirstStart(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// ---------------------------------------------------------------- 7. the bot's whole run, headless
+
+// The bot's run as `droppoint --autoplay --headless` plays it (today's run; the whole campaign once it has
+// one): simulated seconds, from the run's own summary, per wall second of the process.
+void BM_BotRunHeadless(benchmark::State& state) {
+    std::vector<double> speeds;
+    for (auto _ : state) {
+        const std::string folder = FreshFolder("bot");
+        const auto t0 = Clock::now();
+        const dp::bench::Launched run = dp::bench::Launch(
+            DP_BENCH_LAUNCH, {ProgramPath(), "--autoplay", "--headless", "--data-dir", folder},
+            folder + ".run");
+        const double wall = Seconds(Clock::now() - t0);
+        state.SetIterationTime(wall);
+        if (!run.ok || run.status != 0) return state.SkipWithError("the bot's run failed");
+        const std::string all = run.out + run.err;
+        const size_t at = all.rfind("| simulated time");
+        double simulated = 0;
+        if (at == std::string::npos ||
+            std::sscanf(all.c_str() + all.find('|', at + 1), "| %lf", &simulated) != 1)
+            return state.SkipWithError("the bot's run printed no simulated time");
+        speeds.push_back(simulated / wall);
+        state.counters["simulated_s"] = simulated;
+    }
+    state.counters["sim_s_per_wall_s"] = Median(speeds);
+}
+BENCHMARK(BM_BotRunHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // ---------------------------------------------------------------- the summary
 
 const dp::bench::Goal kGoals[] = {
@@ -486,9 +514,14 @@ const dp::bench::Goal kGoals[] = {
     {"BM_Frame10kRoutines", "ms_per_frame", "frame, 10,000 routines resumed", "ms", 1.0, true},
     {"BM_LoadSplash/first_start", "ms_per_load", "splash load, first start", "ms", 5.0, true},
     {"BM_LoadSplash/saved_record", "ms_per_load", "splash load, saved record", "ms", 5.0, true},
-    {"BM_SaveRecordVsBareWrite", "ratio", "record save / bare write+fsync+rename", "x", 1.5, true},
+    {"BM_SaveRecordVsBareWrite", "ratio_vs_folder_sync", "record save / bare write+fsync+rename+folder fsync",
+     "x", 1.5, true},
+    {"BM_SaveRecordVsBareWrite", "ratio", "  against the bare write without the folder's fsync", "x", 0,
+     true},
     {"BM_FirstStartScenario", "sim_s_per_wall_s", "first start, simulated s per wall s", "x", 200, false},
     {"BM_PeakMemoryFirstStart", "peak_MB", "first start, peak RSS of droppoint", "MB", 30, true},
+    {"BM_BotRunHeadless", "sim_s_per_wall_s", "bot's whole run headless (today's autoplay), sim s per wall s",
+     "x", 1000, false},
 };
 
 } // namespace

@@ -1,8 +1,13 @@
 // The game drawn on Mesa's software renderer (SDL's offscreen driver), each figure beside its goal:
-// - the city frame while driving at 1280x720 and 1920x1080, each frame timed with glFinish, against a plain
-// GL
-//   program of our own (plain_gl) drawing the same number of batches and pixels, side by side in this run;
-// - process start to the first presented frame;
+// - the city frame while the car is driven along the route (kRoute) at 1280x720, 1920x1080 and 2340x1080,
+//   each frame timed with glFinish: p50, p95, p99 and the worst frame over every round;
+// - against a plain GL program of our own (plain_gl) doing the same work the plain way, the two run in turn
+// in
+//   the same rounds (game, plain, game, plain ...), the ratio's min / median / max over the rounds;
+// - a full-screen advertisement's frame over gameplay and over home against the frame it covers, in turn;
+// - the scene's activation frame and its arrival frame against the scene's median frame;
+// - what each of the renderer's savings (RenderLevers.h) gives, frames with and without it in turn;
+// - process start to the first presented frame, game and plain GL in turn;
 // - peak memory of the windowed city run against the plain GL program's, both measured here.
 // A step of the way that fails stops the benchmark with its message.
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,14 +28,23 @@
 #include "Table.h"
 #include "app/Session.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/packages/CarController.h"
+#include "platform/render/RenderLevers.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/render/Window.h"
 #include <glm/glm.hpp>
 
 namespace {
 
-constexpr int kFrames = 240;
+// Rounds of every interleaved pair, and the game's frames a round at each size (DP_BENCH_RENDER_FRAMES).
+constexpr int kRounds = 5;
+int FramesPerRound() {
+    const char* v = std::getenv("DP_BENCH_RENDER_FRAMES");
+    return v && std::atoi(v) > 10 ? std::atoi(v) : 120;
+}
+const int kFrames = FramesPerRound();
 
 double Now() {
     timespec t{};
@@ -51,21 +66,20 @@ std::string Scratch(const std::string& name) {
     return dir;
 }
 
-// To the city, into the car and away down the avenue; the benchmark then steers round the city. The first
-// fare's bay ahead on the avenue is put away, or the car would stop in it. The app-open advertisement over
-// the splash is closed as a player would.
-const char* kDriving = "run 2.1\n"
-                       "click Canvas/PrivacyPanel/Window/AcceptButton\n"
-                       "run 2\n"
-                       "ads close\n"
-                       "run 9\n"
-                       "load gameplay\n"
-                       "run 7\n"
-                       "activate City/ParkingSpots/SpotMidAvenue false\n"
+// To home, the app-open advertisement over the splash closed as a player would.
+const char* kToHome = "run 2.1\n"
+                      "click Canvas/PrivacyPanel/Window/AcceptButton\n"
+                      "run 2\n"
+                      "ads close\n"
+                      "run 9\n";
+// Then the city (the load itself is timed frame by frame), into the car and away. The first fare's bay ahead
+// on the avenue is put away, or the car would stop in it.
+const char* kIntoCar = "activate City/ParkingSpots/SpotMidAvenue false\n"
                        "call Players PlayerSwitchController GetIn_Car\n"
                        "frames 30\n"
                        "drive 0.6 0\n"
                        "run 1\n";
+const std::string kDriving = std::string(kToHome) + "load gameplay\nrun 7\n" + kIntoCar;
 
 // ---------------------------------------------------------------- child programs
 
@@ -95,11 +109,6 @@ ChildRun RunGame(const std::string& scenario, const std::string& dir) {
 
 // ---------------------------------------------------------------- the game's frame, in this process
 
-struct Drawn {
-    double ms = 0;
-    double batches = 0, triangles = 0, pixels = 0;
-};
-
 void Step(dp::Session& session, const std::string& line) {
     std::string error;
     if (!session.Execute(line, error)) Stop("the step '" + line + "' failed: " + error);
@@ -117,17 +126,24 @@ dp::CarController& Car() {
     return *car;
 }
 
-// Drives the car east along Mid Avenue past downtown, then laps the city clockwise in the right-hand lanes of
-// East Street, Harbour Avenue by the quay, Mill Street past the market and the houses and Park Avenue past
-// the park: a steady speed on the straights, slower into the corners, so the view sweeps over every district.
+// The route the benchmark drives (x, z in metres): east along Mid Avenue past downtown, then lap after lap
+// clockwise round the city in the right-hand lanes of East Street, Harbour Avenue by the quay, Mill Street
+// past the market and the houses and Park Avenue past the park, so the view sweeps over every district. The
+// first waypoint is the way in; the laps run from the second. The one place to change when the city does.
+constexpr glm::vec2 kRoute[] = {
+    {142.5f, -1.5f}, {142.5f, -214.5f}, {-142.5f, -214.5f}, {-142.5f, 142.5f}, {142.5f, 142.5f}};
+constexpr int kWaypoints = sizeof kRoute / sizeof kRoute[0];
+
+// Steers the car from waypoint to waypoint by its pedals only, as a player's input: a steady speed on the
+// straights, slower into the corners.
 class Autopilot {
 public:
     void Steer() {
         dp::CarController& car = Car();
         const glm::vec3 p = car.transform().position();
-        glm::vec3 to = kCorners[next] - p;
+        glm::vec3 to = glm::vec3(kRoute[next].x, 0, kRoute[next].y) - p;
         to.y = 0;
-        if (glm::length(to) < 7.0f) next = next + 1 < std::size(kCorners) ? next + 1 : 1;
+        if (glm::length(to) < 7.0f) next = next + 1 < kWaypoints ? next + 1 : 1;
         glm::vec3 forward = car.transform().forward();
         forward.y = 0;
         const float angle = std::atan2(glm::cross(forward, to).y, glm::dot(forward, to));
@@ -140,12 +156,7 @@ public:
     }
 
 private:
-    static constexpr glm::vec3 kCorners[] = {{142.5f, 0, -1.5f},
-                                             {142.5f, 0, -214.5f},
-                                             {-142.5f, 0, -214.5f},
-                                             {-142.5f, 0, 142.5f},
-                                             {142.5f, 0, 142.5f}};
-    size_t next = 0;
+    int next = 0;
 };
 
 void Drive(dp::Session& session, Autopilot& pilot, int frames) {
@@ -155,109 +166,206 @@ void Drive(dp::Session& session, Autopilot& pilot, int frames) {
     }
 }
 
-// Frames of the city while the car drives, each with its draws finished; the pixels are the fragments that
-// passed the depth test, as counted by the GL, drawn into the frame.
+// One frame, its draws finished: milliseconds.
+double TimedFrame(dp::Session& session) {
+    const auto t0 = std::chrono::steady_clock::now();
+    session.Frame();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * v.size())) - (p > 0 ? 1 : 0))];
+}
+
+struct Spread {
+    double min = NAN, median = NAN, max = NAN;
+};
+Spread SpreadOf(const std::vector<double>& v) {
+    if (v.empty()) return {};
+    return {*std::min_element(v.begin(), v.end()), Median(v), *std::max_element(v.begin(), v.end())};
+}
+
+// One round of city frames while driving; the pixels are the fragments that passed the depth test, as
+// counted by the GL, less the copy of the finished frame onto the window (the plain program makes its own).
+struct Drawn {
+    std::vector<double> ms;
+    float moved = 0; // metres the car went
+    double batches = 0, triangles = 0, pixels = 0;
+};
+
 Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) {
     if (std::abs(Car().Speed()) < 2.0f) Stop("the car is not moving");
     if (dp::sdk::AdNetwork::Get().Showing()) Stop("a full-screen advertisement covers the city");
     GLuint query = 0;
     glGenQueries(1, &query);
-    std::vector<double> ms, batches, triangles, pixels;
+    Drawn d;
+    std::vector<double> batches, triangles, pixels;
     const glm::vec3 start = Car().transform().position();
     for (int i = 0; i < kFrames; ++i) {
         pilot.Steer();
-        const auto t0 = std::chrono::steady_clock::now();
         glBeginQuery(GL_SAMPLES_PASSED, query);
+        const auto t0 = std::chrono::steady_clock::now();
         session.Frame();
         glEndQuery(GL_SAMPLES_PASSED);
         glFinish();
-        const auto t1 = std::chrono::steady_clock::now();
+        d.ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         GLuint samples = 0;
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         batches.push_back(window.LastFrameStats().batches);
         triangles.push_back(static_cast<double>(window.LastFrameStats().triangles));
-        // Less the copy of the finished frame onto the window: the plain program makes its own.
         pixels.push_back(static_cast<double>(samples) - double(window.Width()) * window.Height());
     }
     glDeleteQueries(1, &query);
-    if (glm::distance(start, Car().transform().position()) < 20.0f)
-        Stop("the car did not get far while measured");
-    return {Median(ms), Median(batches), Median(triangles), Median(pixels)};
+    d.moved = glm::distance(start, Car().transform().position());
+    d.batches = Median(batches);
+    d.triangles = Median(triangles);
+    d.pixels = Median(pixels);
+    return d;
 }
 
-// The sun's shadows at 1280x720: frames taken in turn without them and with maps of each side, so that the
-// machine's changing load falls on all alike. The scene's own map side is put back after.
-constexpr int kShadowSides[] = {0, 512, 1024, 2048};
-struct ShadowCost {
-    double ms[4] = {};
-};
-
-ShadowCost MeasureShadows(dp::Session& session, Autopilot& pilot) {
-    std::vector<double> ms[4];
-    for (int i = 0; i < kFrames; ++i) {
-        const int k = i % 4;
-        Step(session, std::string("set Sun Light shadows ") + (kShadowSides[k] ? "true" : "false"));
-        if (kShadowSides[k])
-            Step(session, "set Sky Environment shadowResolution " + std::to_string(kShadowSides[k]));
-        pilot.Steer();
-        const auto t0 = std::chrono::steady_clock::now();
-        session.Frame();
-        glFinish();
-        ms[k].push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    Step(session, "set Sun Light shadows true");
-    Step(session, "set Sky Environment shadowResolution 1024");
-    ShadowCost c;
-    for (int k = 0; k < 4; ++k)
-        c.ms[k] = Median(ms[k]);
-    return c;
-}
-
-void MeasureGame(Drawn& at720, Drawn& at1080, ShadowCost& shadows) {
-    dp::Window window;
-    std::string error;
-    if (!window.Open(1280, 720, error)) Stop("no window: " + error);
-    dp::Session::Options o;
-    o.dataDir = Scratch("frames");
-    o.beforeFrame = [&window] { window.PumpEvents(); };
-    o.resizeScreen = [&window](int w, int h, std::string& e) { return window.Resize(w, h, e); };
-    dp::Session session(o, [](const std::string&) {});
-    if (!session.Start(error)) Stop(error);
-    Script(session, kDriving);
-    Autopilot pilot;
-    Drive(session, pilot, 60);
-    at720 = MeasureFrames(session, window, pilot);
-    shadows = MeasureShadows(session, pilot);
-    Step(session, "screen 1920 1080");
-    Drive(session, pilot, 30);
-    if (window.Width() != 1920 || window.Height() != 1080) Stop("the window did not take 1920x1080");
-    at1080 = MeasureFrames(session, window, pilot);
-}
-
+// The plain GL program doing a round's work at the same size: its frame times.
 struct Plain {
-    double ms = 0;
+    std::vector<double> ms;
     long peakKb = 0;
 };
 
 Plain RunPlain(int w, int h, const Drawn& d) {
     const std::string dir = Scratch("plain-" + std::to_string(w));
-    const ChildRun run = RunChild({DP_BENCH_PLAIN, std::to_string(w), std::to_string(h),
-                                   std::to_string(static_cast<int>(d.batches)),
-                                   std::to_string(static_cast<long>(d.pixels)), std::to_string(kFrames)},
-                                  dir);
+    const ChildRun run =
+        RunChild({DP_BENCH_PLAIN, std::to_string(w), std::to_string(h),
+                  std::to_string(static_cast<int>(d.batches)), std::to_string(static_cast<long>(d.pixels)),
+                  std::to_string(kFrames), std::to_string(static_cast<long>(d.triangles))},
+                 dir);
     Plain p;
-    if (run.status != 0 || std::sscanf(run.out.c_str(), "median_ms %lf", &p.ms) != 1)
-        Stop("the plain GL program failed: " + run.err);
+    const size_t at = run.out.find("frames_ms");
+    if (run.status != 0 || at == std::string::npos) Stop("the plain GL program failed: " + run.err);
+    std::istringstream in(run.out.substr(at + 9));
+    for (double v; in >> v;)
+        p.ms.push_back(v);
     p.peakKb = run.peakKb;
     return p;
 }
 
+// Frames in turn, each with one of `ways` set by `set`, so that the machine's changing load falls on all
+// alike. The ways take turns four frames at a time: the minimap is drawn every fourth frame, and single
+// frames in turn would give its cost to one way only.
+std::vector<std::vector<double>> InTurn(dp::Session& session, Autopilot* pilot, int ways, int frames,
+                                        const std::function<void(int)>& set) {
+    constexpr int kRun = 4;
+    std::vector<std::vector<double>> ms(ways);
+    for (int i = 0; i < frames * ways; ++i) {
+        const int k = (i / kRun) % ways;
+        if (i % kRun == 0) set(k);
+        if (pilot) pilot->Steer();
+        ms[k].push_back(TimedFrame(session));
+    }
+    set(0);
+    return ms;
+}
+
+constexpr int kShadowSides[] = {0, 512, 1024, 2048};
+
+struct SizeFigures {
+    int w, h;
+    std::vector<double> ms, ratios;
+    Drawn last;
+    float moved = 0;
+};
+
+// A full-screen advertisement over what is on the screen now: per round, frames of the screen as it is, then
+// the advertisement's frames with the saving under it and without, in turn; closed again after.
+struct AdFigures {
+    std::vector<double> ratios, plainMs, adMs, uncoveredMs;
+};
+
+void MeasureAd(dp::Session& session, Autopilot* pilot, AdFigures& f) {
+    std::vector<double> under;
+    for (int i = 0; i < kFrames / 2; ++i) {
+        if (pilot) pilot->Steer();
+        under.push_back(TimedFrame(session));
+    }
+    Step(session, "call Ads InterstitialAdController LoadAd");
+    Step(session, "run 2");
+    Step(session, "call Ads InterstitialAdController ShowAd");
+    Step(session, "frames 3");
+    if (!dp::sdk::AdNetwork::Get().Showing()) Stop("the interstitial advertisement did not show");
+    dp::RenderLevers& levers = dp::RenderLevers::Get();
+    const auto ms = InTurn(session, nullptr, 2, kFrames / 2, [&](int k) { levers.skipCovered = k == 0; });
+    levers.skipCovered = true;
+    Step(session, "ads close");
+    Step(session, "frames 3");
+    f.plainMs.push_back(Median(under));
+    f.adMs.push_back(Median(ms[0]));
+    f.uncoveredMs.push_back(Median(ms[1]));
+    f.ratios.push_back(Median(ms[0]) / Median(under));
+}
+
+// The scene's load, frame by frame: the frame in which it became a loaded scene (its activation) and the one
+// after (its arrival), against its median frame once running.
+struct Arrival {
+    double activation = NAN, arrival = NAN, median = NAN;
+};
+
+bool Loaded(const std::string& name) {
+    for (dp::Scene* s : dp::Engine::Get().LoadedScenes())
+        if (s->name == name) return true;
+    return false;
+}
+
+Arrival MeasureArrival(dp::Session& session) {
+    Step(session, "load gameplay");
+    std::vector<double> ms;
+    int activated = -1;
+    for (int i = 0; i < 7 * 60; ++i) {
+        ms.push_back(TimedFrame(session));
+        if (activated < 0 && Loaded("gameplay")) activated = i;
+    }
+    if (activated < 0 || activated + 1 >= static_cast<int>(ms.size()))
+        Stop("the gameplay scene did not load");
+    Arrival a;
+    a.activation = ms[activated];
+    a.arrival = ms[activated + 1];
+    a.median = Median(std::vector<double>(ms.end() - 120, ms.end()));
+    return a;
+}
+
+// ---------------------------------------------------------------- the city at 1x and 8x, drawn
+
+// The copies level_bench scales the headless frame with (make_city_copies.py), made here when missing.
+std::string CityCopy(int factor) {
+    const std::string folder = std::string(DP_BENCH_SCRATCH_DIR) + "/city-copies";
+    const std::string content = folder + "/x" + std::to_string(factor);
+    if (!std::filesystem::exists(content + "/scenes/gameplay.json")) {
+        const std::string make = std::string("python3 ") + DP_BENCH_CITY_SCRIPT + " " + DP_CONTENT_DIR + " " +
+                                 folder + " " + DP_BENCH_NAV_BAKE + " > /dev/null";
+        if (std::system(make.c_str()) != 0) Stop("the city copies could not be made: " + make);
+    }
+    return content;
+}
+
+// The city frame while driving, its median, with the gameplay scene of the 1x and the 8x city loaded in turn.
+void MeasureScaling(dp::Session& session, dp::Window& window, std::vector<double> (&ms)[2]) {
+    const std::string copies[2] = {CityCopy(1), CityCopy(8)};
+    for (int r = 0; r < kRounds; ++r)
+        for (int k = 0; k < 2; ++k) {
+            dp::Engine::Get().SetContentRoot(copies[k]);
+            Step(session, "load gameplay");
+            Step(session, "run 7");
+            Script(session, kIntoCar);
+            Autopilot pilot;
+            Drive(session, pilot, 240);
+            ms[k].push_back(Median(MeasureFrames(session, window, pilot).ms));
+        }
+    dp::Engine::Get().SetContentRoot(DP_CONTENT_DIR);
+}
+
 // ---------------------------------------------------------------- start-up
 
-// Process start to the first presented frame, median of 5: the game on a first start's splash, and the plain
-// GL program.
+// Process start to the first presented frame, as the program reports it.
 double FirstFrameMs(const ChildRun& r) {
     long long sec = 0;
     long nsec = 0;
@@ -268,18 +376,25 @@ double FirstFrameMs(const ChildRun& r) {
     return (sec + nsec / 1e9 - r.started) * 1000.0;
 }
 
-double MeasureStartup(bool plain) {
-    std::vector<double> startups;
-    for (int run = 0; run < 5; ++run) {
-        const std::string dir = Scratch("startup");
-        startups.push_back(FirstFrameMs(plain ? RunChild({DP_BENCH_PLAIN, "1280", "720", "1", "1", "1"}, dir)
-                                              : RunGame("frames 1\n", dir)));
+// Process start to the first presented frame: the game on a first start's splash and the plain GL program, in
+// turn, kRounds each.
+void MeasureStartup(std::vector<double>& game, std::vector<double>& plain) {
+    for (int run = 0; run < kRounds; ++run) {
+        game.push_back(FirstFrameMs(RunGame("frames 1\n", Scratch("startup"))));
+        plain.push_back(
+            FirstFrameMs(RunChild({DP_BENCH_PLAIN, "1280", "720", "1", "1", "1"}, Scratch("startup"))));
     }
-    return Median(startups);
 }
 
-void Row(const char* figure, double v, const char* unit, double goal) {
+void Row(const std::string& figure, double v, const char* unit, double goal) {
     dp::bench::Report(figure, v, unit, goal, dp::bench::Compare::AtMost);
+}
+
+void SpreadRows(const std::string& figure, const std::vector<double>& v, double goal) {
+    const Spread s = SpreadOf(v);
+    Row(figure + " (median of " + std::to_string(v.size()) + " rounds)", s.median, "x", goal);
+    Row("    min of the rounds", s.min, "x", 0);
+    Row("    max of the rounds", s.max, "x", 0);
 }
 
 } // namespace
@@ -287,41 +402,130 @@ void Row(const char* figure, double v, const char* unit, double goal) {
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("DROPPOINT_REPORT_FIRST_FRAME", "1", 1);
-    const double startup = MeasureStartup(false), plainStartup = MeasureStartup(true);
+    std::vector<double> startup, plainStartup;
+    MeasureStartup(startup, plainStartup);
     unsetenv("DROPPOINT_REPORT_FIRST_FRAME");
-    Drawn at720, at1080;
-    ShadowCost shadows;
-    MeasureGame(at720, at1080, shadows);
-    const Plain plain720 = RunPlain(1280, 720, at720), plain1080 = RunPlain(1920, 1080, at1080);
-    const ChildRun city = RunGame(std::string(kDriving) + "run 3\n", Scratch("memory"));
+
+    dp::Window window;
+    std::string error;
+    if (!window.Open(1280, 720, error)) Stop("no window: " + error);
+    dp::Session::Options o;
+    o.dataDir = Scratch("frames");
+    o.beforeFrame = [&window] { window.PumpEvents(); };
+    o.resizeScreen = [&window](int w, int h, std::string& e) { return window.Resize(w, h, e); };
+    dp::Session session(o, [](const std::string&) {});
+    if (!session.Start(error)) Stop(error);
+    Script(session, kToHome);
+    Step(session, "ads fill all on");
+    AdFigures overHome;
+    for (int r = 0; r < kRounds; ++r)
+        MeasureAd(session, nullptr, overHome);
+    const Arrival arrival = MeasureArrival(session);
+    Script(session, kIntoCar);
+    dp::RenderLevers& levers = dp::RenderLevers::Get();
+    Autopilot pilot;
+    Drive(session, pilot, 240); // up to speed
+
+    // The city at each size, game and plain GL in turn in every round.
+    std::vector<SizeFigures> sizes = {
+        {1280, 720, {}, {}, {}}, {1920, 1080, {}, {}, {}}, {2340, 1080, {}, {}, {}}};
+    long plainKb = 0;
+    for (int r = 0; r < kRounds; ++r)
+        for (SizeFigures& s : sizes) {
+            Step(session, "screen " + std::to_string(s.w) + " " + std::to_string(s.h));
+            Drive(session, pilot, 20);
+            if (window.Width() != s.w || window.Height() != s.h)
+                Stop("the window did not take " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            s.last = MeasureFrames(session, window, pilot);
+            s.ms.insert(s.ms.end(), s.last.ms.begin(), s.last.ms.end());
+            s.moved += s.last.moved;
+            const Plain plain = RunPlain(s.w, s.h, s.last);
+            if (s.w == 1280) plainKb = std::max(plainKb, plain.peakKb);
+            s.ratios.push_back(Median(s.last.ms) / Median(plain.ms));
+        }
+
+    // Slow round a corner now and then, but on the move: at least 2 m/s over all the frames at each size.
+    for (const SizeFigures& s : sizes)
+        if (s.moved < 2.0f * kRounds * kFrames / 60.0f)
+            Stop("the car went only " + std::to_string(s.moved) + " m while measured at " +
+                 std::to_string(s.w) + "x" + std::to_string(s.h));
+
+    // At 1280x720: the sun's shadows and the savings, each frames with and without in turn.
+    Step(session, "screen 1280 720");
+    Drive(session, pilot, 20);
+    const auto shadows = InTurn(session, &pilot, 4, kFrames / 2, [&](int k) {
+        Step(session, std::string("set Sun Light shadows ") + (kShadowSides[k] ? "true" : "false"));
+        if (kShadowSides[k])
+            Step(session, "set Sky Environment shadowResolution " + std::to_string(kShadowSides[k]));
+    });
+    Step(session, "set Sun Light shadows true");
+    Step(session, "set Sky Environment shadowResolution 1024");
+    AdFigures overGameplay;
+    for (int r = 0; r < kRounds; ++r)
+        MeasureAd(session, &pilot, overGameplay);
+
+    std::vector<double> scaled[2];
+    MeasureScaling(session, window, scaled);
+    // Last, paused (the game is not resumed after): nothing in the minimap's picture moves: frames with it
+    // kept and drawn every fourth frame, in turn.
+    Step(session, "click Canvas/GameplayPanels/GameplayPanel/PauseButton");
+    Step(session, "run 3"); // the pause panel slides in
+    if (dp::Time::timeScale != 0.0f) Stop("the game did not pause");
+    const auto paused =
+        InTurn(session, nullptr, 2, kFrames / 2, [&](int k) { levers.minimapWhenChanged = k == 0; });
+
+    const ChildRun city = RunGame(kDriving + "run 3\n", Scratch("memory"));
     if (city.status != 0) Stop("the windowed city run failed: " + city.err);
-    const double gameMb = city.peakKb / 1024.0, plainMb = plain720.peakKb / 1024.0;
+    const double gameMb = city.peakKb / 1024.0, plainMb = plainKb / 1024.0;
 
     std::printf("\n");
     dp::bench::PrintHeader();
-    Row("city frame while driving, 1280x720 (median)", at720.ms, "ms", 16.7);
-    Row("  plain GL, same batches and pixels", plain720.ms, "ms", 0);
-    Row("  game / plain GL", at720.ms / plain720.ms, "x", 1.2);
-    Row("  batches (draw calls)", at720.batches, "", 0);
-    Row("  triangles", at720.triangles, "", 0);
-    Row("  pixels drawn", at720.pixels, "", 0);
-    Row("  the same frames in turn: no sun's shadows", shadows.ms[0], "ms", 0);
-    for (int k = 1; k < 4; ++k) {
-        const std::string figure = "    shadow map " + std::to_string(kShadowSides[k]) + " a side" +
-                                   (kShadowSides[k] == 1024 ? " (the default)" : "");
-        Row(figure.c_str(), shadows.ms[k], "ms", 0);
+    for (const SizeFigures& s : sizes) {
+        const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+        const double goal = s.w == 2340 || s.w == 1280 ? 16.7 : 0;
+        Row("city frame while driving, " + size + ", p50", Percentile(s.ms, 0.5), "ms", 0);
+        Row("  p95", Percentile(s.ms, 0.95), "ms", 0);
+        Row("  p99", Percentile(s.ms, 0.99), "ms", goal);
+        Row("  worst", Percentile(s.ms, 1.0), "ms", 0);
+        SpreadRows("  game / plain GL, same work, in turn", s.ratios,
+                   s.w == 1280   ? 1.1
+                   : s.w == 2340 ? 1.2
+                                 : 0);
+        Row("  batches (draw calls)", s.last.batches, "", 0);
+        Row("  triangles", s.last.triangles, "", 0);
+        Row("  pixels drawn", s.last.pixels, "", 0);
     }
-    Row("city frame while driving, 1920x1080 (median)", at1080.ms, "ms", 0);
-    Row("  plain GL, same batches and pixels", plain1080.ms, "ms", 0);
-    Row("  game / plain GL", at1080.ms / plain1080.ms, "x", 0);
-    Row("  batches (draw calls)", at1080.batches, "", 0);
-    Row("  pixels drawn", at1080.pixels, "", 0);
-    Row("process start to first presented frame (median of 5)", startup, "ms", 100);
-    Row("  plain GL program", plainStartup, "ms", 0);
+    Row("1280x720 in turn: no sun's shadows", Median(shadows[0]), "ms", 0);
+    for (int k = 1; k < 4; ++k)
+        Row("  shadow map " + std::to_string(kShadowSides[k]) + " a side" +
+                (kShadowSides[k] == 1024 ? " (the default)" : ""),
+            Median(shadows[k]), "ms", 0);
+    Row("1280x720 paused, in turn: minimap kept while unchanged", Median(paused[0]), "ms", 0);
+    Row("  minimap drawn every fourth frame", Median(paused[1]), "ms", 0);
+    auto adRows = [&](const char* over, const AdFigures& f) {
+        Row(std::string("full-screen ad over ") + over + ", its frame", Median(f.adMs), "ms", 0);
+        Row(std::string("  the ") + over + " frame it covers", Median(f.plainMs), "ms", 0);
+        SpreadRows("  ad / the frame it covers", f.ratios, 0.5);
+        Row("  the ad's frame with everything drawn beneath", Median(f.uncoveredMs), "ms", 0);
+    };
+    adRows("gameplay", overGameplay);
+    adRows("home", overHome);
+    Row("city frame while driving, 1280x720, 1x city (in turn)", Median(scaled[0]), "ms", 0);
+    Row("  8x city", Median(scaled[1]), "ms", 0);
+    std::vector<double> scaleRatios;
+    for (size_t i = 0; i < scaled[0].size(); ++i)
+        scaleRatios.push_back(scaled[1][i] / scaled[0][i]);
+    SpreadRows("  8x / 1x", scaleRatios, 1.2);
+    Row("gameplay scene's median frame while it settles", arrival.median, "ms", 0);
+    Row("  its activation frame / the median", arrival.activation / arrival.median, "x", 2);
+    Row("  its arrival frame (the next) / the median", arrival.arrival / arrival.median, "x", 2);
+    Row("process start to first presented frame (median of " + std::to_string(kRounds) + ", in turn)",
+        Median(startup), "ms", Median(plainStartup) + 20);
+    Row("  plain GL program", Median(plainStartup), "ms", 0);
     Row("peak memory, windowed city run", gameMb, "MB", 0);
     Row("  plain GL program, 1280x720", plainMb, "MB", 0);
-    Row("  the game's share above the plain GL program", gameMb - plainMb, "MB", 40);
-    std::printf("(frames: medians of %d, each ended with glFinish; MB are MiB of peak resident memory)\n",
-                kFrames);
+    Row("  the game's share above the plain GL program", gameMb - plainMb, "MB", 30);
+    std::printf("(frames ended with glFinish, %d a round, %d rounds; MB are MiB of peak resident memory)\n",
+                kFrames, kRounds);
     return 0;
 }

@@ -73,6 +73,30 @@ TEST_F(AdOverlay, TheConsentDialogIsAnsweredByItsButtonsAndTakesEveryClick) {
     EXPECT_EQ(sdk::ConsentService::Get().StoredAnswer(), "accepted");
 }
 
+// Under a full-screen advertisement only the advertisement is drawn: no world, no minimap, no canvas; once it
+// is closed the game is drawn whole again.
+TEST_F(AdOverlay, NothingBeneathAFullScreenAdvertisementIsDrawnUntilItCloses) {
+    Prefs::SetInt("privacyAccepted", 1);
+    h->Do("run 4");
+    h->Do("ads close");
+    h->Do("run 7");
+    h->Do("load gameplay");
+    h->Do("run 7");
+    const int game = window->LastFrameStats().batches;
+    ASSERT_GT(game, 100) << "the city, its minimap and its canvases";
+    h->Do("call Ads InterstitialAdController LoadAd");
+    h->Do("run 2");
+    h->Do("call Ads InterstitialAdController ShowAd");
+    h->Do("frames 3");
+    ASSERT_EQ(sdk::SdkOverlay::Current().kind, sdk::OverlayView::Kind::FullScreenAd);
+    EXPECT_LT(window->LastFrameStats().batches, 40) << "the advertisement's card, button and lines only";
+    EXPECT_LT(Brightness(window->ReadPixel(20, 360)), 90) << "its dark panel covers the screen";
+    Shot("ad_over_gameplay");
+    h->Do("ads close");
+    h->Do("frames 2");
+    EXPECT_GT(window->LastFrameStats().batches, game / 2) << "the game is drawn again";
+}
+
 TEST_F(AdOverlay, TheBannerIsDrawnTopRight) {
     Prefs::SetInt("privacyAccepted", 1); // advertising starts at once on a later start
     h->Do("run 1");

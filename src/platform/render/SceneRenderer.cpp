@@ -232,6 +232,50 @@ void SceneRenderer::DrawTopDown(const MinimapCamera& camera, glm::ivec2 size) {
              size);
 }
 
+uint64_t SceneRenderer::TopDownDigest(const MinimapCamera& camera, glm::ivec2 size) const {
+    uint64_t h = 1469598103934665603ull; // FNV-1a
+    auto add = [&h](const void* data, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    auto put = [&add](const auto& v) { add(&v, sizeof v); };
+    const glm::vec3 centre = camera.Centre();
+    put(centre);
+    put(camera.Heading());
+    put(camera.size);
+    put(camera.height);
+    put(size);
+    put(batches.Generation());
+    put(frame.sunDir);
+    put(frame.sunColor);
+    put(frame.ambient);
+    // What stands within the view's square, whichever way it turns, with room for its own size.
+    const float reach = camera.size * 1.5f + 20.0f;
+    for (const MeshRenderer* r : frame.renderers) {
+        if (batches.Holds(r)) continue;
+        const glm::mat4 toWorld = r->transform().LocalToWorld();
+        const glm::vec2 d(toWorld[3].x - centre.x, toWorld[3].z - centre.z);
+        if (glm::length(d) > reach) continue;
+        put(r);
+        put(toWorld);
+        put(r->material.color);
+        put(r->material.emission);
+        put(r->material.mainTextureScale);
+        put(r->material.mainTextureOffset);
+        put(r->Mesh());
+        add(r->material.mainTexture.data(), r->material.mainTexture.size());
+    }
+    for (const LineRenderer* line : frame.lines) {
+        put(line);
+        put(line->color);
+        put(line->width);
+        put(line->loop);
+        for (const glm::vec3& p : line->WorldPositions())
+            put(p);
+    }
+    return h;
+}
+
 void SceneRenderer::BeginFrame() {
     FrameLists& f = frame;
     f.renderers.clear();

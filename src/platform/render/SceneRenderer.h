@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     void Draw(const Camera& camera, glm::ivec2 size, const Quality& quality);
     // The map seen from straight above the minimap camera's centre, its picture's up along the heading.
     void DrawTopDown(const MinimapCamera& camera, glm::ivec2 size);
+    // A digest of all that DrawTopDown would draw now: the same digest, the same picture.
+    uint64_t TopDownDigest(const MinimapCamera& camera, glm::ivec2 size) const;
 
 private:
     struct GpuMesh {

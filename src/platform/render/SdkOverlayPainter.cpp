@@ -46,8 +46,16 @@ std::vector<OverlayText> Texts(const sdk::OverlayView& v, const Rect& area, glm:
 
 } // namespace
 
-void SdkOverlayPainter::Draw() {
-    DrawBanners();
+bool SdkOverlayPainter::CoversScreen(glm::vec2 screen) {
+    const sdk::OverlayView v = sdk::SdkOverlay::Current();
+    if (v.kind != sdk::OverlayView::Kind::FullScreenAd && v.kind != sdk::OverlayView::Kind::AdInspector)
+        return false;
+    return v.panel.x <= 0 && v.panel.y <= 0 && v.panel.x + v.panel.width >= screen.x &&
+           v.panel.y + v.panel.height >= screen.y;
+}
+
+void SdkOverlayPainter::Draw(bool covered) {
+    if (!covered) DrawBanners();
     const sdk::OverlayView v = sdk::SdkOverlay::Current();
     if (v.kind == sdk::OverlayView::Kind::None) return;
     const OverlayLayout layout = Layout(v);

@@ -32,7 +32,11 @@ struct OverlayLayout {
 class SdkOverlayPainter {
 public:
     explicit SdkOverlayPainter(UiRenderer& ui) : ui(ui) {}
-    void Draw();
+    // covered: the view up hides the whole screen, so the banners beneath it are left out.
+    void Draw(bool covered = false);
+    // Whether what is up now hides the whole screen behind opaque pixels (a full-screen advertisement or the
+    // ad inspector), so that nothing beneath it need be drawn.
+    static bool CoversScreen(glm::vec2 screen);
     // The card and texts of the view now up (a view of kind None lays out nothing).
     static OverlayLayout Layout(const sdk::OverlayView& v);
 

@@ -90,6 +90,7 @@ void StaticBatches::Update(const std::vector<const MeshRenderer*>& renderers) {
 // Each dirty cell is merged again from its members, one batch a texture and shadow role, members in the order
 // they came.
 void StaticBatches::Rebuild() {
+    ++generation;
     using Key = std::tuple<std::string, bool, bool>;
     std::map<int64_t, std::map<Key, std::vector<const Member*>>> groups;
     for (const Member& m : members)

@@ -32,6 +32,8 @@ public:
     void Update(const std::vector<const MeshRenderer*>& renderers);
     bool Holds(const MeshRenderer* r) const { return held.count(r) != 0; }
     const std::vector<Batch>& Batches() const { return all; }
+    // Counts the rebuilds: it changes whenever any batch does.
+    uint64_t Generation() const { return generation; }
     // Frees every buffer (the GL context is going).
     void Clear();
 
@@ -62,6 +64,7 @@ private:
     std::unordered_set<int64_t> dirty;
     std::map<int64_t, std::vector<Batch>> cells;
     std::vector<Batch> all; // every cell's, in cell order
+    uint64_t generation = 0;
 };
 
 } // namespace dp

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 #include <cmath>
@@ -122,7 +123,7 @@ void UiRenderer::DrawCorners(const std::array<glm::vec2, 4>& p, GLuint texture, 
     ++drawCalls;
 }
 
-void UiRenderer::Draw(int width, int height) {
+void UiRenderer::Draw(int width, int height, bool covered) {
     ++frame;
     screen = glm::vec2(width, height);
     glViewport(0, 0, width, height);
@@ -143,6 +144,13 @@ void UiRenderer::Draw(int width, int height) {
         Canvas* canvas;
     };
     std::vector<Root> roots;
+    if (covered) {
+        sdkOverlay->Draw(true);
+        // What lies beneath keeps its text pictures for when the overlay goes, unless they are over budget.
+        EvictTexts(textBytes > kTextBudget ? 0 : INT64_MAX);
+        glBindVertexArray(0);
+        return;
+    }
     auto collect = [&](Scene* s) {
         for (GameObject* go : s->Roots())
             if (go->activeInHierarchy())
@@ -162,7 +170,11 @@ void UiRenderer::Draw(int width, int height) {
 
     // Text textures not drawn for half a second are dropped, and every one not drawn this frame once they
     // hold more than a budget: a label that types itself out makes a new one each frame.
-    const int64_t keep = textBytes > kTextBudget ? 0 : 30;
+    EvictTexts(textBytes > kTextBudget ? 0 : 30);
+    glBindVertexArray(0);
+}
+
+void UiRenderer::EvictTexts(int64_t keep) {
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastUsed > keep) {
             glDeleteTextures(1, &it->second.texture);
@@ -172,7 +184,6 @@ void UiRenderer::Draw(int width, int height) {
             ++it;
         }
     }
-    glBindVertexArray(0);
 }
 
 void UiRenderer::Present(GLuint texture, int width, int height) {

@@ -25,7 +25,8 @@ class UiRenderer {
 public:
     bool Init(std::string& error);
     void Shutdown();
-    void Draw(int width, int height);
+    // covered: a full-screen opaque overlay hides everything else, so only that overlay is drawn.
+    void Draw(int width, int height, bool covered = false);
     // Shows a finished frame's picture on the framebuffer bound now, pixel for pixel.
     void Present(GLuint texture, int width, int height);
     // Draws a textured quad in screen pixels (origin bottom left).
@@ -69,6 +70,8 @@ private:
     size_t textBytes = 0; // of every texture in `texts`, kept as they come and go
     Fonts fonts;
     std::map<const void*, GLuint> minimapPictures;
+    // Drops the text pictures not drawn in the last `keep` frames.
+    void EvictTexts(int64_t keep);
     void TurnedQuad(glm::vec2 centre, float size, float degrees, GLuint texture, glm::vec4 color);
     void DrawCorners(const std::array<glm::vec2, 4>& corners, GLuint texture, glm::vec4 color, glm::vec4 uv);
     int64_t frame = 0;

@@ -8,6 +8,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/render/RenderLevers.h"
+#include "platform/render/SdkOverlayPainter.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/WindowEvent.h"
@@ -165,21 +167,28 @@ void Window::Render() {
     if (!window || minimized) return;
     scene->stats = {};
     ui->drawCalls = 0;
-    scene->BeginFrame();
-    // The minimap's own target first, so the frame's target is bound once and the driver flushes less.
-    DrawMinimaps();
     const int width = Width(), height = Height();
+    // Under a full-screen advertisement nothing else shows: the world, the minimap and the canvases wait.
+    const bool covered =
+        RenderLevers::Get().skipCovered &&
+        SdkOverlayPainter::CoversScreen({static_cast<float>(width), static_cast<float>(height)});
+    if (!covered) {
+        scene->BeginFrame();
+        // The minimap's own target first, so the frame's target is bound once and the driver flushes less.
+        DrawMinimaps();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer());
     glViewport(0, 0, width, height);
     // The world covers the whole frame (cleared to its camera's colour); without one, the app's navy.
-    if (const Camera* camera = Camera::main(); camera && camera->isActiveAndEnabled()) {
+    const Camera* camera = covered ? nullptr : Camera::main();
+    if (camera && camera->isActiveAndEnabled()) {
         DrawWorld(*camera);
-    } else {
+    } else if (!covered) {
         glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer());
-    ui->Draw(width, height);
+    ui->Draw(width, height, covered);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ui->Present(frame.Color(), width, height);
     lastStats = {scene->stats.drawCalls + ui->drawCalls, scene->stats.triangles + ui->drawCalls * 2};
@@ -233,10 +242,17 @@ void Window::DrawMinimaps() {
         layout ? std::max(layout->ScreenRect().size.x, layout->ScreenRect().size.y) : kMapSize;
     const float quality = AppServices::Get().qualityLevel <= 0 ? 0.5f : 1.0f;
     const int size = std::clamp(static_cast<int>(std::ceil(shown * quality)), 32, kMapSize);
-    if (mapShown.get() == view && size == map.Width() && ++mapAge < kEvery) return;
+    // While nothing in its picture changes (the car stands, the game is paused), the picture is kept.
+    const uint64_t digest =
+        RenderLevers::Get().minimapWhenChanged ? scene->TopDownDigest(*view->minimapCamera, {size, size}) : 0;
+    if (mapShown.get() == view && size == map.Width()) {
+        if (++mapAge < kEvery) return;
+        if (RenderLevers::Get().minimapWhenChanged && digest == mapDigest) return;
+    }
     map.Resize(size, size);
     mapShown = Ref<MinimapView>(view);
     mapAge = 0;
+    mapDigest = digest;
     glBindFramebuffer(GL_FRAMEBUFFER, map.Framebuffer());
     scene->DrawTopDown(*view->minimapCamera, {size, size});
     ui->SetMinimapPicture(view, map.Color());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <glm/glm.hpp>
@@ -70,6 +71,7 @@ private:
     // The minimap's picture: drawn from above every few frames into a texture the overlay shows.
     RenderTarget map;
     int mapAge = 0;
+    uint64_t mapDigest = 0; // of what the picture shows (SceneRenderer::TopDownDigest)
     Ref<MinimapView> mapShown;
     bool minimized = false;
     bool presented = false;
