@@ -32,6 +32,7 @@ TEST_F(DrawnMinimap, ItsPictureIsKeptWhilePausedAndDrawnAgainOnceTheCarMoves) {
     h->Do("run 2");
     h->Do("ads close");
     h->Do("run 7");
+    h->SeenHowToPlay();
     h->Do("load gameplay");
     h->Do("run 7");
     h->Do("call Players PlayerSwitchController GetIn_Car");
