@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "level/TrafficCar.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
@@ -81,7 +82,7 @@ float BotDriver::RouteLeft() {
     return route->Path().Length();
 }
 
-bool BotDriver::Steer(double now, Controls& controls, std::string& why) {
+bool BotDriver::Steer(double now, Controls& controls, std::string& why, bool toKerb) {
     const CarController* car = CarController::Live();
     if (!car) return why = "no car is being driven", false;
     const MinimapRoute* route = Route();
@@ -90,8 +91,17 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why) {
         return true; // the route is being worked out again
     }
     const glm::vec3 at = car->gameObject()->transform.position();
-    const NavMeshPath& way = Way(*route, at, now);
+    const NavMeshPath& way = Way(*route, at, now, toKerb);
     const std::vector<glm::vec3>& corners = way.corners;
+    // A bay a few metres behind (a possessed man stops the car past his bay): straight back along the lane,
+    // as turning in the road would put the car on the kerb.
+    const glm::vec3 end = Flat(corners.back() - at);
+    const glm::vec3 nose = Flat(car->gameObject()->transform.forward());
+    if (glm::length(end) < 15.0f && glm::dot(end, nose) < -0.9f * glm::length(end) &&
+        glm::length(end) > 0.5f) {
+        controls = {car->Speed() > 0.5f ? -1.0f : -0.4f, 0.0f};
+        return Headway(*car, now, way.Length(), controls, why);
+    }
     size_t next = 1;
     while (next + 1 < corners.size() && glm::length(Flat(Aim(corners, next) - at)) < kCornerReached)
         ++next;
@@ -104,11 +114,13 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why) {
 // The route is a walker's: it cuts over pavements and through alleys a car cannot pass. The driver keeps to
 // the roads on the way to the route's end, as a player reads the map, and follows the route itself only
 // where no road leads there.
-const NavMeshPath& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at, double now) {
+const NavMeshPath& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at, double now, bool toKerb) {
     if (now >= nextWay) {
         nextWay = now + route.updateInterval;
         const glm::vec3 end = route.destinationPoint->transform.position();
-        if (!NavMesh::CalculatePath(at, end, kRoads, roads) || roads.status != NavMeshPathStatus::Complete)
+        if (!NavMesh::CalculatePath(at, end, kRoads, roads) ||
+            (roads.status != NavMeshPathStatus::Complete &&
+             !(toKerb && roads.status == NavMeshPathStatus::Partial)))
             roads.Clear();
     }
     return roads.corners.size() >= 2 ? roads : route.Path();
@@ -125,6 +137,7 @@ BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3&
     if (after && std::abs(TurnAngle(to, Flat(*after - target))) > 0.5f && distance < 18.0f) want = kTurnSpeed;
     if (last) want = std::min(want, std::max(2.5f, distance * 0.5f));
     if (std::abs(angle) > 0.6f) want = std::min(want, 4.0f);
+    want = std::min(want, TrafficAllows(car));
     Controls c;
     const bool behind = std::abs(angle) > 2.0f || (std::abs(angle) > 1.2f && distance < 6.0f);
     if (behind && speed < 3.0f) {
@@ -178,6 +191,20 @@ std::string BotDriver::WhatBlocks(const CarController& car) {
     if (!Physics::Raycast(from, go->transform.forward(), hit, 6.0f, kAllLayers, go) || !hit.collider)
         return {};
     return ": blocked by " + hit.collider->gameObject()->Path();
+}
+
+float BotDriver::TrafficAllows(const CarController& car) {
+    const glm::vec3 at = car.gameObject()->transform.position();
+    const glm::vec3 f = glm::normalize(Flat(car.gameObject()->transform.forward()) + glm::vec3(0, 0, 1e-6f));
+    float allowed = 99.0f;
+    for (const TrafficCar* other : TrafficCar::All()) {
+        const glm::vec3 d = Flat(other->gameObject()->transform.position() - at);
+        const float ahead = glm::dot(d, f);
+        const float side = std::abs(d.x * f.z - d.z * f.x);
+        if (ahead > 0 && ahead < 16.0f && side < 2.6f)
+            allowed = std::min(allowed, std::max(0.0f, (ahead - 6.5f) * 0.9f));
+    }
+    return allowed;
 }
 
 bool BotDriver::Stop(Controls& controls) {

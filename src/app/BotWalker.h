@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <glm/glm.hpp>
+#include "platform/nav/NavMesh.h"
 
 namespace dp {
 
@@ -18,6 +19,8 @@ public:
 private:
     double lastProgress = 0;
     float best = 1e9f;
+    NavMeshPath way;
+    double nextWay = 0;
 };
 
 } // namespace dp

@@ -1,0 +1,237 @@
+#include "app/BotLevel.h"
+#include <cctype>
+#include <memory>
+#include "actors/UnlockByPin.h"
+#include "app/Bot.h"
+#include "app/BotPaths.h"
+#include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/Cutscene.h"
+#include "platform/packages/Minimap.h"
+#include "platform/packages/OnFootCharacter.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+
+namespace dp {
+
+namespace {
+
+constexpr double kReadLine = 1.0;   // seconds a line of dialogue is read before Next
+constexpr double kKeyEvery = 0.25;  // seconds between two keys of a code
+constexpr float kGetOutBy = 9.0f;   // metres from a keypad's walk point the car is left
+constexpr float kWalkToKeypad = 60; // metres: closer than this the hero walks rather than drives
+
+struct LevelState {
+    std::string line; // the dialogue line on screen
+    double lineSince = 0;
+    std::string code; // the gate code the dialogue gave
+    size_t typed = 0; // keys of the code tapped since the keypad showed
+    double keyAt = -1;
+    bool keypadShown = false;
+    int doorTappedAt = -1;
+    int tapFrame = -1; // a tap is down one frame and up the next: nothing else meanwhile
+    bool driving = false, walking = false;
+    int doors = 0;           // doors opened in bays
+    bool leftAtDrop = false; // the busy panel showed after the second door
+};
+
+// "The code is 0427": the digits after "code", as a player notes them.
+std::string CodeIn(const std::string& text) {
+    const size_t at = text.find("code");
+    if (at == std::string::npos) return {};
+    std::string digits;
+    for (size_t i = at; i < text.size() && digits.size() < 8; ++i)
+        if (std::isdigit(static_cast<unsigned char>(text[i])))
+            digits += text[i];
+        else if (!digits.empty())
+            break;
+    return digits;
+}
+
+const GameObject* Destination() {
+    const auto* route = Engine::Get().FindFirst<MinimapRoute>(true);
+    return route && route->destinationPoint ? route->destinationPoint.get() : nullptr;
+}
+
+// The keypad whose walk point the route leads to, if it does.
+const UnlockByPin* KeypadAhead(const glm::vec3& end) {
+    for (const UnlockByPin* lock : Engine::Get().FindAll<UnlockByPin>()) {
+        const std::string path = lock->gameObject()->Path();
+        const GameObject* zone = Engine::Get().FindPath(path.substr(0, path.rfind('/')) + "/KeypadZone");
+        if (zone && glm::length(zone->transform.position() - end) < 6.0f) return lock;
+    }
+    return nullptr;
+}
+
+float FlatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+bool Hold(Bot& bot) {
+    BotDriver::Controls c;
+    std::string error;
+    if (CarController::Live()) {
+        BotDriver::Stop(c);
+        return bot.screen.Drive(c.throttle, c.steer, error) || bot.Fail(error);
+    }
+    if (!OnFootCharacter::Live()) return true;
+    return bot.screen.Walk({0, 0}, error) || bot.Fail(error);
+}
+
+bool Tap(Bot& bot, LevelState& s, const std::string& path) {
+    std::string error;
+    if (!bot.screen.Tap(path, error)) return bot.Fail(error);
+    s.tapFrame = bot.StepFrames();
+    return true;
+}
+
+bool Talk(Bot& bot, LevelState& s) {
+    Hold(bot);
+    const std::string text = bot.screen.Text(BotPaths::kDialogueText);
+    if (text != s.line) s.line = text, s.lineSince = bot.Now();
+    bot.Await(std::string(BotPaths::kDialogueNext) + " (it " + bot.screen.Blocker(BotPaths::kDialogueNext) +
+              ")");
+    if (bot.Now() - s.lineSince < kReadLine || !bot.screen.Blocker(BotPaths::kDialogueNext).empty())
+        return false;
+    bot.Note(bot.screen.Text(BotPaths::kDialogueName) + ": " + text);
+    if (const std::string code = CodeIn(text); !code.empty()) s.code = code;
+    Tap(bot, s, BotPaths::kDialogueNext);
+    s.lineSince = bot.Now();
+    return false;
+}
+
+// Taps the code's keys where the keypad's view shows them, one at a time.
+bool TypeCode(Bot& bot, LevelState& s) {
+    Hold(bot);
+    if (!s.keypadShown) s.keypadShown = true, s.typed = 0, s.keyAt = bot.Now();
+    if (s.code.empty()) return bot.Fail("the keypad wants a code the dialogue did not give");
+    bot.Await("the gate to open after the code " + s.code);
+    if (s.typed >= s.code.size() || bot.Now() - s.keyAt < kKeyEvery) return false;
+    const UnlockByPin* lock = Engine::Get().FindFirst<UnlockByPin>();
+    const Camera* camera = lock ? lock->cam.get() : nullptr;
+    if (!camera) return bot.Fail("the keypad shows no view of its keys");
+    const std::string path = lock->gameObject()->Path();
+    const std::string keyPath = path.substr(0, path.rfind('/')) + "/Keypad/" + s.code[s.typed];
+    const GameObject* key = Engine::Get().FindPath(keyPath);
+    if (!key) return bot.Fail("the keypad has no key " + keyPath);
+    const glm::vec3 p = camera->WorldToScreenPoint(key->transform.position());
+    std::string error;
+    if (!bot.screen.TapAt({p.x, p.y}, error)) return bot.Fail(error);
+    s.tapFrame = bot.StepFrames();
+    if (s.typed == 0) bot.Note("type the code " + s.code + " on the keypad");
+    ++s.typed;
+    s.keyAt = bot.Now();
+    return false;
+}
+
+bool Walk(Bot& bot, LevelState& s, const glm::vec3& to) {
+    if (!s.walking) bot.walker.Begin(bot.Now()), bot.screen.ForgetControls();
+    s.walking = true, s.driving = false;
+    glm::vec2 move;
+    std::string error;
+    if (!bot.walker.Toward(to, bot.Now(), move, error)) return bot.Fail(error);
+    return bot.screen.Walk(move, error) || bot.Fail(error);
+}
+
+bool Drive(Bot& bot, LevelState& s, bool toKerb) {
+    if (!s.driving) bot.driver.Begin(bot.Now()), bot.screen.ForgetControls();
+    s.driving = true, s.walking = false;
+    BotDriver::Controls c;
+    std::string why, error;
+    const bool going = bot.driver.Steer(bot.Now(), c, why, toKerb);
+    if (const std::string note = bot.driver.TakeNote(); !note.empty()) bot.Note(note);
+    if (!going) return bot.Fail(why);
+    if (getenv("BOTDBG") && bot.StepFrames() % 30 == 0) {
+        const auto* car = CarController::Live();
+        const glm::vec3 p = car->gameObject()->transform.position();
+        char t[200];
+        snprintf(t, sizeof t, "DBG at %.1f %.1f speed %.1f thr %.2f steer %.2f left %.1f traffic %.1f", p.x, p.z, car->Speed(), c.throttle, c.steer, BotDriver::RouteLeft(), 0.0);
+        RaycastHit hit; std::string blk;
+        if (Physics::Raycast(p + glm::vec3(0, 0.6f, 0), car->gameObject()->transform.forward(), hit, 8.0f, kAllLayers, car->gameObject()) && hit.collider) blk = " HIT " + hit.collider->gameObject()->Path() + " " + std::to_string(glm::length(hit.point-p));
+        bot.Note(blk + t + std::string(bot.screen.Shown("LevelManagers/StoryMode/Level1/Intro/Shot") ? " SHOT" : "") + (bot.screen.Shown("ControlsCanvas/CarControls") ? " CC" : ""));
+    }
+    return bot.screen.Drive(c.throttle, c.steer, error) || bot.Fail(error);
+}
+
+bool Tick(Bot& bot, LevelState& s) {
+    if (s.tapFrame >= 0 && bot.StepFrames() - s.tapFrame < 2) return false; // the finger is still down
+    if (bot.screen.Shown(BotPaths::kPassButtons)) return Hold(bot), true;
+    if (bot.screen.Shown(BotPaths::kDialogue)) return Talk(bot, s);
+    if (bot.screen.Shown(BotPaths::kKeypad)) return TypeCode(bot, s);
+    if (Cutscene::OwnsCamera()) {
+        // A fly-over has the screen and the car takes no input: watched, and the drive begun again after.
+        s.driving = s.walking = false;
+        return bot.Await("the cutscene to end"), false;
+    }
+    s.keypadShown = false;
+    if (bot.screen.Shown(BotPaths::kBusy)) {
+        s.leftAtDrop = s.doors >= 2;
+        return bot.Await("the passenger"), Hold(bot), false;
+    }
+    const CarController* car = CarController::Live();
+    if (bot.screen.Shown(BotPaths::kDoor)) {
+        bot.Await(std::string(BotPaths::kDoor) + " (it " + bot.screen.Blocker(BotPaths::kDoor) + ")");
+        BotDriver::Controls c;
+        const bool stands = BotDriver::Stop(c);
+        Hold(bot);
+        if (stands && bot.screen.Blocker(BotPaths::kDoor).empty() && s.doorTappedAt < 0) {
+            s.doorTappedAt = bot.StepFrames();
+            ++s.doors;
+            return Tap(bot, s, BotPaths::kDoor), false;
+        }
+        return false;
+    }
+    s.doorTappedAt = -1;
+    const GameObject* end = Destination();
+    if (!end) return bot.Await("the route to show"), Hold(bot), false;
+    const glm::vec3 target = end->transform.position();
+    const UnlockByPin* keypad = KeypadAhead(target);
+    if (car) {
+        if (keypad && FlatDistance(car->gameObject()->transform.position(), target) < kGetOutBy) {
+            bot.Await("the car to stand by the keypad");
+            BotDriver::Controls c;
+            if (!BotDriver::Stop(c)) return Hold(bot), false;
+            bot.Note("get out for the keypad");
+            return Tap(bot, s, BotPaths::kGetOut), false;
+        }
+        bot.Await(keypad ? "the car by the keypad" : "the route's end");
+        return Drive(bot, s, keypad != nullptr), false;
+    }
+    if (!OnFootCharacter::Live()) return bot.Await("the hero or the car"), false;
+    glm::vec3 hero{0.0f};
+    BotWalker::Where(hero);
+    if (keypad && FlatDistance(hero, target) < kWalkToKeypad) {
+        bot.Await("the keypad to show");
+        return Walk(bot, s, target), false;
+    }
+    bot.Await(std::string(BotPaths::kGetIn) + " to show");
+    if (bot.screen.Blocker(BotPaths::kGetIn).empty()) {
+        std::string error;
+        bot.screen.Walk({0, 0}, error);
+        bot.Note("get in");
+        s.walking = false;
+        return Tap(bot, s, BotPaths::kGetIn), false;
+    }
+    const auto* taxi = Engine::Get().FindFirst<CarController>(true);
+    if (!taxi) return bot.Fail("there is no car");
+    return Walk(bot, s, taxi->gameObject()->transform.position()), false;
+}
+
+} // namespace
+
+BotStep BotLevel::Play(std::string name, double limit) {
+    auto s = std::make_shared<LevelState>();
+    return {std::move(name), limit, [s](Bot& bot) { return Tick(bot, *s); }};
+}
+
+BotStep BotLevel::Fare(std::string name, double limit) {
+    auto s = std::make_shared<LevelState>();
+    return {std::move(name), limit, [s](Bot& bot) {
+                if (s->leftAtDrop && !bot.screen.Shown(BotPaths::kBusy) && BotDriver::RouteLeft() > 0)
+                    return true;
+                return Tick(bot, *s) && s->doors >= 2;
+            }};
+}
+
+} // namespace dp
