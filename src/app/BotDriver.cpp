@@ -91,6 +91,12 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why, bool toK
         return true; // the route is being worked out again
     }
     const glm::vec3 at = car->gameObject()->transform.position();
+    // A new end (a parcel taken, a stop made) is a new drive: its headway counts from here.
+    const glm::vec3 goal = route->destinationPoint->transform.position();
+    if (glm::length(goal - lastGoal) > 1.0f) {
+        lastGoal = goal;
+        Begin(now);
+    }
     const NavMeshPath& way = Way(*route, at, now, toKerb);
     const std::vector<glm::vec3>& corners = way.corners;
     // A bay a few metres behind (a possessed man stops the car past his bay): straight back along the lane,
@@ -156,6 +162,8 @@ BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3&
 bool BotDriver::Headway(const CarController& car, double now, float left, Controls& controls,
                         std::string& why) {
     if (left < bestLeft - 1.0f) {
+        // Ten metres won since the last back-up: the tries start again.
+        if (backUps > 0 && left < backedAt - 10.0f) backUps = 0;
         bestLeft = left;
         lastProgress = now;
     }
@@ -172,6 +180,7 @@ bool BotDriver::Headway(const CarController& car, double now, float left, Contro
         return why = text + WhatBlocks(car), false;
     }
     ++backUps;
+    backedAt = left;
     const glm::vec3 at = car.gameObject()->transform.position();
     char text[96];
     std::snprintf(text, sizeof text, "no headway at %.1f %.1f: backing up", at.x, at.z);

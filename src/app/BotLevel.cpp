@@ -1,6 +1,7 @@
 #include "app/BotLevel.h"
 #include <cctype>
 #include <memory>
+#include <vector>
 #include "actors/UnlockByPin.h"
 #include "app/Bot.h"
 #include "app/BotPaths.h"
@@ -29,6 +30,11 @@ struct LevelState {
     size_t typed = 0; // keys of the code tapped since the keypad showed
     double keyAt = -1;
     bool keypadShown = false;
+    glm::vec2 keySeen{-1.0f}; // where the next key showed last frame
+    bool clearing = false;    // x is tapped before the code starts again
+    int retries = 0;
+    bool opened = false; // the keypad took the code
+    std::vector<glm::vec3> trail; // where the hero walked to the keypad, to walk back by
     int doorTappedAt = -1;
     int tapFrame = -1; // a tap is down one frame and up the next: nothing else meanwhile
     bool driving = false, walking = false;
@@ -101,36 +107,71 @@ bool Talk(Bot& bot, LevelState& s) {
     return false;
 }
 
-// Taps the code's keys where the keypad's view shows them, one at a time.
+// The keypad has taken the whole code: its entry shows words now.
+bool Opened(Bot& bot, LevelState& s) {
+    const std::string entry = bot.screen.Text(BotPaths::kKeypadEntry);
+    const bool words = !entry.empty() && entry.find_first_of("0123456789") == std::string::npos;
+    if (s.keypadShown && !s.code.empty() && s.typed == s.code.size() && words) s.opened = true;
+    return s.opened && words;
+}
+
+// Taps the code's keys where the keypad's view shows them, one at a time once the view holds still, reading
+// the entry after each: a key that did not take clears the entry with x and the code starts again.
 bool TypeCode(Bot& bot, LevelState& s) {
     Hold(bot);
-    if (!s.keypadShown) s.keypadShown = true, s.typed = 0, s.keyAt = bot.Now();
+    if (!s.keypadShown) s.keypadShown = true, s.typed = 0, s.keyAt = bot.Now(), s.keySeen = glm::vec2(-1);
     if (s.code.empty()) return bot.Fail("the keypad wants a code the dialogue did not give");
-    bot.Await("the gate to open after the code " + s.code);
-    if (s.typed >= s.code.size() || bot.Now() - s.keyAt < kKeyEvery) return false;
+    bot.Await("the gate to open after the code " + s.code + " (the entry shows '" +
+              bot.screen.Text(BotPaths::kKeypadEntry) + "')");
+    if (bot.Now() - s.keyAt < kKeyEvery) return false;
+    const std::string entry = bot.screen.Text(BotPaths::kKeypadEntry);
+    const bool cleared = s.typed == 0 && !entry.empty() && s.clearing;
+    if (s.typed > 0 && entry != s.code.substr(0, s.typed)) {
+        if (++s.retries > 3) return bot.Fail("the keypad does not take the code " + s.code);
+        s.typed = 0, s.clearing = true;
+    }
+    if (s.typed >= s.code.size()) return false;
+    const char key = cleared || (s.clearing && !entry.empty()) ? 'x' : s.code[s.typed];
     const UnlockByPin* lock = Engine::Get().FindFirst<UnlockByPin>();
     const Camera* camera = lock ? lock->cam.get() : nullptr;
     if (!camera) return bot.Fail("the keypad shows no view of its keys");
     const std::string path = lock->gameObject()->Path();
-    const std::string keyPath = path.substr(0, path.rfind('/')) + "/Keypad/" + s.code[s.typed];
-    const GameObject* key = Engine::Get().FindPath(keyPath);
-    if (!key) return bot.Fail("the keypad has no key " + keyPath);
-    const glm::vec3 p = camera->WorldToScreenPoint(key->transform.position());
+    const std::string keyPath = path.substr(0, path.rfind('/')) + "/Keypad/" + key;
+    const GameObject* shown = Engine::Get().FindPath(keyPath);
+    if (!shown) return bot.Fail("the keypad has no key " + keyPath);
+    const glm::vec3 p = camera->WorldToScreenPoint(shown->transform.position());
+    if (glm::length(glm::vec2(p) - s.keySeen) > 0.5f) {
+        s.keySeen = glm::vec2(p), s.keyAt = bot.Now(); // the view still moves
+        return false;
+    }
     std::string error;
     if (!bot.screen.TapAt({p.x, p.y}, error)) return bot.Fail(error);
     s.tapFrame = bot.StepFrames();
-    if (s.typed == 0) bot.Note("type the code " + s.code + " on the keypad");
-    ++s.typed;
+    if (key == 'x') {
+        s.clearing = false;
+    } else {
+        if (s.typed == 0) bot.Note("type the code " + s.code + " on the keypad");
+        ++s.typed;
+    }
     s.keyAt = bot.Now();
     return false;
 }
 
-bool Walk(Bot& bot, LevelState& s, const glm::vec3& to) {
+bool Walk(Bot& bot, LevelState& s, const glm::vec3& to, bool straight = false) {
     if (!s.walking) bot.walker.Begin(bot.Now()), bot.screen.ForgetControls();
     s.walking = true, s.driving = false;
     glm::vec2 move;
     std::string error;
-    if (!bot.walker.Toward(to, bot.Now(), move, error)) return bot.Fail(error);
+    if (!bot.walker.Toward(to, bot.Now(), move, error, straight)) return bot.Fail(error);
+    if (getenv("BOTDBG") && bot.StepFrames() % 30 == 0) {
+        glm::vec3 h; BotWalker::Where(h);
+        RaycastHit hit; std::string blk;
+        const glm::vec3 dir = glm::normalize(glm::vec3(to.x - h.x, 0, to.z - h.z));
+        if (Physics::Raycast(h + glm::vec3(0, 0.5f, 0), dir, hit, 3.0f, kAllLayers, OnFootCharacter::Live()->gameObject()) && hit.collider) blk = " HIT " + hit.collider->gameObject()->Path();
+        bot.Note(blk);
+        char t[200]; snprintf(t, sizeof t, "WDBG at %.1f %.1f to %.1f %.1f move %.2f %.2f yaw %.0f n %zu", h.x, h.z, to.x, to.z, move.x, move.y, Engine::Get().FindFirst<CharacterCameraRig>()->yaw, Engine::Get().FindAll<CharacterCameraRig>(true).size());
+        bot.Note(t);
+    }
     return bot.screen.Walk(move, error) || bot.Fail(error);
 }
 
@@ -158,13 +199,13 @@ bool Tick(Bot& bot, LevelState& s) {
     if (s.tapFrame >= 0 && bot.StepFrames() - s.tapFrame < 2) return false; // the finger is still down
     if (bot.screen.Shown(BotPaths::kPassButtons)) return Hold(bot), true;
     if (bot.screen.Shown(BotPaths::kDialogue)) return Talk(bot, s);
-    if (bot.screen.Shown(BotPaths::kKeypad)) return TypeCode(bot, s);
+    if (bot.screen.Shown(BotPaths::kKeypad) && !Opened(bot, s)) return TypeCode(bot, s);
+    if (!bot.screen.Shown(BotPaths::kKeypad)) s.keypadShown = false;
     if (Cutscene::OwnsCamera()) {
         // A fly-over has the screen and the car takes no input: watched, and the drive begun again after.
         s.driving = s.walking = false;
         return bot.Await("the cutscene to end"), false;
     }
-    s.keypadShown = false;
     if (bot.screen.Shown(BotPaths::kBusy)) {
         s.leftAtDrop = s.doors >= 2;
         return bot.Await("the passenger"), Hold(bot), false;
@@ -203,8 +244,12 @@ bool Tick(Bot& bot, LevelState& s) {
     BotWalker::Where(hero);
     if (keypad && FlatDistance(hero, target) < kWalkToKeypad) {
         bot.Await("the keypad to show");
-        return Walk(bot, s, target), false;
+        if (s.trail.empty() || FlatDistance(s.trail.back(), hero) > 2.0f) s.trail.push_back(hero);
+        return Walk(bot, s, target, true), false;
     }
+    // Back to the car the way the hero came: that way was clear.
+    while (!s.trail.empty() && FlatDistance(s.trail.back(), hero) < 1.5f)
+        s.trail.pop_back();
     bot.Await(std::string(BotPaths::kGetIn) + " to show");
     if (bot.screen.Blocker(BotPaths::kGetIn).empty()) {
         std::string error;
@@ -215,6 +260,7 @@ bool Tick(Bot& bot, LevelState& s) {
     }
     const auto* taxi = Engine::Get().FindFirst<CarController>(true);
     if (!taxi) return bot.Fail("there is no car");
+    if (!s.trail.empty()) return Walk(bot, s, s.trail.back(), true), false;
     return Walk(bot, s, taxi->gameObject()->transform.position()), false;
 }
 

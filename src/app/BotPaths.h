@@ -54,6 +54,7 @@ struct BotPaths {
     static constexpr const char* kGetOut = "ControlsCanvas/CarControls/GetOutCarButton";
     static constexpr const char* kDoor = "Canvas/GameplayPanels/DoorButton";
     static constexpr const char* kKeypad = "Canvas/GameplayPanels/KeypadPanel";
+    static constexpr const char* kKeypadEntry = "Canvas/GameplayPanels/KeypadPanel/Entry";
     static constexpr const char* kBusy = "Canvas/BusyPanel";
     static constexpr const char* kPassButtons = "Canvas/GameplayPanels/PassPanel/Window/Buttons";
     static constexpr const char* kPassReward = "Canvas/GameplayPanels/PassPanel/Window/Reward";
