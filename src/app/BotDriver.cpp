@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <queue>
+#include "level/RoadGraph.h"
 #include "level/TrafficCar.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/CarController.h"
@@ -114,16 +116,112 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why, bool toK
     const bool last = next + 1 == corners.size();
     const glm::vec3 after = last ? glm::vec3(0.0f) : Aim(corners, next + 1);
     controls = Toward(*car, Aim(corners, next), last ? nullptr : &after, last);
+    // Waiting behind a car (at a light, for one turning) is no lack of headway.
+    if (TrafficAllows(*car) < 1.0f && now >= backingUntil) lastProgress = now;
     return Headway(*car, now, way.Length(), controls, why);
 }
 
 // The route is a walker's: it cuts over pavements and through alleys a car cannot pass. The driver keeps to
 // the roads on the way to the route's end, as a player reads the map, and follows the route itself only
 // where no road leads there.
+// The way along the traffic's lanes, as a player drives by the map: from the lane the car is on, going its
+// way, through the junctions to the lane nearest the end, then to the end itself. False without lanes there.
+bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end, NavMeshPath& way) {
+    const RoadGraph* graph = RoadGraph::instance.get();
+    if (!graph || !graph->IsValid() || graph->LaneCount() == 0) return false;
+    const auto along = [&](int lane, const glm::vec3& p) {
+        // Metres along the lane nearest to p, by its points.
+        float best = 1e9f, metres = 0, run = 0;
+        const std::vector<glm::vec3>& pts = graph->lanes[lane].points;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const glm::vec3 a = Flat(pts[i]), b = Flat(pts[i + 1]), q = Flat(p);
+            const float len = glm::length(b - a);
+            const float t = len > 0 ? std::clamp(glm::dot(q - a, b - a) / (len * len), 0.0f, 1.0f) : 0.0f;
+            const float d = glm::length(a + (b - a) * t - q);
+            if (d < best) best = d, metres = run + t * len;
+            run += len;
+        }
+        return metres;
+    };
+    int start = -1, goal = -1;
+    float startD = 1e9f, goalD = 1e9f;
+    for (int i = 0; i < graph->LaneCount(); ++i) {
+        const float d = graph->DistanceTo(i, at);
+        if (d < startD && glm::dot(Flat(graph->DirectionAt(i, along(i, at))), heading) > 0.3f) startD = d, start = i;
+        const float e = graph->DistanceTo(i, end);
+        if (e < goalD) goalD = e, goal = i;
+    }
+    if (start < 0 || goal < 0 || startD > 12.0f) return false;
+    const float from = along(start, at), to = along(goal, end);
+    std::vector<int> lanes;
+    if (start != goal || to < from) {
+        // Fewest metres over the lanes, never straight back the way a lane came.
+        std::vector<float> cost(graph->LaneCount(), 1e9f);
+        std::vector<int> prev(graph->LaneCount(), -1);
+        using Item = std::pair<float, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+        cost[start] = 0, open.push({0.0f, start});
+        bool found = false;
+        while (!open.empty()) {
+            const auto [c, lane] = open.top();
+            open.pop();
+            if (c > cost[lane]) continue;
+            if (lane == goal && lane != start) {
+                found = true;
+                break;
+            }
+            for (const int next : graph->LanesAfter(lane)) {
+                if (graph->ToNode(next) == graph->FromNode(lane)) continue;
+                const float n = c + graph->LaneLength(next);
+                if (next == goal && goal == start) {
+                    if (n < cost[start] || prev[start] < 0) prev[start] = lane, found = true;
+                    continue;
+                }
+                if (n < cost[next]) cost[next] = n, prev[next] = lane, open.push({n, next});
+            }
+            if (found && goal == start) break;
+        }
+        if (!found) return false;
+        for (int lane = goal; ; lane = prev[lane]) {
+            lanes.insert(lanes.begin(), lane);
+            if (lane == start && lanes.size() > 1) break;
+            if (prev[lane] < 0) break;
+            if (prev[lane] == start) {
+                lanes.insert(lanes.begin(), start);
+                break;
+            }
+        }
+    } else {
+        lanes = {start};
+    }
+    way.Clear();
+    way.corners.push_back(at);
+    for (size_t k = 0; k < lanes.size(); ++k) {
+        const std::vector<glm::vec3>& pts = graph->lanes[lanes[k]].points;
+        float run = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (i > 0) run += glm::length(Flat(pts[i] - pts[i - 1]));
+            if (k == 0 && run <= from + 2.0f) continue;
+            if (k + 1 == lanes.size() && run >= to - 2.0f) break;
+            way.corners.push_back(pts[i]);
+        }
+    }
+    way.corners.push_back(end);
+    way.status = NavMeshPathStatus::Complete;
+    if (getenv("BOTDBG")) {
+        std::string t = "WAY start " + std::to_string(start) + " goal " + std::to_string(goal) + ":";
+        for (auto& c : way.corners) t += " (" + std::to_string(int(c.x)) + "," + std::to_string(int(c.z)) + ")";
+        std::fprintf(stderr, "%s\n", t.c_str());
+    }
+    return true;
+}
+
 const NavMeshPath& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at, double now, bool toKerb) {
     if (now >= nextWay) {
         nextWay = now + route.updateInterval;
         const glm::vec3 end = route.destinationPoint->transform.position();
+        const CarController* car = CarController::Live();
+        if (car && LaneWay(at, Flat(car->gameObject()->transform.forward()), end, roads)) return roads;
         if (!NavMesh::CalculatePath(at, end, kRoads, roads) ||
             (roads.status != NavMeshPathStatus::Complete &&
              !(toKerb && roads.status == NavMeshPathStatus::Partial)))
