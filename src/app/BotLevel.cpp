@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kReadLine = 1.0;   // seconds a line of dialogue is read before Next
 constexpr double kKeyEvery = 0.25;  // seconds between two keys of a code
-constexpr float kGetOutBy = 9.0f;   // metres from a keypad's walk point the car is left
+constexpr float kGetOutBy = 15.0f;  // metres from a keypad's walk point the car is left
 constexpr float kWalkToKeypad = 60; // metres: closer than this the hero walks rather than drives
 
 struct LevelState {
@@ -42,16 +42,32 @@ struct LevelState {
     bool leftAtDrop = false; // the busy panel showed after the second door
 };
 
-// "The code is 0427": the digits after "code", as a player notes them.
+// "The code is 0427", or "the code is ...: one, nine, five, eight": the digits after "code", as a player notes
+// them.
 std::string CodeIn(const std::string& text) {
+    static const char* const kWords[] = {"zero", "one", "two", "three", "four",
+                                         "five", "six", "seven", "eight", "nine"};
     const size_t at = text.find("code");
     if (at == std::string::npos) return {};
-    std::string digits;
-    for (size_t i = at; i < text.size() && digits.size() < 8; ++i)
-        if (std::isdigit(static_cast<unsigned char>(text[i])))
-            digits += text[i];
-        else if (!digits.empty())
-            break;
+    std::string digits, word;
+    const auto take = [&]() {
+        bool digit = false;
+        for (int d = 0; d < 10 && !word.empty(); ++d)
+            if (word == kWords[d]) digits += static_cast<char>('0' + d), digit = true;
+        for (const char c : word)
+            if (std::isdigit(static_cast<unsigned char>(c))) digits += c, digit = true;
+        word.clear();
+        return digit || digits.empty(); // the words before the code are passed over
+    };
+    for (size_t i = at + 4; i < text.size() && digits.size() < 8; ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += c;
+        } else if (!word.empty() && !take()) {
+            return digits;
+        }
+    }
+    take();
     return digits;
 }
 
