@@ -147,7 +147,8 @@ bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end
     float startD = 1e9f, goalD = 1e9f;
     for (int i = 0; i < graph->LaneCount(); ++i) {
         const float d = graph->DistanceTo(i, at);
-        if (d < startD && glm::dot(Flat(graph->DirectionAt(i, along(i, at))), heading) > 0.3f) startD = d, start = i;
+        if (d < startD && glm::dot(Flat(graph->DirectionAt(i, along(i, at))), heading) > 0.3f)
+            startD = d, start = i;
         const float e = graph->DistanceTo(i, end);
         if (e < goalD) goalD = e, goal = i;
     }
@@ -182,7 +183,7 @@ bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end
             if (found && goal == start) break;
         }
         if (!found) return false;
-        for (int lane = goal; ; lane = prev[lane]) {
+        for (int lane = goal;; lane = prev[lane]) {
             lanes.insert(lanes.begin(), lane);
             if (lane == start && lanes.size() > 1) break;
             if (prev[lane] < 0) break;
@@ -208,11 +209,6 @@ bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end
     }
     way.corners.push_back(end);
     way.status = NavMeshPathStatus::Complete;
-    if (getenv("BOTDBG")) {
-        std::string t = "WAY start " + std::to_string(start) + " goal " + std::to_string(goal) + ":";
-        for (auto& c : way.corners) t += " (" + std::to_string(int(c.x)) + "," + std::to_string(int(c.z)) + ")";
-        std::fprintf(stderr, "%s\n", t.c_str());
-    }
     return true;
 }
 

@@ -48,8 +48,8 @@ private:
     double backingUntil = -1;
     float backingSteer = 0;
     int backUps = 0;
-    float backedAt = 0;          // the route left at the last back-up
-    glm::vec3 lastGoal{1e9f};    // the route's end the headway is counted to
+    float backedAt = 0;       // the route left at the last back-up
+    glm::vec3 lastGoal{1e9f}; // the route's end the headway is counted to
     std::string note;
 };
 

@@ -11,8 +11,6 @@
 #include "platform/packages/Cutscene.h"
 #include "platform/packages/Minimap.h"
 #include "platform/packages/OnFootCharacter.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Collider.h"
 
 namespace dp {
 
@@ -33,7 +31,7 @@ struct LevelState {
     glm::vec2 keySeen{-1.0f}; // where the next key showed last frame
     bool clearing = false;    // x is tapped before the code starts again
     int retries = 0;
-    bool opened = false; // the keypad took the code
+    bool opened = false;          // the keypad took the code
     std::vector<glm::vec3> trail; // where the hero walked to the keypad, to walk back by
     int doorTappedAt = -1;
     int tapFrame = -1; // a tap is down one frame and up the next: nothing else meanwhile
@@ -42,12 +40,17 @@ struct LevelState {
     bool leftAtDrop = false; // the busy panel showed after the second door
 };
 
-// "The code is 0427", or "the code is ...: one, nine, five, eight": the digits after "code", as a player notes
-// them.
-std::string CodeIn(const std::string& text) {
-    static const char* const kWords[] = {"zero", "one", "two", "three", "four",
+// "The code is 0427", or "the code is ...: one, nine, five, eight": the digits after "code", as a player
+// notes them.
+} // namespace
+
+std::string BotLevel::CodeIn(const std::string& text) {
+    static const char* const kWords[] = {"zero", "one", "two",   "three", "four",
                                          "five", "six", "seven", "eight", "nine"};
-    const size_t at = text.find("code");
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t at = lower.find("code");
     if (at == std::string::npos) return {};
     std::string digits, word;
     const auto take = [&]() {
@@ -70,6 +73,8 @@ std::string CodeIn(const std::string& text) {
     take();
     return digits;
 }
+
+namespace {
 
 const GameObject* Destination() {
     const auto* route = Engine::Get().FindFirst<MinimapRoute>(true);
@@ -117,7 +122,7 @@ bool Talk(Bot& bot, LevelState& s) {
     if (bot.Now() - s.lineSince < kReadLine || !bot.screen.Blocker(BotPaths::kDialogueNext).empty())
         return false;
     bot.Note(bot.screen.Text(BotPaths::kDialogueName) + ": " + text);
-    if (const std::string code = CodeIn(text); !code.empty()) s.code = code;
+    if (const std::string code = BotLevel::CodeIn(text); !code.empty()) s.code = code;
     Tap(bot, s, BotPaths::kDialogueNext);
     s.lineSince = bot.Now();
     return false;
@@ -179,15 +184,6 @@ bool Walk(Bot& bot, LevelState& s, const glm::vec3& to, bool straight = false) {
     glm::vec2 move;
     std::string error;
     if (!bot.walker.Toward(to, bot.Now(), move, error, straight)) return bot.Fail(error);
-    if (getenv("BOTDBG") && bot.StepFrames() % 30 == 0) {
-        glm::vec3 h; BotWalker::Where(h);
-        RaycastHit hit; std::string blk;
-        const glm::vec3 dir = glm::normalize(glm::vec3(to.x - h.x, 0, to.z - h.z));
-        if (Physics::Raycast(h + glm::vec3(0, 0.5f, 0), dir, hit, 3.0f, kAllLayers, OnFootCharacter::Live()->gameObject()) && hit.collider) blk = " HIT " + hit.collider->gameObject()->Path();
-        bot.Note(blk);
-        char t[200]; snprintf(t, sizeof t, "WDBG at %.1f %.1f to %.1f %.1f move %.2f %.2f yaw %.0f n %zu", h.x, h.z, to.x, to.z, move.x, move.y, Engine::Get().FindFirst<CharacterCameraRig>()->yaw, Engine::Get().FindAll<CharacterCameraRig>(true).size());
-        bot.Note(t);
-    }
     return bot.screen.Walk(move, error) || bot.Fail(error);
 }
 
@@ -199,15 +195,6 @@ bool Drive(Bot& bot, LevelState& s, bool toKerb) {
     const bool going = bot.driver.Steer(bot.Now(), c, why, toKerb);
     if (const std::string note = bot.driver.TakeNote(); !note.empty()) bot.Note(note);
     if (!going) return bot.Fail(why);
-    if (getenv("BOTDBG") && bot.StepFrames() % 30 == 0) {
-        const auto* car = CarController::Live();
-        const glm::vec3 p = car->gameObject()->transform.position();
-        char t[200];
-        snprintf(t, sizeof t, "DBG at %.1f %.1f speed %.1f thr %.2f steer %.2f left %.1f traffic %.1f", p.x, p.z, car->Speed(), c.throttle, c.steer, BotDriver::RouteLeft(), 0.0);
-        RaycastHit hit; std::string blk;
-        if (Physics::Raycast(p + glm::vec3(0, 0.6f, 0), car->gameObject()->transform.forward(), hit, 8.0f, kAllLayers, car->gameObject()) && hit.collider) blk = " HIT " + hit.collider->gameObject()->Path() + " " + std::to_string(glm::length(hit.point-p));
-        bot.Note(blk + t + std::string(bot.screen.Shown("LevelManagers/StoryMode/Level1/Intro/Shot") ? " SHOT" : "") + (bot.screen.Shown("ControlsCanvas/CarControls") ? " CC" : ""));
-    }
     return bot.screen.Drive(c.throttle, c.steer, error) || bot.Fail(error);
 }
 

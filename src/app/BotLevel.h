@@ -14,6 +14,8 @@ public:
     // One open-world fare, the same way: done once the passenger has left at the drop and the route leads on
     // to the next.
     static BotStep Fare(std::string name, double limit);
+    // The digits a line gives after "code", written as digits or as words; empty when it gives none.
+    static std::string CodeIn(const std::string& text);
 };
 
 } // namespace dp

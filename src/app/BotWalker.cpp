@@ -28,7 +28,8 @@ bool BotWalker::Where(glm::vec3& at) {
     return hero != nullptr;
 }
 
-bool BotWalker::Toward(const glm::vec3& target, double now, glm::vec2& move, std::string& why, bool straight) {
+bool BotWalker::Toward(const glm::vec3& target, double now, glm::vec2& move, std::string& why,
+                       bool straight) {
     glm::vec3 at;
     if (!Where(at)) return why = "nobody is on foot", false;
     // Round what stands in the way, over the walkable ground, to the next corner of the way there.

@@ -13,7 +13,8 @@ public:
     void Begin(double now);
     // This frame's move input towards `target`; false with `why` when the hero gets no nearer.
     // Straight, the way is known to be clear (the way the hero came).
-    bool Toward(const glm::vec3& target, double now, glm::vec2& move, std::string& why, bool straight = false);
+    bool Toward(const glm::vec3& target, double now, glm::vec2& move, std::string& why,
+                bool straight = false);
     // Where the hero is; false when nobody is on foot.
     static bool Where(glm::vec3& at);
 
