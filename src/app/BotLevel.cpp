@@ -201,6 +201,9 @@ bool Drive(Bot& bot, LevelState& s, bool toKerb) {
 bool Tick(Bot& bot, LevelState& s) {
     if (s.tapFrame >= 0 && bot.StepFrames() - s.tapFrame < 2) return false; // the finger is still down
     if (bot.screen.Shown(BotPaths::kPassButtons)) return Hold(bot), true;
+    // Out of time or wrecked: the level is lost, and the run says so rather than wait on a frozen game.
+    for (const char* lost : {BotPaths::kFail, BotPaths::kRevive})
+        if (bot.screen.Shown(lost)) return bot.Fail(std::string("the level is lost: ") + lost + " shows");
     if (bot.screen.Shown(BotPaths::kDialogue)) return Talk(bot, s);
     if (bot.screen.Shown(BotPaths::kKeypad) && !Opened(bot, s)) return TypeCode(bot, s);
     if (!bot.screen.Shown(BotPaths::kKeypad)) s.keypadShown = false;

@@ -60,6 +60,8 @@ struct BotPaths {
     static constexpr const char* kPassReward = "Canvas/GameplayPanels/PassPanel/Window/Reward";
     static constexpr const char* kDoubleReward =
         "Canvas/GameplayPanels/PassPanel/Window/Buttons/DoubleRewardButton";
+    static constexpr const char* kFail = "Canvas/GameplayPanels/FailPanel";
+    static constexpr const char* kRevive = "Canvas/GameplayPanels/RevivePanel";
     static constexpr const char* kPassHome = "Canvas/GameplayPanels/PassPanel/Window/Buttons/HomeButton";
     static constexpr const char* kNextLevel = "Canvas/GameplayPanels/PassPanel/Window/Buttons/NextButton";
 };
