@@ -132,14 +132,14 @@ BENCHMARK(BM_GameplayLoad)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Parked along the north avenue, engines off.
+// Parked in the kerb lane of Crown Avenue between Elm and Centre Street, engines off.
 std::vector<CarController*> ParkCars(int n, std::string& error) {
     std::vector<CarController*> cars;
     for (int i = 0; i < n; ++i) {
         GameObject* car = InstantiatePrefab("world/Car", nullptr, error);
         if (!car) return {};
         car->name = "ParkedCar" + std::to_string(i);
-        car->transform.SetPosition({-35.0f + 10.0f * i, 0.6f, 42.0f});
+        car->transform.SetPosition({-62.0f + 7.5f * i, 0.6f, 67.5f});
         car->transform.SetEulerAngles({0, 90, 0});
         cars.push_back(car->GetComponent<CarController>());
     }
@@ -153,6 +153,9 @@ void BM_EightParkedCars(benchmark::State& state) {
     for (auto _ : state) {
         std::string error;
         if (!StartLevel(error)) return state.SkipWithError(error.c_str());
+        // Resting bodies alone: no ambient life coming and going between the two measures.
+        if (TrafficSpawner::instance) TrafficSpawner::instance->carsInView = 0;
+        if (PedestrianSpawner::instance) PedestrianSpawner::instance->peopleInView = 0;
         const double without = TimeFrames(600);
         const std::vector<CarController*> cars = ParkCars(8, error);
         if (cars.empty()) return state.SkipWithError(error.c_str());
@@ -251,8 +254,10 @@ void ReportScaling() {
     }
 }
 
-// The taxi runs east along Mid Avenue's north lane and is put back at the west end before the wall.
-constexpr glm::vec3 kLaneStart{-38.0f, 0.6f, 1.5f};
+// The taxi runs east along Mid Avenue's inner lane (the kerb lane has the first fare's bay) across Centre
+// Street and is put back at the west end before the next junction.
+constexpr glm::vec3 kLaneStart{-60.0f, 0.6f, -1.5f};
+constexpr float kLaneEnd = 60.0f;
 
 CarController* StartRideScene() {
     Log::SetConsoleOutput(false);
@@ -295,7 +300,7 @@ void BM_RideFrameDrivingToTheDropPoint(benchmark::State& state) {
         Engine::Get().Frame(1.0 / 60.0);
         total += Ms(Clock::now() - t0);
         state.PauseTiming();
-        if (car.position().x > 35.0f) car.SetPosition(kLaneStart);
+        if (car.position().x > kLaneEnd) car.SetPosition(kLaneStart);
         state.ResumeTiming();
     }
     state.counters["ms_per_frame"] = total / double(state.iterations());
@@ -327,7 +332,7 @@ void BM_StreetSoundsInARideFrame(benchmark::State& state) {
                 const auto t0 = Clock::now();
                 Engine::Get().Frame(kFrame);
                 ms.push_back(Ms(Clock::now() - t0));
-                if (car.position().x > 35.0f) car.SetPosition(kLaneStart);
+                if (car.position().x > kLaneEnd) car.SetPosition(kLaneStart);
             }
             (on ? with : without).push_back(Median(ms));
         }
@@ -354,16 +359,24 @@ bool StartTraffic(int cars, int people, std::string& error) {
     traffic->spacing = 5;
     traffic->playerClearance = 5;
     traffic->viewDistance = walkers->viewDistance = 500;
+    traffic->removeDistance = 1000;
     walkers->peopleInView = people;
-    for (int i = 0, tries = 0; static_cast<int>(TrafficCar::All().size()) < cars && tries < 400;
+    // The lanes round the taxi, nearest first: the cars are where the player is, as in play.
+    const GameObject* taxi = Engine::Get().FindPath("Car");
+    const glm::vec3 centre = taxi ? taxi->transform.position() : glm::vec3(0.0f);
+    std::vector<int> near;
+    for (int lane = 0; lane < graph->LaneCount(); ++lane)
+        if (graph->DistanceTo(lane, centre) < 150.0f) near.push_back(lane);
+    if (near.empty()) return error = "no lane near the taxi", false;
+    for (int i = 0, tries = 0; static_cast<int>(TrafficCar::All().size()) < cars && tries < 800;
          ++i, ++tries) {
-        const int lane = i % graph->LaneCount();
-        traffic->Spawn(lane, std::fmod(2.0f + 5.5f * static_cast<float>(i / graph->LaneCount()),
-                                       graph->LaneLength(lane)));
+        const int lane = near[i % near.size()];
+        traffic->Spawn(lane,
+                       std::fmod(2.0f + 9.0f * static_cast<float>(i / near.size()), graph->LaneLength(lane)));
     }
-    for (int x = -32; x <= 32 && static_cast<int>(Pedestrian::All().size()) < people; x += 8)
-        for (int z = -32; z <= 32 && static_cast<int>(Pedestrian::All().size()) < people; z += 8)
-            walkers->Spawn(glm::vec3(x, 0, z));
+    for (int x = -64; x <= 64 && static_cast<int>(Pedestrian::All().size()) < people; x += 8)
+        for (int z = -64; z <= 64 && static_cast<int>(Pedestrian::All().size()) < people; z += 8)
+            walkers->Spawn(centre + glm::vec3(x, 0, z));
     for (int i = 0; i < 180; ++i)
         Engine::Get().Frame(kFrame);
     if (static_cast<int>(TrafficCar::All().size()) < cars)

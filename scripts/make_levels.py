@@ -789,9 +789,8 @@ CLOTHES = {
     "maleBottomMaterials": [[0.25, 0.35, 0.3, 1], [0.15, 0.15, 0.18, 1]],
 }
 PANELS = "Canvas/GameplayPanels/"
-# The pieces of the HUD that give way to a cutscene's bars.
-HUD = ["GameplayPanel/SkipButton", "GameplayPanel/TargetDistance", "Timer", "InstructionBanner", "InstructionPanel",
-       "TutorialPanel"]
+# The pieces of the HUD that give way to a cutscene's bars (HOW TO PLAY is not one: the level waits under it).
+HUD = ["GameplayPanel/SkipButton", "GameplayPanel/TargetDistance", "Timer", "InstructionBanner", "InstructionPanel"]
 
 
 def level_manager():

@@ -245,6 +245,14 @@ def start(g, mode, level):
                  "set GameDataManager GameDataManager gameData.currentLevelIndex %d" % level,
                  "load gameplay", "run 6.5"]:
         g.do(line)
+    how_to_play(g)
+
+
+def how_to_play(g):
+    """A fresh record's first ride opens under HOW TO PLAY: LET'S DRIVE, as a player would."""
+    if shown(PANELS + "TutorialPanel")(g):
+        g.note("The first ride opens under HOW TO PLAY: LET'S DRIVE starts it.")
+        g.do("click %sTutorialPanel/Window/PlayButton" % PANELS)
 
 
 def talk(g, lines):

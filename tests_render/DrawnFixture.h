@@ -61,6 +61,7 @@ protected:
         h->Do("run 2.1");
         h->Do("click Canvas/PrivacyPanel/Window/AcceptButton");
         h->Do("run 7");
+        h->SeenHowToPlay();
         h->Do("load gameplay");
         h->Do("run 7");
     }

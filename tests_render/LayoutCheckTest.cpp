@@ -9,11 +9,15 @@
 #include "actors/PlayerSwitchController.h"
 #include "core/GameDataManager.h"
 #include "core/Harness.h"
+#include "platform/engine/Input.h"
 #include "platform/packages/VehicleSettings.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/sdk/ConsentService.h"
 
 namespace dp::test {
 namespace {
+
+const std::string kHowToPlay = "Canvas/GameplayPanels/TutorialPanel";
 
 struct Device {
     int width, height, cut; // cut: the cut-out's width at each side, in pixels
@@ -231,6 +235,18 @@ public:
         EXPECT_TRUE(UntilShown("gameplay", "", "at the start", 15));
     }
 
+    // HOW TO PLAY over a fresh record's first level with the keys (the tour's presses are a mouse's); LET'S
+    // DRIVE starts the level.
+    void HowToPlay() {
+        EXPECT_TRUE(Until([&] { return Active(kHowToPlay); }, 3)) << View("gameplay", "TutorialPanel");
+        h.Do("run 3");
+        Scan("gameplay", "TutorialPanel, keys",
+             {kHowToPlay + "/Window/PlayButton", kHowToPlay + "/Window/Controls"});
+        h.Do("click " + kHowToPlay + "/Window/PlayButton");
+        h.Do("frames 2");
+        EXPECT_FALSE(Active(kHowToPlay));
+    }
+
     // The in-play screen with every box that can show over it, on foot and in each driving control mode.
     void Hud() {
         EXPECT_TRUE(Until([&] { return Active("Canvas/GameplayPanels/DialoguePanel"); }, 3));
@@ -239,8 +255,7 @@ public:
               "Canvas/GameplayPanels/DialoguePanel/SkipButton"});
         h.Do("click Canvas/GameplayPanels/DialoguePanel/SkipButton");
         h.Do("run 1");
-        for (const char* box :
-             {"GameplayPanel", "Timer", "InstructionBanner", "InstructionPanel", "TutorialPanel"})
+        for (const char* box : {"GameplayPanel", "Timer", "InstructionBanner", "InstructionPanel"})
             h.Do(std::string("activate Canvas/GameplayPanels/") + box + " true");
         h.Do("set Canvas/GameplayPanels/InstructionBanner/Text Label text \"Location Setted to Hotel\"");
         h.Do("set Canvas/GameplayPanels/InstructionPanel/Text Label text \"Free roam: cruise the city. Fares "
@@ -293,8 +308,7 @@ public:
         const char* hud[] = {
             "ControlsCanvas/CharacterControls",        "Canvas/GameplayPanels/GameplayPanel",
             "Canvas/GameplayPanels/DialoguePanel",     "Canvas/GameplayPanels/Timer",
-            "Canvas/GameplayPanels/InstructionBanner", "Canvas/GameplayPanels/InstructionPanel",
-            "Canvas/GameplayPanels/TutorialPanel"};
+            "Canvas/GameplayPanels/InstructionBanner", "Canvas/GameplayPanels/InstructionPanel"};
         for (const char* part : hud)
             h.Do(std::string("activate ") + part + " false");
         h.Do("activate Canvas/BusyPanel true");
@@ -316,8 +330,7 @@ public:
         }
         h.Do("activate Canvas/GameplayPanels/DoorButton false");
         settings.Reload();
-        for (const char* box :
-             {"Timer", "InstructionBanner", "InstructionPanel", "TutorialPanel", "DialoguePanel"})
+        for (const char* box : {"Timer", "InstructionBanner", "InstructionPanel", "DialoguePanel"})
             h.Do(std::string("activate Canvas/GameplayPanels/") + box + " false");
     }
 
@@ -326,6 +339,19 @@ public:
         h.Do("run 1");
         WithMrec();
         Scan("gameplay", "PausePanel", {"Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton"});
+        // HOW TO PLAY from the pause panel, tapped with a finger: the on-screen controls over the whole
+        // screen (the MREC gives way), then back to the pause panel beside the MREC.
+        GameObject* howTo =
+            Engine::Get().FindPath("Canvas/GameplayPanels/PausePanel/Window/Buttons/HowToPlayButton");
+        ASSERT_TRUE(howTo);
+        Input::QueueTap(howTo->GetComponent<RectLayout>()->ScreenRect().center());
+        h.Do("run 3");
+        Scan("gameplay", "TutorialPanel from the pause panel, touch",
+             {kHowToPlay + "/Window/PlayButton", kHowToPlay + "/Window/Controls"});
+        h.Do("click " + kHowToPlay + "/Window/PlayButton");
+        h.Do("run 1");
+        Scan("gameplay", "PausePanel after HOW TO PLAY",
+             {"Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton"});
         h.Do("click Canvas/GameplayPanels/PausePanel/Window/Buttons/ResumeButton");
         h.Do("run 2");
         Call("LevelManagers", "LevelManager", "ShowRevivePanel");
@@ -422,6 +448,7 @@ TEST(LayoutCheck, EveryPanelOfEverySceneFitsEveryScreenWithAndWithoutAdvertiseme
                 t.Splash();
                 t.Home();
                 t.ToGameplay();
+                t.HowToPlay();
                 t.Hud();
                 t.Outcomes();
             }

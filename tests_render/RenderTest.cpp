@@ -107,6 +107,7 @@ TEST_F(Drawn, AGameplayFrameShowsTheCity) {
     h->Do("run 2.1");
     h->Do("click Canvas/PrivacyPanel/Window/AcceptButton");
     h->Do("run 7");
+    h->SeenHowToPlay();
     h->Do("load gameplay");
     h->Do("run 7");
     ASSERT_EQ(h->Ask("print scene"), "gameplay");

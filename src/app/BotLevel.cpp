@@ -204,6 +204,17 @@ bool Tick(Bot& bot, LevelState& s) {
     // Out of time or wrecked: the level is lost, and the run says so rather than wait on a frozen game.
     for (const char* lost : {BotPaths::kFail, BotPaths::kRevive})
         if (bot.screen.Shown(lost)) return bot.Fail(std::string("the level is lost: ") + lost + " shows");
+    if (bot.screen.Shown(BotPaths::kHowToPlay)) {
+        // HOW TO PLAY on a first level: read a moment, then LET'S DRIVE.
+        if (s.howToSince < 0) s.howToSince = bot.Now();
+        bot.Await(std::string(BotPaths::kHowToPlayDrive) + " (it " +
+                  bot.screen.Blocker(BotPaths::kHowToPlayDrive) + ")");
+        if (bot.Now() - s.howToSince < 1.0 || !bot.screen.Blocker(BotPaths::kHowToPlayDrive).empty())
+            return false;
+        bot.Note("tap LET'S DRIVE");
+        s.howToSince = -1;
+        return Tap(bot, s, BotPaths::kHowToPlayDrive), false;
+    }
     if (bot.screen.Shown(BotPaths::kDialogue)) return Talk(bot, s);
     if (bot.screen.Shown(BotPaths::kKeypad) && !Opened(bot, s)) return TypeCode(bot, s);
     if (!bot.screen.Shown(BotPaths::kKeypad)) s.keypadShown = false;

@@ -46,6 +46,9 @@ struct BotPaths {
     static constexpr const char* kGameplay = "Canvas/GameplayPanels/GameplayPanel";
     static constexpr const char* kPause = "Canvas/GameplayPanels/GameplayPanel/PauseButton";
     static constexpr const char* kPauseHome = "Canvas/GameplayPanels/PausePanel/Window/Buttons/HomeButton";
+    static constexpr const char* kHowToPlay = "Canvas/GameplayPanels/TutorialPanel";
+    static constexpr const char* kHowToPlayControls = "Canvas/GameplayPanels/TutorialPanel/Window/Controls";
+    static constexpr const char* kHowToPlayDrive = "Canvas/GameplayPanels/TutorialPanel/Window/PlayButton";
     static constexpr const char* kDialogue = "Canvas/GameplayPanels/DialoguePanel";
     static constexpr const char* kDialogueName = "Canvas/GameplayPanels/DialoguePanel/Name";
     static constexpr const char* kDialogueText = "Canvas/GameplayPanels/DialoguePanel/Text";

@@ -36,6 +36,15 @@ BotMoves::Ready CountCash() {
     };
 }
 
+// A label's first line as it reads, without its bold marks.
+std::string FirstLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    for (const char* mark : {"<b>", "</b>"})
+        for (size_t at; (at = line.find(mark)) != std::string::npos;)
+            line.erase(at, std::string(mark).size());
+    return line;
+}
+
 } // namespace
 
 std::vector<BotStep> BotPlan::WholeGame() {
@@ -133,6 +142,14 @@ std::vector<BotStep> BotPlan::StoryLevel() {
         M::Tap("choose the free ride challenge", P::kFreeRide),
         M::Tap("choose level 0", P::kFirstLevel),
         M::Wait("wait for the level", "the gameplay scene's panel", InScene("gameplay", P::kGameplay)),
+        // A fresh record's first level opens under HOW TO PLAY.
+        M::Wait("read how to play", "how to play",
+                [](Bot& bot) {
+                    if (!bot.screen.Shown(P::kHowToPlay)) return false;
+                    bot.Note("how to play: " + FirstLine(bot.screen.Text(P::kHowToPlayControls)));
+                    return true;
+                }),
+        M::Tap("tap LET'S DRIVE", P::kHowToPlayDrive, 1.0),
         M::Talk("listen to the dispatcher"),
     };
     Append(steps, Ride("drive to the parking spot", "drive to the finish"));

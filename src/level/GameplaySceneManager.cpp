@@ -2,15 +2,18 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include "ads/GoogleMobileAdsController.h"
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
 #include "core/InternetReachability.h"
 #include "core/LoadingManager.h"
 #include "level/LevelManager.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
 #include "platform/graphics/Renderers.h"
+#include "platform/packages/VehicleSettings.h"
 #include "platform/packages/VirtualCamera.h"
 #include "ui_effects/TextEffect.h"
 
@@ -53,6 +56,12 @@ void GameplaySceneManager::OnStart() {
 }
 
 void GameplaySceneManager::OnUpdate() {
+    // Whatever else restarts game time (a connection coming back), the level waits for HOW TO PLAY: the
+    // clock does not take the frame that slipped through either.
+    if (HowToPlayShowing()) {
+        Time::timeScale = 0;
+        return;
+    }
     if (check_countDown) TickCountdown();
 }
 
@@ -215,6 +224,7 @@ void GameplaySceneManager::ShowLoadingPanel() {
     SetPanel(ui.instructionPanel, false);
     SetPanel(ui.revivePanel, false);
     SetPanel(ui.busyLoadingPanel, false);
+    SetPanel(ui.tutorialPanel, false);
     SetPanel(uiManager->loadingUi.loadingPanel, true);
 }
 
@@ -238,6 +248,81 @@ void GameplaySceneManager::HideItemSelectionPanel() {
 
 void GameplaySceneManager::SetTutorialPassed() {
     if (GameDataManager::instance) GameDataManager::instance->gameData.tutorialPassed = 1;
+}
+
+std::string GameplaySceneManager::ControlsText(bool touch, VehicleSettings::MobileController steering) {
+    if (!touch)
+        return "<b>Arrows</b> or <b>WASD</b>  drive and walk\n<b>E</b>  get in or out of the "
+               "car\n<b>Space</b>  "
+               "handbrake\n<b>H</b>  horn\n<b>II</b> (top right)  pause";
+    // The car's buttons are the ones the settings' steering shows.
+    using Steer = VehicleSettings::MobileController;
+    std::string driving;
+    switch (steering) {
+    case Steer::Joystick:
+        driving = "<b>The stick</b>  drive and steer\n";
+        break;
+    case Steer::SteeringWheel:
+        driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>The wheel</b>  steer\n";
+        break;
+    case Steer::Gyro:
+        driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>Tilt the phone</b>  steer\n";
+        break;
+    case Steer::TouchScreen:
+        driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>The arrows</b>  steer\n";
+        break;
+    }
+    return "<b>Stick</b>  walk\n<b>GET IN</b> / <b>GET OUT</b>  the car\n" + driving +
+           "<b>HAND</b>  handbrake\n<b>HORN</b>  horn\n<b>II</b>  pause";
+}
+
+bool GameplaySceneManager::HowToPlayShowing() const {
+    const Panel& panel = uiManager ? uiManager->gameplaySceneUi.tutorialPanel : Panel{};
+    return panel && panel->activeInHierarchy();
+}
+
+bool GameplaySceneManager::HowToPlayDue(const std::string& mode, int32_t levelIndex) const {
+    if (!GameDataManager::instance || GameDataManager::instance->gameData.tutorialPassed == 1) return false;
+    // The story teaches on its first level; a player who starts in the open world meets it on the first ride
+    // there, whichever level the record last held.
+    return mode != "story mode" || levelIndex == 0;
+}
+
+void GameplaySceneManager::ShowHowToPlay() {
+    if (!uiManager) return;
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    if (!ui.tutorialPanel || HowToPlayShowing()) return;
+    // The device in use is the one whose press came last: a finger's means the on-screen controls.
+    if (Transform* t = ui.tutorialPanel->transform.Find("Window/Controls"))
+        if (auto* label = t->gameObject()->GetComponent<Label>())
+            label->text =
+                ControlsText(Input::LastPressWasTouch(), VehicleSettings::Instance().mobileController);
+    howToPlayOverPause = ui.pausePanel && ui.pausePanel->activeSelf();
+    SetPanel(ui.pausePanel, false);
+    // Its two columns want the whole screen: the pause panel's MREC gives way until it is back.
+    if (howToPlayOverPause && GoogleMobileAdsController::instance)
+        GoogleMobileAdsController::instance->HideMrecBanner();
+    SetPanel(ui.tutorialPanel, true);
+    Time::timeScale = 0;
+}
+
+void GameplaySceneManager::CloseHowToPlay() {
+    if (!HowToPlayShowing()) return;
+    GameplaySceneUi& ui = uiManager->gameplaySceneUi;
+    SetPanel(ui.tutorialPanel, false);
+    AudioManager::Play("click");
+    // Seen is enough: it does not come by itself again, even if this level is left unfinished.
+    if (GameDataManager::instance && GameDataManager::instance->gameData.tutorialPassed != 1) {
+        GameDataManager::instance->gameData.tutorialPassed = 1;
+        GameDataManager::instance->SaveGameData();
+    }
+    if (howToPlayOverPause) {
+        SetPanel(ui.pausePanel, true); // still paused: the pause panel's own buttons go on from here
+        if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->ShowMrecBanner();
+    } else if (!(ui.pausePanel && ui.pausePanel->activeSelf())) {
+        Time::timeScale = 1; // a pause that came up meanwhile keeps the game paused
+    }
+    howToPlayOverPause = false;
 }
 
 void GameplaySceneManager::SetGameStoryIntroCutscenePlayed() {
@@ -315,6 +400,8 @@ void GameplaySceneManager::Describe(TypeInfo<GameplaySceneManager>& t) {
     t.Method("ShowItemSelectionPanel", &GameplaySceneManager::ShowItemSelectionPanel);
     t.Method("HideItemSelectionPanel", &GameplaySceneManager::HideItemSelectionPanel);
     t.Method("SetTutorialPassed", &GameplaySceneManager::SetTutorialPassed);
+    t.Method("ShowHowToPlay", &GameplaySceneManager::ShowHowToPlay);
+    t.Method("CloseHowToPlay", &GameplaySceneManager::CloseHowToPlay);
     t.Method("SetGameStoryIntroCutscenePlayed", &GameplaySceneManager::SetGameStoryIntroCutscenePlayed);
     t.Method("CheckInternetReachability", &GameplaySceneManager::CheckInternetReachability);
     t.Method("SubmitFeedback", &GameplaySceneManager::SubmitFeedback);

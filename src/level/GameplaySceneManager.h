@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflect.h"
 #include "platform/graphics/Material.h"
+#include "platform/packages/VehicleSettings.h"
 
 namespace dp {
 
@@ -71,6 +72,16 @@ public:
     void ShowItemSelectionPanel();
     void HideItemSelectionPanel();
     void SetTutorialPassed();
+    // HOW TO PLAY: the controls of the device in use and the goal of a ride. The level waits while it shows;
+    // opened from the pause panel it goes back there when closed, else closing it starts play.
+    void ShowHowToPlay();
+    void CloseHowToPlay();
+    bool HowToPlayShowing() const;
+    // Shown by itself on the first play (the story's first level, or the open world) until the player has
+    // closed it once (kept in the record).
+    bool HowToPlayDue(const std::string& mode, int32_t levelIndex) const;
+    // The controls' text: the keys, or on touch the on-screen buttons the settings' steering shows.
+    static std::string ControlsText(bool touch, VehicleSettings::MobileController steering);
     void SetGameStoryIntroCutscenePlayed();
     void CheckInternetReachability();
     void SubmitFeedback();
@@ -106,6 +117,7 @@ private:
     void TickCountdown();
     void TypeInto(const Ref<Label>& label, const std::string& text, void (GameplaySceneManager::*onDone)());
     int loadingPanelListener = 0;
+    bool howToPlayOverPause = false;
 };
 
 } // namespace dp

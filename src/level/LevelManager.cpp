@@ -95,13 +95,14 @@ void LevelManager::SelectLevel() {
     const bool timed = TimeTrail();
     SetPanel(ui.timerGObj, timed);
     if (timed) StartCountdown();
+    if (GameplaySceneManager::instance &&
+        GameplaySceneManager::instance->HowToPlayDue(currentMode.modeName, currentLevelIndex))
+        GameplaySceneManager::instance->ShowHowToPlay();
 }
 
 void LevelManager::SelectRandomLevel() {
     GameplaySceneUi& ui = uiManager->gameplaySceneUi;
     SetPanel(ui.gameplayPanel, true);
-    if (GameDataManager::instance && GameDataManager::instance->gameData.tutorialPassed != 1)
-        SetPanel(ui.tutorialPanel, true);
     if (!currentMode.has_levels) return;
     if (!TakeLevel()) return;
     if (currentLevel.levelPrefab) currentLevel.levelPrefab->SetActive(true);

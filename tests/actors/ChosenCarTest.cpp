@@ -52,6 +52,7 @@ struct Garage : AtHome {
     void PlayLevel() {
         h.Do("set GameDataManager GameDataManager gameData.selectedMode \"story mode\"");
         h.Do("set GameDataManager GameDataManager gameData.currentLevelIndex 0");
+        h.SeenHowToPlay();
         h.Do("load gameplay");
         h.Do("run 7");
         EXPECT_EQ(h.Ask("print scene"), "gameplay");

@@ -22,9 +22,10 @@ inline const std::string kBars = "Canvas/BusyPanel"; // the ride cutscenes' lett
 struct Level {
     TempFolder dir;
     Harness h{dir.path};
-    // `device` runs first: the screen, the advertisements filled ("ads fill rewarded on").
+    // `device` runs first: the screen, the advertisements filled ("ads fill rewarded on"). A record that
+    // has not seen HOW TO PLAY (`howToPlaySeen` false) opens the first level under it.
     explicit Level(const std::string& mode = "story mode", int level = 0, const std::string& challenge = "",
-                   std::initializer_list<std::string> device = {}) {
+                   std::initializer_list<std::string> device = {}, bool howToPlaySeen = true) {
         EXPECT_TRUE(h.started) << h.startError;
         for (const std::string& line : device)
             h.Do(line);
@@ -32,6 +33,7 @@ struct Level {
         h.Do("set GameDataManager GameDataManager gameData.selectedMode \"" + mode + "\"");
         h.Do("set GameDataManager GameDataManager gameData.selectedChallenge \"" + challenge + "\"");
         h.Do("set GameDataManager GameDataManager gameData.currentLevelIndex " + std::to_string(level));
+        if (howToPlaySeen) h.SeenHowToPlay();
         h.Do("load gameplay");
         h.Do("run 7");
         EXPECT_EQ(h.Ask("print scene"), "gameplay");

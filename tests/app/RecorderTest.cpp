@@ -32,7 +32,8 @@ glm::vec2 CenterOf(const std::string& path) {
 }
 
 // What a window hands the game before given frames: mouse moves and a click on the privacy terms' Accept
-// button, keys held to walk, to get into the car and to drive it, fingers, focus lost and a resized window.
+// button and on HOW TO PLAY's LET'S DRIVE, keys held to walk, to get into the car and to drive it, fingers,
+// focus lost and a resized window.
 std::map<int64_t, std::function<void()>> WindowInput(glm::vec3& parked) {
     std::map<int64_t, std::function<void()>> at;
     at[130] = [] {
@@ -44,7 +45,11 @@ std::map<int64_t, std::function<void()>> WindowInput(glm::vec3& parked) {
     at[131] = [] { Input::QueuePointer(CenterOf("Canvas/PrivacyPanel/Window/AcceptButton"), false); };
     at[200] = [] { Engine::Get().SendAppFocus(false); };
     at[203] = [] { Engine::Get().SendAppFocus(true); };
-    const int64_t city = 1050; // the gameplay scene is loaded at frame 600 and has arrived by then
+    // The gameplay scene is loaded at frame 600 and has arrived by 1050, HOW TO PLAY over its first level.
+    const std::string play = "Canvas/GameplayPanels/TutorialPanel/Window/PlayButton";
+    at[1050] = [play] { Input::QueuePointer(CenterOf(play), true); };
+    at[1051] = [play] { Input::QueuePointer(CenterOf(play), false); };
+    const int64_t city = 1060;
     at[city] = [&parked] {
         parked = Engine::Get().FindPath("Car")->transform.position();
         Input::QueueKeyDown("w");
@@ -87,7 +92,7 @@ TEST(Recorder, AWindowsInputReplaysHeadlessToTheSameLogAndWorld) {
         ASSERT_TRUE(h.started) << h.startError;
         h.session->RunFrames(600); // the click, then home
         h.Do("load gameplay");     // a scripted line among the window's input
-        h.session->RunFrames(450 + 260);
+        h.session->RunFrames(450 + 270);
         recordedEnd = Ending(h);
         driven = Engine::Get().FindPath("Car")->transform.position();
         for (const std::string& l : h.lines)

@@ -86,6 +86,8 @@ public:
         EXPECT_EQ(scene, "home");
         return scene == "home";
     }
+    // HOW TO PLAY marked seen in the record, so that the first level starts at once (tests not about it).
+    void SeenHowToPlay() { Do("set GameDataManager GameDataManager gameData.tutorialPassed 1"); }
     bool Logged(const std::string& line) const {
         for (auto& l : lines)
             if (l == line) return true;
@@ -109,6 +111,7 @@ struct InCity {
     Harness h{dir.path};
     InCity() {
         EXPECT_TRUE(h.started) << h.startError;
+        h.SeenHowToPlay();
         std::string error;
         EXPECT_TRUE(Engine::Get().LoadSceneNow("gameplay", &error)) << error;
         h.Do("frames 2");

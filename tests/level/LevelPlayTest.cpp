@@ -228,6 +228,7 @@ TEST(Countdown, TimeTextFloorsAndNeverGoesNegative) {
 TEST(Outcomes, PassOnAFreshInstallUnlocksPaysAndOpensThePanelTwoRealSecondsLater) {
     Level g;
     EXPECT_EQ(g.h.Ask("print pref \"story mode_unlockedLevelNo\""), "absent");
+    g.h.Do("set GameDataManager GameDataManager gameData.tutorialPassed 0"); // the fixture's mark, taken back
     g.CallLm("SetLevelComplete");
     EXPECT_EQ(g.h.Ask("print field GameDataManager GameDataManager gameData.tutorialPassed"), "1")
         << "the first level's complete hook";

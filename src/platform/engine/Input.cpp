@@ -24,6 +24,7 @@ struct State {
     Input::PressFilter pressFilter;
     std::set<int> capturedFingers; // pressed onto what the filter kept, until they are lifted
     bool pointerCaptured = false;
+    bool lastPressTouch = false; // the latest key, button or finger press was a finger's
 };
 State& S() {
     static State s;
@@ -72,6 +73,7 @@ void Apply(State& s, const Pending& p) {
     switch (p.kind) {
     case Pending::KeyDown:
         if (s.held.insert(p.key).second) s.down.insert(p.key);
+        s.lastPressTouch = false;
         break;
     case Pending::KeyUp:
         if (s.held.erase(p.key)) s.up.insert(p.key);
@@ -83,6 +85,7 @@ void Apply(State& s, const Pending& p) {
             s.touches.push_back(p.touch);
         else
             *it = p.touch;
+        if (p.touch.phase == TouchPhase::Began) s.lastPressTouch = true;
         // The first finger is also the pointer, as on a phone.
         if (p.touch.fingerId == 0) {
             s.pointer = p.touch.position;
@@ -96,7 +99,10 @@ void Apply(State& s, const Pending& p) {
     }
     case Pending::Pointer:
         s.pointer = p.touch.position;
-        if (p.down && !s.pointerHeld) s.pointerDown = true;
+        if (p.down && !s.pointerHeld) {
+            s.pointerDown = true;
+            s.lastPressTouch = false;
+        }
         if (!p.down && s.pointerHeld) s.pointerUp = true;
         s.pointerHeld = p.down;
         break;
@@ -203,6 +209,10 @@ void Input::Queue(const InputEvent& e) {
     case K::ScreenSize:
         return SetScreenSize(e.size);
     }
+}
+
+bool Input::LastPressWasTouch() {
+    return S().lastPressTouch;
 }
 
 void Input::BeginFrame() {

@@ -37,6 +37,8 @@ public:
     static bool PointerHeld();
     static bool PointerUp();       // released this frame
     static glm::vec2 ScreenSize(); // pixels
+    // Whether the latest press (a key, the mouse button or a finger) was a finger's: the device in use.
+    static bool LastPressWasTouch();
 
     // Producers (window, runner, tests).
     static void QueueKeyDown(const std::string& key);
