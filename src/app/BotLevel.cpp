@@ -32,6 +32,7 @@ struct LevelState {
     bool clearing = false;    // x is tapped before the code starts again
     int retries = 0;
     bool opened = false;          // the keypad took the code
+    double howToSince = -1;       // when HOW TO PLAY showed
     std::vector<glm::vec3> trail; // where the hero walked to the keypad, to walk back by
     int doorTappedAt = -1;
     int tapFrame = -1; // a tap is down one frame and up the next: nothing else meanwhile
