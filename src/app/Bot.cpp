@@ -90,8 +90,12 @@ void Bot::Table(double wallSeconds) const {
         out(line);
     };
     row("levels passed", std::to_string(tally.levelsPassed));
+    for (const auto& [challenge, passed] : tally.passedIn)
+        row(("  in " + challenge).c_str(), std::to_string(passed));
     row("rides", std::to_string(tally.rides));
+    if (tally.fares >= 0) row("open-world fares", std::to_string(tally.fares));
     row("cash", tally.cash.empty() ? "unknown" : tally.cash);
+    if (!tally.coins.empty()) row("coins", tally.coins);
     row("advertisements shown", std::to_string(tally.adsShown));
     row("home reached at", tally.homeAt < 0 ? "never" : Seconds(tally.homeAt));
     row("simulated time", Seconds(Now()));

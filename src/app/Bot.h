@@ -1,6 +1,7 @@
 #pragma once
 #include <csignal>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include "app/BotCondition.h"
@@ -18,8 +19,11 @@ struct BotTally {
     int levelsPassed = 0;
     int rides = 0;
     int adsShown = 0;
-    std::string cash;   // as the top bar last showed it
-    double homeAt = -1; // game-clock seconds when home first showed
+    std::string cash;                    // as the top bar last showed it
+    std::string coins;                   // the same, for the coins; empty outside the campaign
+    std::map<std::string, int> passedIn; // levels passed, by challenge (the campaign's)
+    int fares = -1;                      // open-world fares paid (the campaign's)
+    double homeAt = -1;                  // game-clock seconds when home first showed
 };
 
 // Plays a whole game through the input a player gives: buttons tapped where they show on screen, the car

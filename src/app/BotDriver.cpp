@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <queue>
+#include "level/RoadGraph.h"
+#include "level/TrafficCar.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
@@ -81,7 +84,7 @@ float BotDriver::RouteLeft() {
     return route->Path().Length();
 }
 
-bool BotDriver::Steer(double now, Controls& controls, std::string& why) {
+bool BotDriver::Steer(double now, Controls& controls, std::string& why, bool toKerb) {
     const CarController* car = CarController::Live();
     if (!car) return why = "no car is being driven", false;
     const MinimapRoute* route = Route();
@@ -90,25 +93,134 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why) {
         return true; // the route is being worked out again
     }
     const glm::vec3 at = car->gameObject()->transform.position();
-    const NavMeshPath& way = Way(*route, at, now);
+    // A new end (a parcel taken, a stop made) is a new drive: its headway counts from here.
+    const glm::vec3 goal = route->destinationPoint->transform.position();
+    if (glm::length(goal - lastGoal) > 1.0f) {
+        lastGoal = goal;
+        Begin(now);
+    }
+    const NavMeshPath& way = Way(*route, at, now, toKerb);
     const std::vector<glm::vec3>& corners = way.corners;
+    // A bay a few metres behind (a possessed man stops the car past his bay): straight back along the lane,
+    // as turning in the road would put the car on the kerb.
+    const glm::vec3 end = Flat(corners.back() - at);
+    const glm::vec3 nose = Flat(car->gameObject()->transform.forward());
+    if (glm::length(end) < 15.0f && glm::dot(end, nose) < -0.9f * glm::length(end) &&
+        glm::length(end) > 0.5f) {
+        controls = {car->Speed() > 0.5f ? -1.0f : -0.4f, 0.0f};
+        return Headway(*car, now, way.Length(), controls, why);
+    }
     size_t next = 1;
     while (next + 1 < corners.size() && glm::length(Flat(Aim(corners, next) - at)) < kCornerReached)
         ++next;
     const bool last = next + 1 == corners.size();
     const glm::vec3 after = last ? glm::vec3(0.0f) : Aim(corners, next + 1);
     controls = Toward(*car, Aim(corners, next), last ? nullptr : &after, last);
+    // Waiting behind a car (at a light, for one turning) is no lack of headway.
+    if (TrafficAllows(*car) < 1.0f && now >= backingUntil) lastProgress = now;
     return Headway(*car, now, way.Length(), controls, why);
 }
 
 // The route is a walker's: it cuts over pavements and through alleys a car cannot pass. The driver keeps to
 // the roads on the way to the route's end, as a player reads the map, and follows the route itself only
 // where no road leads there.
-const NavMeshPath& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at, double now) {
+// The way along the traffic's lanes, as a player drives by the map: from the lane the car is on, going its
+// way, through the junctions to the lane nearest the end, then to the end itself. False without lanes there.
+bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end, NavMeshPath& way) {
+    const RoadGraph* graph = RoadGraph::instance.get();
+    if (!graph || !graph->IsValid() || graph->LaneCount() == 0) return false;
+    const auto along = [&](int lane, const glm::vec3& p) {
+        // Metres along the lane nearest to p, by its points.
+        float best = 1e9f, metres = 0, run = 0;
+        const std::vector<glm::vec3>& pts = graph->lanes[lane].points;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const glm::vec3 a = Flat(pts[i]), b = Flat(pts[i + 1]), q = Flat(p);
+            const float len = glm::length(b - a);
+            const float t = len > 0 ? std::clamp(glm::dot(q - a, b - a) / (len * len), 0.0f, 1.0f) : 0.0f;
+            const float d = glm::length(a + (b - a) * t - q);
+            if (d < best) best = d, metres = run + t * len;
+            run += len;
+        }
+        return metres;
+    };
+    int start = -1, goal = -1;
+    float startD = 1e9f, goalD = 1e9f;
+    for (int i = 0; i < graph->LaneCount(); ++i) {
+        const float d = graph->DistanceTo(i, at);
+        if (d < startD && glm::dot(Flat(graph->DirectionAt(i, along(i, at))), heading) > 0.3f)
+            startD = d, start = i;
+        const float e = graph->DistanceTo(i, end);
+        if (e < goalD) goalD = e, goal = i;
+    }
+    if (start < 0 || goal < 0 || startD > 12.0f) return false;
+    const float from = along(start, at), to = along(goal, end);
+    std::vector<int> lanes;
+    if (start != goal || to < from) {
+        // Fewest metres over the lanes, never straight back the way a lane came.
+        std::vector<float> cost(graph->LaneCount(), 1e9f);
+        std::vector<int> prev(graph->LaneCount(), -1);
+        using Item = std::pair<float, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+        cost[start] = 0, open.push({0.0f, start});
+        bool found = false;
+        while (!open.empty()) {
+            const auto [c, lane] = open.top();
+            open.pop();
+            if (c > cost[lane]) continue;
+            if (lane == goal && lane != start) {
+                found = true;
+                break;
+            }
+            for (const int next : graph->LanesAfter(lane)) {
+                if (graph->ToNode(next) == graph->FromNode(lane)) continue;
+                const float n = c + graph->LaneLength(next);
+                if (next == goal && goal == start) {
+                    if (n < cost[start] || prev[start] < 0) prev[start] = lane, found = true;
+                    continue;
+                }
+                if (n < cost[next]) cost[next] = n, prev[next] = lane, open.push({n, next});
+            }
+            if (found && goal == start) break;
+        }
+        if (!found) return false;
+        for (int lane = goal;; lane = prev[lane]) {
+            lanes.insert(lanes.begin(), lane);
+            if (lane == start && lanes.size() > 1) break;
+            if (prev[lane] < 0) break;
+            if (prev[lane] == start) {
+                lanes.insert(lanes.begin(), start);
+                break;
+            }
+        }
+    } else {
+        lanes = {start};
+    }
+    way.Clear();
+    way.corners.push_back(at);
+    for (size_t k = 0; k < lanes.size(); ++k) {
+        const std::vector<glm::vec3>& pts = graph->lanes[lanes[k]].points;
+        float run = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (i > 0) run += glm::length(Flat(pts[i] - pts[i - 1]));
+            if (k == 0 && run <= from + 2.0f) continue;
+            if (k + 1 == lanes.size() && run >= to - 2.0f) break;
+            way.corners.push_back(pts[i]);
+        }
+    }
+    way.corners.push_back(end);
+    way.status = NavMeshPathStatus::Complete;
+    return true;
+}
+
+const NavMeshPath& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at, double now, bool toKerb) {
     if (now >= nextWay) {
         nextWay = now + route.updateInterval;
         const glm::vec3 end = route.destinationPoint->transform.position();
-        if (!NavMesh::CalculatePath(at, end, kRoads, roads) || roads.status != NavMeshPathStatus::Complete)
+        const CarController* car = CarController::Live();
+        if (car && LaneWay(at, Flat(car->gameObject()->transform.forward()), end, roads)) return roads;
+        if (!NavMesh::CalculatePath(at, end, kRoads, roads) ||
+            (roads.status != NavMeshPathStatus::Complete &&
+             !(toKerb && roads.status == NavMeshPathStatus::Partial)))
             roads.Clear();
     }
     return roads.corners.size() >= 2 ? roads : route.Path();
@@ -125,6 +237,7 @@ BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3&
     if (after && std::abs(TurnAngle(to, Flat(*after - target))) > 0.5f && distance < 18.0f) want = kTurnSpeed;
     if (last) want = std::min(want, std::max(2.5f, distance * 0.5f));
     if (std::abs(angle) > 0.6f) want = std::min(want, 4.0f);
+    want = std::min(want, TrafficAllows(car));
     Controls c;
     const bool behind = std::abs(angle) > 2.0f || (std::abs(angle) > 1.2f && distance < 6.0f);
     if (behind && speed < 3.0f) {
@@ -143,6 +256,8 @@ BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3&
 bool BotDriver::Headway(const CarController& car, double now, float left, Controls& controls,
                         std::string& why) {
     if (left < bestLeft - 1.0f) {
+        // Ten metres won since the last back-up: the tries start again.
+        if (backUps > 0 && left < backedAt - 10.0f) backUps = 0;
         bestLeft = left;
         lastProgress = now;
     }
@@ -159,6 +274,7 @@ bool BotDriver::Headway(const CarController& car, double now, float left, Contro
         return why = text + WhatBlocks(car), false;
     }
     ++backUps;
+    backedAt = left;
     const glm::vec3 at = car.gameObject()->transform.position();
     char text[96];
     std::snprintf(text, sizeof text, "no headway at %.1f %.1f: backing up", at.x, at.z);
@@ -178,6 +294,20 @@ std::string BotDriver::WhatBlocks(const CarController& car) {
     if (!Physics::Raycast(from, go->transform.forward(), hit, 6.0f, kAllLayers, go) || !hit.collider)
         return {};
     return ": blocked by " + hit.collider->gameObject()->Path();
+}
+
+float BotDriver::TrafficAllows(const CarController& car) {
+    const glm::vec3 at = car.gameObject()->transform.position();
+    const glm::vec3 f = glm::normalize(Flat(car.gameObject()->transform.forward()) + glm::vec3(0, 0, 1e-6f));
+    float allowed = 99.0f;
+    for (const TrafficCar* other : TrafficCar::All()) {
+        const glm::vec3 d = Flat(other->gameObject()->transform.position() - at);
+        const float ahead = glm::dot(d, f);
+        const float side = std::abs(d.x * f.z - d.z * f.x);
+        if (ahead > 0 && ahead < 16.0f && side < 2.6f)
+            allowed = std::min(allowed, std::max(0.0f, (ahead - 6.5f) * 0.9f));
+    }
+    return allowed;
 }
 
 bool BotDriver::Stop(Controls& controls) {

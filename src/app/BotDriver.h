@@ -21,8 +21,9 @@ public:
     };
     // Forgets the last drive's headway; call when a drive begins.
     void Begin(double now);
-    // This frame's controls toward the route's end; false with `why` when the car cannot get there.
-    bool Steer(double now, Controls& controls, std::string& why);
+    // This frame's controls toward the route's end; false with `why` when the car cannot get there. Toward
+    // the kerb, the drive ends where the roads come nearest an end off them (a keypad on the pavement).
+    bool Steer(double now, Controls& controls, std::string& why, bool toKerb = false);
     // Controls that bring the car to a standstill; true once it stands.
     static bool Stop(Controls& controls);
     // What the driver did of note since asked last ("backing up at X Z"), empty when nothing.
@@ -35,7 +36,9 @@ private:
                     bool last) const;
     bool Headway(const CarController& car, double now, float left, Controls& controls, std::string& why);
     static std::string WhatBlocks(const CarController& car);
-    const NavMeshPath& Way(const MinimapRoute& route, const glm::vec3& at, double now);
+    const NavMeshPath& Way(const MinimapRoute& route, const glm::vec3& at, double now, bool toKerb);
+    // The speed the ambient cars ahead leave: the bot keeps behind them and waits for one across its way.
+    static float TrafficAllows(const CarController& car);
 
     NavMeshPath roads; // the way over the roads to the route's end
     double nextWay = 0;
@@ -45,6 +48,8 @@ private:
     double backingUntil = -1;
     float backingSteer = 0;
     int backUps = 0;
+    float backedAt = 0;       // the route left at the last back-up
+    glm::vec3 lastGoal{1e9f}; // the route's end the headway is counted to
     std::string note;
 };
 

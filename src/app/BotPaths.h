@@ -19,9 +19,12 @@ struct BotPaths {
     static constexpr const char* kStoryMode = "Canvas/ModeSelectionPanel/story mode";
     static constexpr const char* kOpenWorld = "Canvas/ModeSelectionPanel/open world mode";
     static constexpr const char* kFreeRide = "Canvas/ChallengeSelectionPanel/free ride";
+    static constexpr const char* kTimeTrail = "Canvas/ChallengeSelectionPanel/time trail";
+    static constexpr const char* kLevels = "Canvas/LevelSelectionPanel/Levels/"; // then the level's index
     static constexpr const char* kFirstLevel = "Canvas/LevelSelectionPanel/Levels/0";
     static constexpr const char* kBack = "Canvas/TopBar/BackButton";
     static constexpr const char* kCoins = "Canvas/TopBar/Cash/Amount"; // the cash ("totalCash")
+    static constexpr const char* kGoldCoins = "Canvas/TopBar/Coins/Amount";
     static constexpr const char* kDailyReward = "Canvas/MainMenuPanel/DailyRewardButton";
     static constexpr const char* kRewardToday = "Canvas/DailyRewardPanel/Window/CurrentReward";
     static constexpr const char* kClaim = "Canvas/DailyRewardPanel/Window/ClaimButton";
@@ -51,12 +54,18 @@ struct BotPaths {
     static constexpr const char* kDialogueText = "Canvas/GameplayPanels/DialoguePanel/Text";
     static constexpr const char* kDialogueNext = "Canvas/GameplayPanels/DialoguePanel/NextButton";
     static constexpr const char* kGetIn = "ControlsCanvas/CharacterControls/GetInCarButton";
+    static constexpr const char* kGetOut = "ControlsCanvas/CarControls/GetOutCarButton";
     static constexpr const char* kDoor = "Canvas/GameplayPanels/DoorButton";
+    static constexpr const char* kKeypad = "Canvas/GameplayPanels/KeypadPanel";
+    static constexpr const char* kKeypadEntry = "Canvas/GameplayPanels/KeypadPanel/Entry";
     static constexpr const char* kBusy = "Canvas/BusyPanel";
     static constexpr const char* kPassButtons = "Canvas/GameplayPanels/PassPanel/Window/Buttons";
     static constexpr const char* kPassReward = "Canvas/GameplayPanels/PassPanel/Window/Reward";
     static constexpr const char* kDoubleReward =
         "Canvas/GameplayPanels/PassPanel/Window/Buttons/DoubleRewardButton";
+    static constexpr const char* kFail = "Canvas/GameplayPanels/FailPanel";
+    static constexpr const char* kRevive = "Canvas/GameplayPanels/RevivePanel";
+    static constexpr const char* kPassHome = "Canvas/GameplayPanels/PassPanel/Window/Buttons/HomeButton";
     static constexpr const char* kNextLevel = "Canvas/GameplayPanels/PassPanel/Window/Buttons/NextButton";
 };
 

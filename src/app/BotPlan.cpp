@@ -1,6 +1,7 @@
 #include "app/BotPlan.h"
 #include "app/Bot.h"
 #include "app/BotAds.h"
+#include "app/BotLevel.h"
 #include "app/BotMoves.h"
 #include "app/BotPaths.h"
 #include "app/Session.h"
@@ -30,6 +31,7 @@ BotMoves::Ready CountCash() {
     return [](Bot& bot) {
         bot.tally.cash = bot.screen.Text(P::kCoins);
         bot.Note("coins " + bot.tally.cash);
+        if (bot.tally.fares >= 0) bot.tally.coins = bot.screen.Text(P::kGoldCoins);
         return true;
     };
 }
@@ -51,6 +53,68 @@ std::vector<BotStep> BotPlan::WholeGame() {
     Append(steps, OpenWorldRide());
     Append(steps, HomeErrands());
     Append(steps, Quit());
+    return steps;
+}
+
+std::vector<BotStep> BotPlan::Campaign() {
+    std::vector<BotStep> steps = {{"begin the campaign", 1, [](Bot& bot) {
+                                       bot.tally.fares = 0;
+                                       return true;
+                                   }}};
+    Append(steps, FirstStart());
+    steps.push_back(M::Tap("tap Play", P::kPlay));
+    Append(steps, StoryChallenge("free ride", P::kFreeRide));
+    Append(steps, StoryChallenge("time trail", P::kTimeTrail));
+    Append(steps, OpenWorldFares());
+    steps.push_back(M::Tap("back to the main menu", P::kBack));
+    Append(steps, Quit());
+    return steps;
+}
+
+// From the mode panel, every story level in turn in one challenge (each level's Next leads to the one after),
+// and home again.
+std::vector<BotStep> BotPlan::StoryChallenge(const char* challenge, const char* button) {
+    const std::string name = challenge;
+    std::vector<BotStep> steps = {
+        M::Tap("choose story mode", P::kStoryMode),
+        M::Tap("choose the " + name + " challenge", button),
+        M::Tap("choose level 1", std::string(P::kLevels) + "0"),
+    };
+    for (int n = 1; n <= kStoryLevels; ++n) {
+        const std::string level = "level " + std::to_string(n) + " in the " + name;
+        steps.push_back(
+            M::Wait("wait for " + level, "the gameplay scene's panel", InScene("gameplay", P::kGameplay)));
+        steps.push_back(BotLevel::Play("play " + level, 600));
+        steps.push_back(M::Wait("see " + level + " passed", "the pass panel", [name](Bot& bot) {
+            ++bot.tally.levelsPassed;
+            ++bot.tally.passedIn[name];
+            bot.Note("level passed: " + bot.screen.Text(P::kPassReward));
+            return true;
+        }));
+        if (n < kStoryLevels) steps.push_back(M::Tap("tap Next", P::kNextLevel, 1.0));
+    }
+    steps.push_back(M::Tap("tap Home", P::kPassHome, 1.0));
+    steps.push_back(M::Wait("wait for home", "the home scene's mode panel", InScene("home", P::kModes)));
+    steps.push_back(M::Wait("look at the coins", "the coins", CountCash()));
+    return steps;
+}
+
+// Ten fares in the open world, one after another as each ride leads on to the next.
+std::vector<BotStep> BotPlan::OpenWorldFares() {
+    std::vector<BotStep> steps = {
+        M::Tap("choose the open world", P::kOpenWorld),
+        M::Tap("choose the free ride challenge", P::kFreeRide),
+        M::Wait("wait for the open world", "the gameplay scene's panel", InScene("gameplay", P::kGameplay)),
+    };
+    for (int n = 1; n <= kFares; ++n) {
+        steps.push_back(BotLevel::Fare("drive fare " + std::to_string(n), 400));
+        steps.push_back(M::Wait("count fare " + std::to_string(n), "", [](Bot& bot) {
+            ++bot.tally.fares;
+            ++bot.tally.rides;
+            return true;
+        }));
+    }
+    Append(steps, GoHome());
     return steps;
 }
 

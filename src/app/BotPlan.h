@@ -8,6 +8,10 @@ namespace dp {
 class BotPlan {
 public:
     static std::vector<BotStep> WholeGame();
+    // Every story level in each challenge, then ten open-world fares, then the quit.
+    static std::vector<BotStep> Campaign();
+    static constexpr int kStoryLevels = 15;
+    static constexpr int kFares = 10;
 
     // Its parts, in order.
     static std::vector<BotStep> FirstStart();
@@ -24,6 +28,8 @@ public:
     static std::vector<BotStep> Round();
 
 private:
+    static std::vector<BotStep> StoryChallenge(const char* challenge, const char* button);
+    static std::vector<BotStep> OpenWorldFares();
     static std::vector<BotStep> Ride(const char* pickUp, const char* dropOff);
     static std::vector<BotStep> GoHome();
 };

@@ -28,6 +28,7 @@ const std::string kConditionNeeds = "--condition needs one of " + BotCondition::
 const Option kOptions[] = {
     {"--headless", nullptr, [](LaunchOptions& o, const std::string&) { return o.headless = true; }},
     {"--autoplay", nullptr, [](LaunchOptions& o, const std::string&) { return o.autoplay = true; }},
+    {"--campaign", nullptr, [](LaunchOptions& o, const std::string&) { return o.campaign = true; }},
     {"--offline", nullptr, [](LaunchOptions& o, const std::string&) { return o.offline = true; }},
     {"--help-scenario", nullptr, [](LaunchOptions& o, const std::string&) { return o.helpScenario = true; }},
     {"--scenario", "--scenario needs a file",
@@ -84,6 +85,7 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
         if (option->needs) value = argv[++i];
         if (!option->set(*this, value)) return why = option->needs, false;
     }
+    if (campaign && !autoplay) return why = "--campaign is what the bot plays: add --autoplay", false;
     if (!condition.empty() && !autoplay)
         return why = "--condition is what the bot plays under: add --autoplay", false;
     // Without --data-dir a scenario or the bot gets a fresh folder, which holds nothing yet; play uses the
@@ -101,6 +103,7 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
 const char* LaunchOptions::Usage() {
     return "usage: droppoint [--headless] [--scenario FILE | --autoplay] [--data-dir DIR] [--now "
            "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR] [--offline] [--record FILE] [--condition NAME] "
+           "[--campaign] "
            "[--help-scenario]";
 }
 

@@ -11,6 +11,7 @@ public:
     std::string scenario; // the scenario file to run; empty to play
     bool headless = false;
     bool autoplay = false;
+    bool campaign = false; // the bot plays every level and ten fares (with --autoplay)
     std::string condition; // what the bot plays under (BotCondition); empty for everything as it comes
     bool offline = false;
     bool helpScenario = false;

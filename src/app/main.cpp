@@ -118,7 +118,8 @@ int Play(dp::Session& session, const dp::LaunchOptions& launch, bool windowed) {
     const dp::BotCondition* condition = dp::BotCondition::Find(launch.condition);
     if (launch.autoplay)
         return dp::Bot(session, PrintLine, PrintError, stopRequested)
-            .Play(dp::BotPlan::WholeGame(), condition ? *condition : dp::BotCondition{});
+            .Play(launch.campaign ? dp::BotPlan::Campaign() : dp::BotPlan::WholeGame(),
+                  condition ? *condition : dp::BotCondition{});
     if (!windowed) return dp::Autoplay(session, PrintLine, stopRequested).Play();
     while (!stopRequested && !session.Quitting())
         session.Frame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include "app/Bot.h"
+#include "app/BotLevel.h"
 #include "app/BotMoves.h"
 #include "app/BotPlan.h"
 #include "app/LaunchOptions.h"
@@ -122,6 +123,8 @@ TEST(Bot, ItsLaunchOptionNamesAConditionAndGoesWithTheBot) {
          "consent-fail"},
         {{"--autoplay", "--condition"}, "--condition needs one of no-fill"},
         {{"--headless", "--condition", "no-fill"}, "--condition is what the bot plays under: add --autoplay"},
+        {{"--autoplay", "--headless", "--campaign"}, ""},
+        {{"--campaign"}, "--campaign is what the bot plays: add --autoplay"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"droppoint"};
@@ -131,6 +134,23 @@ TEST(Bot, ItsLaunchOptionNamesAConditionAndGoesWithTheBot) {
         EXPECT_EQ(options.Read(static_cast<int>(argv.size()), argv.data(), why), !*c.why) << c.args.back();
         EXPECT_TRUE(why.starts_with(c.why)) << why;
     }
+}
+
+} // namespace dp::test
+
+namespace dp::test {
+
+// A gate's code is noted as the dialogue says it: in digits, or spelt out, after the word "code".
+TEST(Bot, ReadsAGateCodeFromTheDialogue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"There's a keypad beside the gate on Crown Avenue. The code is 0427.", "0427"},
+        {"The code is the year of my favourite poem: one, nine, five, eight.", "1958"},
+        {"The Code is Zero, three, 7, 1, and hurry.", "0371"},
+        {"Zero, four, two, seven. Got it.", ""}, // no code named: the words alone are no code
+        {"I forgot the code!", ""},
+    };
+    for (const auto& [line, code] : cases)
+        EXPECT_EQ(BotLevel::CodeIn(line), code) << line;
 }
 
 } // namespace dp::test
