@@ -4,8 +4,8 @@
     make_city_copies.py CONTENT OUT NAV_BAKE
 
 Writes OUT/x1, OUT/x2, OUT/x4 and OUT/x8: each a content folder that links to CONTENT's folders but has its own
-scenes/gameplay.json, where the city's standing parts (roads, markings, blocks, walls) are repeated on a grid
-four across, 100 m apart, and its own navigation bake made by NAV_BAKE. The bays and passengers stay as they are.
+scenes/gameplay.json, where the city's standing parts (roads, markings, blocks, street furniture, the edge) are
+repeated on a grid four across, 460 m apart, and its own navigation bake made by NAV_BAKE (the copies' ground is not walkable). The bays and passengers stay as they are.
 Nothing here is checked in.
 """
 import copy
@@ -15,12 +15,28 @@ import shutil
 import subprocess
 import sys
 
-STANDING = {"Roads", "RoadMarkings", "Blocks", "Walls"}
-SPACING = 100.0
+# Everything that stands in the city, not what moves or is parked; the city is 444 m across, so copies
+# 460 m apart sit side by side without overlapping.
+STANDING = {"Roads", "RoadMarkings", "Blocks", "Furniture", "Edge"}
+SPACING = 460.0
+
+
+def no_ground(node):
+    """The copies are for drawing and physics only: none of their ground is walkable, so the navigation
+    bake stays the one city's size (a single tile the size of eight cities is more than it can hold)."""
+    if isinstance(node, dict):
+        if node.get("type") == "NavMeshArea":
+            node["area"] = 1
+        for value in node.values():
+            no_ground(value)
+    elif isinstance(node, list):
+        for value in node:
+            no_ground(value)
 
 
 def city_copy(city, index):
     parts = [copy.deepcopy(c) for c in city.get("children", []) if c.get("name") in STANDING]
+    no_ground(parts)
     return {
         "name": "CityCopy%d" % index,
         "position": [SPACING * (index % 4), 0, SPACING * (index // 4)],
