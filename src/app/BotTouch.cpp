@@ -118,7 +118,7 @@ bool BotTouch::Pulse(Finger& plus, const RectLayout* plusControl, Finger& minus,
 bool BotTouch::Wheel(const RectLayout* wheel, float want, float wheelAngleNow, std::string& error) {
     const float most = std::max(VehicleSettings::Instance().steeringWheelMaxAngle, 1.0f);
     const Rect r = wheel ? wheel->ScreenRect() : Rect{};
-    const float radius = 0.35f * std::min(r.size.x, r.size.y);
+    const float radius = 0.43f * std::min(r.size.x, r.size.y); // on the rim, where a hand grips it
     const auto onRim = [&](float degrees) {
         const float a = glm::radians(degrees);
         return r.center() + radius * glm::vec2(std::cos(a), std::sin(a));
@@ -173,6 +173,13 @@ bool BotTouch::Walk(glm::vec2 move, std::string& error) {
 
 bool BotTouch::LiftAll(std::string& error) {
     return LiftCar(error) && Place(stick, false, stick.at, error);
+}
+
+std::vector<glm::vec2> BotTouch::Held() const {
+    std::vector<glm::vec2> out;
+    for (const Finger* f : {&stick, &steer, &gas, &brake, &left})
+        if (f->down) out.push_back(f->at);
+    return out;
 }
 
 std::vector<BotStep> BotTouch::ChooseSteering(Steering steering) {

@@ -41,6 +41,8 @@ public:
     bool Walk(glm::vec2 move, std::string& error);
     // Every held finger lifted (a new car or hero, or the bot's run ends).
     bool LiftAll(std::string& error);
+    // Where the fingers held down are now.
+    std::vector<glm::vec2> Held() const;
 
     // The settings as a player opens them from the main menu: the control dropdown set to `steering`.
     static std::vector<BotStep> ChooseSteering(Steering steering);
