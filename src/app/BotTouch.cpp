@@ -91,7 +91,16 @@ bool BotTouch::Lands(const RectLayout* control, glm::vec2 at) {
     return !hits.empty() && Within(hits.front().gameObject, control->gameObject());
 }
 
+bool BotTouch::HandsOffOnNewScene(std::string& error) {
+    const auto scenes = Engine::Get().LoadedScenes();
+    const void* shown = scenes.empty() ? nullptr : scenes.front();
+    if (shown == sceneSeen) return true;
+    sceneSeen = shown;
+    return LiftAll(error);
+}
+
 bool BotTouch::Tap(glm::vec2 pixel, std::string& error) {
+    if (!HandsOffOnNewScene(error)) return false;
     // Two reports of the first finger in one frame: the window's input keeps the lift for the next frame.
     Finger tap{kTapFinger};
     return Place(tap, true, pixel, error) && Place(tap, false, pixel, error);
@@ -146,6 +155,7 @@ bool BotTouch::Drive(float throttle, float steerWant, std::string& error) {
     // A finger is put down or lifted once a frame, so each press is seen.
     if (Time::frameCount == lastDriveFrame) return true;
     lastDriveFrame = Time::frameCount;
+    if (!HandsOffOnNewScene(error)) return false;
     const CarControlOverlay* overlay = Shown<CarControlOverlay>();
     const CarController* car = CarController::Live();
     // Nothing to put a finger on while the car's controls are away (a cutscene, a panel over the play).
@@ -160,6 +170,7 @@ bool BotTouch::Drive(float throttle, float steerWant, std::string& error) {
 }
 
 bool BotTouch::Walk(glm::vec2 move, std::string& error) {
+    if (!HandsOffOnNewScene(error)) return false;
     const CharacterControlOverlay* overlay = Shown<CharacterControlOverlay>();
     const RectLayout* pad = overlay ? overlay->joystick.get() : nullptr;
     if (!pad || glm::length(move) < 0.05f) return Place(stick, false, stick.at, error);

@@ -64,6 +64,8 @@ private:
                float want, float& model, float rampTime, float releaseTime, std::string& error);
     bool Wheel(const RectLayout* wheel, float steer, float wheelAngleNow, std::string& error);
     bool LiftCar(std::string& error);
+    // A player's hands leave the screen while a scene loads: what was held is let go when a new one shows.
+    bool HandsOffOnNewScene(std::string& error);
 
     Session& session;
     Steering steering;
@@ -73,6 +75,7 @@ private:
     // The wheel: the angle it had when the finger took hold, the angle the finger has turned it to since.
     float wheelFrom = 0, wheelTurned = 0;
     int64_t lastDriveFrame = -1;
+    const void* sceneSeen = nullptr;
 };
 
 } // namespace dp
