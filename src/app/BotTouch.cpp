@@ -160,6 +160,17 @@ bool BotTouch::Drive(float throttle, float steerWant, std::string& error) {
     const CarController* car = CarController::Live();
     // Nothing to put a finger on while the car's controls are away (a cutscene, a panel over the play).
     if (!overlay || !car) return LiftCar(error);
+    // Each pulse starts from where the car has the controls now, as a driver feels the pedal and sees the
+    // front wheels.
+    // The car takes up a finger a frame after it lands: what was pressed last is still to come.
+    const float dt = Time::deltaTime > 0 ? Time::deltaTime : 1.0f / 60.0f;
+    const auto pressed = [](const Finger& plus, const Finger& minus) {
+        return plus.down ? 1.0f : minus.down ? -1.0f : 0.0f;
+    };
+    throttleModel =
+        Eased(car->Throttle(), pressed(gas, brake), car->pedalRampTime, car->pedalReleaseTime, dt);
+    steerModel = Eased(car->Steer(), steering == Steering::Arrows ? pressed(steer, left) : 0.0f,
+                       car->steerRampTime, car->steerReturnTime, dt);
     if (!Pulse(gas, overlay->gasButton.get(), brake, overlay->brakeButton.get(), throttle, throttleModel,
                car->pedalRampTime, car->pedalReleaseTime, error))
         return false;
