@@ -63,15 +63,16 @@ glm::vec2 BotScreen::Centre(const std::string& path) const {
 bool BotScreen::Tap(const std::string& path, std::string& error) {
     const std::string blocker = Blocker(path);
     if (!blocker.empty()) return error = path + " " + blocker, false;
-    const glm::vec2 c = Centre(path);
-    return Send(Format("touch %.1f %.1f", c.x, c.y), error);
+    return TapAt(Centre(path), error);
 }
 
 bool BotScreen::TapAt(glm::vec2 pixel, std::string& error) {
+    if (touch) return touch->Tap(pixel, error);
     return Send(Format("touch %.1f %.1f", pixel.x, pixel.y), error);
 }
 
 bool BotScreen::Drive(float throttle, float steer, std::string& error) {
+    if (touch) return touch->Drive(throttle, steer, error);
     // Through the pedal and the wheel as a player's keys go, ramped in and out.
     const std::string line = Format("pedals %.2f %.2f", throttle, steer);
     if (line == lastDrive) return true;
@@ -80,10 +81,22 @@ bool BotScreen::Drive(float throttle, float steer, std::string& error) {
 }
 
 bool BotScreen::Walk(glm::vec2 move, std::string& error) {
+    if (touch) return touch->Walk(move, error);
     const std::string line = Format("walk %.2f %.2f", move.x, move.y);
     if (line == lastWalk) return true;
     lastWalk = line;
     return Send(line, error);
+}
+
+void BotScreen::ForgetControls() {
+    lastDrive.clear(), lastWalk.clear();
+    std::string error;
+    if (touch) touch->LiftAll(error); // a finger command the runner takes whatever the scene
+}
+
+bool BotScreen::UseTouch(BotTouch::Steering steering, std::string& error) {
+    touch = std::make_unique<BotTouch>(session, steering);
+    return touch->UsePhoneScreen(error);
 }
 
 bool BotScreen::Send(const std::string& line, std::string& error) {

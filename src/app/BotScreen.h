@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <glm/glm.hpp>
+#include "app/BotTouch.h"
 
 namespace dp {
 
@@ -8,7 +10,8 @@ class Session;
 
 // The screen and controls as the bot's player has them: it sees what is shown, taps a button at its centre
 // (the event system then finds what is under the finger), holds the car's pedals and wheel and the hero's
-// move input. Every input goes through the scenario runner's player commands (`touch`, `drive`, `walk`).
+// move input. Every input goes through the scenario runner's player commands (`touch`, `pedals`, `walk`),
+// or, by touch, through fingers alone on a phone's screen and its on-screen controls.
 class BotScreen {
 public:
     explicit BotScreen(Session& session) : session(session) {}
@@ -31,12 +34,16 @@ public:
     bool Drive(float throttle, float steer, std::string& error);
     bool Walk(glm::vec2 move, std::string& error);
     // A new car or hero starts with nothing held: the next control is sent even when it is the last one.
-    void ForgetControls() { lastDrive.clear(), lastWalk.clear(); }
+    void ForgetControls();
+    // From now on by fingers only, on the phone's screen, steering the car as `steering` says.
+    bool UseTouch(BotTouch::Steering steering, std::string& error);
+    const BotTouch* Touch() const { return touch.get(); }
 
 private:
     bool Send(const std::string& line, std::string& error);
     Session& session;
     std::string lastDrive, lastWalk;
+    std::unique_ptr<BotTouch> touch;
 };
 
 } // namespace dp

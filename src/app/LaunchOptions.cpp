@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include "app/BotCondition.h"
+#include "app/BotTouch.h"
 
 namespace dp {
 
@@ -42,6 +43,8 @@ const Option kOptions[] = {
     {"--seed", "--seed needs a number", SetSeed},
     {"--record", "--record needs a file",
      [](LaunchOptions& o, const std::string& v) { return o.session.recordFile = v, !v.empty(); }},
+    {"--touch", "--touch needs arrows or wheel",
+     [](LaunchOptions& o, const std::string& v) { return o.touch = v, true; }},
     {"--condition", kConditionNeeds.c_str(),
      [](LaunchOptions& o, const std::string& v) {
          return o.condition = v, BotCondition::Find(v) != nullptr;
@@ -86,6 +89,9 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
         if (!option->set(*this, value)) return why = option->needs, false;
     }
     if (campaign && !autoplay) return why = "--campaign is what the bot plays: add --autoplay", false;
+    if (!touch.empty() && !autoplay) return why = "--touch is how the bot plays: add --autoplay", false;
+    BotTouch::Steering steering;
+    if (!touch.empty() && !BotTouch::Parse(touch, steering, why)) return false;
     if (!condition.empty() && !autoplay)
         return why = "--condition is what the bot plays under: add --autoplay", false;
     // Without --data-dir a scenario or the bot gets a fresh folder, which holds nothing yet; play uses the
@@ -103,7 +109,7 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
 const char* LaunchOptions::Usage() {
     return "usage: droppoint [--headless] [--scenario FILE | --autoplay] [--data-dir DIR] [--now "
            "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR] [--offline] [--record FILE] [--condition NAME] "
-           "[--campaign] "
+           "[--campaign] [--touch arrows|wheel] "
            "[--help-scenario]";
 }
 

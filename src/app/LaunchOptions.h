@@ -12,6 +12,7 @@ public:
     bool headless = false;
     bool autoplay = false;
     bool campaign = false; // the bot plays every level and ten fares (with --autoplay)
+    std::string touch;     // the car's steering when the bot plays by touch on a phone (with --autoplay)
     std::string condition; // what the bot plays under (BotCondition); empty for everything as it comes
     bool offline = false;
     bool helpScenario = false;

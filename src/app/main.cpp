@@ -116,10 +116,18 @@ int Play(dp::Session& session, const dp::LaunchOptions& launch, bool windowed) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     const dp::BotCondition* condition = dp::BotCondition::Find(launch.condition);
-    if (launch.autoplay)
-        return dp::Bot(session, PrintLine, PrintError, stopRequested)
-            .Play(launch.campaign ? dp::BotPlan::Campaign() : dp::BotPlan::WholeGame(),
-                  condition ? *condition : dp::BotCondition{});
+    if (launch.autoplay) {
+        dp::Bot bot(session, PrintLine, PrintError, stopRequested);
+        auto plan = launch.campaign ? dp::BotPlan::Campaign() : dp::BotPlan::WholeGame();
+        dp::BotTouch::Steering steering;
+        std::string error;
+        if (!launch.touch.empty() && dp::BotTouch::Parse(launch.touch, steering, error)) {
+            if (!bot.screen.UseTouch(steering, error))
+                return std::fprintf(stderr, "droppoint: %s\n", error.c_str()), 1;
+            plan = dp::BotTouch::WithSteering(std::move(plan), steering);
+        }
+        return bot.Play(std::move(plan), condition ? *condition : dp::BotCondition{});
+    }
     if (!windowed) return dp::Autoplay(session, PrintLine, stopRequested).Play();
     while (!stopRequested && !session.Quitting())
         session.Frame();

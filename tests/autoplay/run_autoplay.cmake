@@ -1,5 +1,6 @@
 # Plays a whole game with the bot, headless on the manual clock, and compares its log with the transcript.
 #   -DPROGRAM=droppoint -DEXPECTED=autoplay.expected -DWORKDIR=folder [-DCONDITION=NAME to play under one]
+#   [-DTOUCH=arrows|wheel to play by touch on a phone]
 #   [-DUPDATE=ON to rewrite the transcript]
 # The data folder's path is written as DATA; the wall time goes to standard error and is not compared.
 include(${CMAKE_CURRENT_LIST_DIR}/../transcript.cmake)
@@ -9,7 +10,11 @@ set(condition)
 if(CONDITION)
   set(condition --condition ${CONDITION})
 endif()
-execute_process(COMMAND ${PROGRAM} --autoplay --headless --seed 7 --now 2026-03-10T18:30:00 ${condition}
+set(touch)
+if(TOUCH)
+  set(touch --touch ${TOUCH})
+endif()
+execute_process(COMMAND ${PROGRAM} --autoplay --headless --seed 7 --now 2026-03-10T18:30:00 ${condition} ${touch}
                         --data-dir ${WORKDIR}/data
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REPLACE "${WORKDIR}/data" "DATA" out "${out}")
