@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/render/MotionSensor.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowEvent.h"
 #include "platform/ui/Controls.h"
@@ -191,6 +192,28 @@ TEST(WindowEvents, TheWindowPausesOnceAMinimizeAndEditsTheSelectedField) {
     EXPECT_EQ(notices, (std::vector<N>{N::Pause, N::Resume, N::FocusLost}));
     EXPECT_EQ(field->text, "abn");
     engine.Reset();
+}
+
+// The phone turned like a wheel, held in each way the screen can face: a turn to the right reads positive.
+TEST(MotionSensor, TheTiltIsTheScreensTurnWhicheverWayThePhoneIsHeld) {
+    const float g = 9.81f, s = g * std::sin(glm::radians(20.0f)), c = g * std::cos(glm::radians(20.0f));
+    struct Case {
+        int orientation;
+        glm::vec3 reading; // the phone turned 20° to the right, in its own axes
+    } cases[] = {
+        {SDL_ORIENTATION_PORTRAIT, {-s, c, 0}},
+        {SDL_ORIENTATION_LANDSCAPE, {c, s, 0}},
+        {SDL_ORIENTATION_LANDSCAPE_FLIPPED, {-c, -s, 0}},
+        {SDL_ORIENTATION_PORTRAIT_FLIPPED, {s, -c, 0}},
+    };
+    for (const Case& k : cases) {
+        EXPECT_NEAR(MotionSensor::Degrees(k.reading, k.orientation), 20.0f, 0.01f) << k.orientation;
+    }
+    // Landscape, turned to the left.
+    EXPECT_NEAR(MotionSensor::Degrees({c, -s, 0}, SDL_ORIENTATION_LANDSCAPE), -20.0f, 0.01f);
+    // Tipped back towards the player the turn reads the same.
+    EXPECT_NEAR(MotionSensor::Degrees({s * 0.5f, c * 0.5f, g * 0.8f}, SDL_ORIENTATION_PORTRAIT), -20.0f,
+                0.01f);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/packages/CarControlOverlay.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/OnFootCharacter.h"
+#include "platform/packages/TiltSensor.h"
 #include "platform/packages/VehicleSettings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
@@ -54,15 +55,13 @@ T* Shown() {
 bool BotTouch::Parse(const std::string& name, Steering& steering, std::string& why) {
     if (name == "arrows") return steering = Steering::Arrows, true;
     if (name == "wheel") return steering = Steering::Wheel, true;
-    why = name == "tilt"
-              ? "--touch tilt cannot be played: tilt steers by the phone's motion sensor alone and "
-                "shows no steering control a finger could use; choose arrows or wheel"
-              : "--touch needs arrows or wheel";
+    if (name == "tilt") return steering = Steering::Tilt, true;
+    why = "--touch needs arrows, wheel or tilt";
     return false;
 }
 
 const char* BotTouch::Name(Steering steering) {
-    return steering == Steering::Wheel ? "wheel" : "arrows";
+    return steering == Steering::Wheel ? "wheel" : steering == Steering::Tilt ? "tilt" : "arrows";
 }
 
 bool BotTouch::UsePhoneScreen(std::string& error) {
@@ -169,7 +168,9 @@ bool BotTouch::Drive(float throttle, float steerWant, std::string& error) {
     };
     throttleModel =
         Eased(car->Throttle(), pressed(gas, brake), car->pedalRampTime, car->pedalReleaseTime, dt);
-    steerModel = Eased(car->Steer(), steering == Steering::Arrows ? pressed(steer, left) : 0.0f,
+    if (steering == Steering::Tilt && TiltSensor::Steers())
+        return error = "tilt steers by this device's motion sensor, which no finger can turn", false;
+    steerModel = Eased(car->Steer(), steering != Steering::Wheel ? pressed(steer, left) : 0.0f,
                        car->steerRampTime, car->steerReturnTime, dt);
     if (!Pulse(gas, overlay->gasButton.get(), brake, overlay->brakeButton.get(), throttle, throttleModel,
                car->pedalRampTime, car->pedalReleaseTime, error))

@@ -16,9 +16,10 @@ class RectLayout;
 class BotTouch {
 public:
     // How the car steers, as the settings' control dropdown offers it (its option index). Tilt steers by the
-    // phone's motion sensor alone, which no finger can give.
-    enum class Steering { Arrows = 0, Wheel = 1 };
-    // "arrows" or "wheel"; false with `why` for anything else, tilt named as what cannot be played.
+    // phone's motion sensor, which no finger can give; on a device without one its arrows stand in, and those
+    // the fingers press.
+    enum class Steering { Arrows = 0, Wheel = 1, Tilt = 2 };
+    // "arrows", "wheel" or "tilt"; false with `why` for anything else.
     static bool Parse(const std::string& name, Steering& steering, std::string& why);
     static const char* Name(Steering steering);
 

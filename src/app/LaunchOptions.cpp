@@ -43,7 +43,7 @@ const Option kOptions[] = {
     {"--seed", "--seed needs a number", SetSeed},
     {"--record", "--record needs a file",
      [](LaunchOptions& o, const std::string& v) { return o.session.recordFile = v, !v.empty(); }},
-    {"--touch", "--touch needs arrows or wheel",
+    {"--touch", "--touch needs arrows, wheel or tilt",
      [](LaunchOptions& o, const std::string& v) { return o.touch = v, true; }},
     {"--condition", kConditionNeeds.c_str(),
      [](LaunchOptions& o, const std::string& v) {
@@ -109,7 +109,7 @@ bool LaunchOptions::Read(int argc, const char* const* argv, std::string& why) {
 const char* LaunchOptions::Usage() {
     return "usage: droppoint [--headless] [--scenario FILE | --autoplay] [--data-dir DIR] [--now "
            "YYYY-MM-DDTHH:MM:SS] [--seed N] [--content DIR] [--offline] [--record FILE] [--condition NAME] "
-           "[--campaign] [--touch arrows|wheel] "
+           "[--campaign] [--touch arrows|wheel|tilt] "
            "[--help-scenario]";
 }
 

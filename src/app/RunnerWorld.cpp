@@ -6,6 +6,7 @@
 #include "platform/engine/Serialize.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/OnFootCharacter.h"
+#include "platform/packages/TiltSensor.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace dp {
@@ -42,6 +43,18 @@ bool Walk(RunnerArgs& a) {
     OnFootCharacter* hero = OnFootCharacter::Live();
     if (!hero) return a.Fail("no character is on foot");
     hero->SetExternalMove({x, z});
+    return true;
+}
+
+bool Tilt(RunnerArgs& a) {
+    if (a.Count() == 1 && a[0] == "none") {
+        TiltSensor::present = false, TiltSensor::degrees = 0, TiltSensor::scripted = true;
+        return true;
+    }
+    float degrees = 0;
+    if (!a.Real(0, degrees, -180, 180))
+        return a.Fail("tilt wants the phone's sideways tilt in degrees (-180 to 180) or none");
+    TiltSensor::present = true, TiltSensor::degrees = degrees, TiltSensor::scripted = true;
     return true;
 }
 
@@ -83,6 +96,10 @@ bool PrintCar(RunnerArgs& a) {
     {"walk", "X Z",
      "hold the on-foot hero's move input (each -1..1, X right, Z forward from the camera) until changed",
      Walk},
+    {"tilt", "DEGREES|none",
+     "the phone's motion sensor reads a sideways tilt of DEGREES (right positive) from now on; `none`: the "
+     "device has no motion sensor",
+     Tilt},
     {"print position", "PATH", "an object's world position, as `= X Y Z`", PrintPosition},
     {"print velocity", "PATH", "the velocity of an object's body, as `= X Y Z`", PrintVelocity},
     {"print car", "",

@@ -13,6 +13,7 @@
 #include "platform/engine/Time.h"
 #include "platform/graphics/Animator.h"
 #include "platform/graphics/Renderers.h"
+#include "platform/packages/TiltSensor.h"
 #include "platform/packages/VehicleSettings.h"
 #include "platform/packages/VirtualCamera.h"
 #include "ui_effects/TextEffect.h"
@@ -266,7 +267,10 @@ std::string GameplaySceneManager::ControlsText(bool touch, VehicleSettings::Mobi
         driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>The wheel</b>  steer\n";
         break;
     case Steer::Gyro:
-        driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>Tilt the phone</b>  steer\n";
+        driving = TiltSensor::Steers()
+                      ? "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>Tilt the phone</b>  steer\n"
+                      : "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>The arrows</b>  steer (this device "
+                        "cannot tell its tilt)\n";
         break;
     case Steer::TouchScreen:
         driving = "<b>GAS</b> / <b>BRAKE</b>  drive, reverse\n<b>The arrows</b>  steer\n";

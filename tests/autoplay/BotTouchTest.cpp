@@ -72,10 +72,9 @@ TEST(BotTouch, ItsLaunchOptionNamesASteeringAFingerCanGiveAndGoesWithTheBot) {
     } cases[] = {
         {{"--autoplay", "--headless", "--touch", "arrows"}, ""},
         {{"--autoplay", "--campaign", "--touch", "wheel"}, ""},
-        {{"--autoplay", "--touch", "tilt"},
-         "--touch tilt cannot be played: tilt steers by the phone's motion"},
-        {{"--autoplay", "--touch", "joystick"}, "--touch needs arrows or wheel"},
-        {{"--autoplay", "--touch"}, "--touch needs arrows or wheel"},
+        {{"--autoplay", "--touch", "tilt"}, ""},
+        {{"--autoplay", "--touch", "joystick"}, "--touch needs arrows, wheel or tilt"},
+        {{"--autoplay", "--touch"}, "--touch needs arrows, wheel or tilt"},
         {{"--headless", "--touch", "wheel"}, "--touch is how the bot plays: add --autoplay"},
     };
     for (const Case& c : cases) {

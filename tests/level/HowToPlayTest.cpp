@@ -119,7 +119,8 @@ TEST(HowToPlay, TheControlsAreThoseOfTheDeviceWhosePressCameLast) {
     const Case cases[] = {
         {{finger, lift}, Steer::TouchScreen, {"GET IN", "GAS", "The arrows", "HAND", "HORN"}, {"WASD"}},
         {{finger, lift}, Steer::SteeringWheel, {"GAS", "The wheel"}, {"The arrows"}},
-        {{finger, lift}, Steer::Gyro, {"GAS", "Tilt the phone"}, {"The arrows"}},
+        {{finger, lift, "tilt 0"}, Steer::Gyro, {"GAS", "Tilt the phone"}, {"The arrows"}},
+        {{finger, lift, "tilt none"}, Steer::Gyro, {"GAS", "The arrows"}, {"Tilt the phone"}},
         {{finger, lift}, Steer::Joystick, {"The stick</b>  drive and steer"}, {"GAS"}},
         {{finger, lift, "key x"}, Steer::TouchScreen, keys, {"GET IN"}},
         {{finger, lift, "pointer 960 1000 down", "pointer 960 1000 up"},

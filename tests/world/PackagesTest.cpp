@@ -4,6 +4,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/packages/CarCamera.h"
 #include "platform/packages/CarControlOverlay.h"
+#include "platform/packages/TiltSensor.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Cutscene.h"
 #include "platform/packages/Minimap.h"
@@ -194,11 +195,21 @@ TEST_F(Overlay, EachMobileControlModeShowsItsControlsAndSteersTheCar) {
     EXPECT_EQ(overlay->Throttle(), 0) << "fingers lifted";
 
     settings.mobileController = Mode::Gyro;
-    CarControlOverlay::deviceTilt = -15;
-    Frames(1);
+    TiltSensor::present = true, TiltSensor::degrees = -15;
+    Press(1, Centre("SteerButtons/Right")); // where the arrows would be: nothing there now
+    Frames(2);
     EXPECT_FALSE(shown("SteerButtons"));
     EXPECT_FLOAT_EQ(overlay->Steer(), -0.5f) << "half the full-lock tilt to the left";
-    CarControlOverlay::deviceTilt = 0;
+    // A device that cannot tell its tilt steers tilt mode by the arrows instead.
+    TiltSensor::Reset();
+    Input::Reset();
+    Frames(1);
+    EXPECT_TRUE(shown("SteerButtons") && shown("Pedals"));
+    EXPECT_EQ(overlay->Steer(), 0);
+    Press(1, Centre("SteerButtons/Left"));
+    Frames(2);
+    EXPECT_EQ(overlay->Steer(), -1);
+    Input::Reset();
 
     settings.mobileController = Mode::SteeringWheel;
     Frames(1);

@@ -7,6 +7,7 @@
 #include "platform/engine/Time.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Fingers.h"
+#include "platform/packages/TiltSensor.h"
 #include "platform/packages/VehicleSettings.h"
 #include "platform/ui/RectLayout.h"
 
@@ -24,6 +25,11 @@ float AngleAround(const RectLayout& r, glm::vec2 p) {
     const glm::vec2 d = p - r.ScreenRect().center();
     return glm::degrees(std::atan2(d.y, d.x));
 }
+
+// The arrows show for buttons, and for tilt on a device that cannot tell its tilt.
+bool ArrowsSteer(int mode) {
+    return mode == int(Mode::TouchScreen) || (mode == int(Mode::Gyro) && !TiltSensor::Steers());
+}
 } // namespace
 
 CarController* CarControlOverlay::Car() const {
@@ -35,7 +41,7 @@ void CarControlOverlay::ShowGroups(int mode, bool on) {
         if (g) g->SetActive(v);
     };
     show(pedals, on && mode != int(Mode::Joystick));
-    show(steerButtons, on && mode == int(Mode::TouchScreen));
+    show(steerButtons, on && ArrowsSteer(mode));
     show(wheelGroup, on && mode == int(Mode::SteeringWheel));
     show(joystickGroup, on && mode == int(Mode::Joystick));
 }
@@ -63,10 +69,10 @@ void CarControlOverlay::OnUpdate() {
     throttle = (held(gasButton) ? 1.0f : 0.0f) - (held(brakeButton) ? 1.0f : 0.0f);
     handbrake = held(handbrakeButton);
 
-    if (mode == int(Mode::TouchScreen))
+    if (ArrowsSteer(mode))
         steer = (held(rightButton) ? 1.0f : 0.0f) - (held(leftButton) ? 1.0f : 0.0f);
-    if (mode == int(Mode::Gyro) && settings.useMobileController)
-        steer = std::clamp(deviceTilt / std::max(settings.tiltAngleForFullLock, 1.0f), -1.0f, 1.0f);
+    else if (mode == int(Mode::Gyro) && settings.useMobileController)
+        steer = std::clamp(TiltSensor::degrees / std::max(settings.tiltAngleForFullLock, 1.0f), -1.0f, 1.0f);
 
     // The wheel follows the finger that took hold of it; let go, it turns back to the middle.
     if (mode == int(Mode::SteeringWheel) && steeringWheel) {

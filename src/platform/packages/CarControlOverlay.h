@@ -9,8 +9,9 @@ class GameObject;
 class RectLayout;
 
 // The car's on-screen controls. Which of them show follows the vehicle settings' mobile controller mode:
-// buttons (left, right, gas, brake), tilt (gas and brake, steering by tilting the phone), a steering wheel
-// (with gas and brake) or a joystick; the handbrake is always there. Nothing shows while the mobile
+// buttons (left, right, gas, brake), tilt (gas and brake, steering by tilting the phone; the arrows stand in
+// on a device without a motion sensor), a steering wheel (with gas and brake) or a joystick; the handbrake is
+// always there. Nothing shows while the mobile
 // controller is off. Each frame the fingers on the controls become the car's mobile input.
 class CarControlOverlay : public Component {
 public:
@@ -28,9 +29,6 @@ public:
     Ref<GameObject> steerButtons; // left and right
     Ref<GameObject> wheelGroup;
     Ref<GameObject> joystickGroup;
-
-    // The device's sideways tilt in degrees (right positive), fed by the platform's motion sensor.
-    static inline float deviceTilt = 0.0f;
 
     float Throttle() const { return throttle; }
     float Steer() const { return steer; }

@@ -114,6 +114,7 @@ void Window::PumpEvents() {
         SDL_GetWindowSize(window, &units.x, &units.y);
         Apply(TranslateEvent(e, {Width(), Height()}, units));
     }
+    motion.Poll();
 }
 
 void Window::Apply(const WindowEvent& e) {
