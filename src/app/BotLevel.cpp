@@ -20,6 +20,7 @@ constexpr double kReadLine = 1.0;   // seconds a line of dialogue is read before
 constexpr double kKeyEvery = 0.25;  // seconds between two keys of a code
 constexpr float kGetOutBy = 15.0f;  // metres from a keypad's walk point the car is left
 constexpr float kWalkToKeypad = 60; // metres: closer than this the hero walks rather than drives
+constexpr double kTrailHeld = 2.0;  // seconds held up on the way back before finding another way
 
 struct LevelState {
     std::string line; // the dialogue line on screen
@@ -39,6 +40,7 @@ struct LevelState {
     bool driving = false, walking = false;
     int doors = 0;           // doors opened in bays
     bool leftAtDrop = false; // the busy panel showed after the second door
+    bool outForKeypad = false;
 };
 
 // "The code is 0427", or "the code is ...: one, nine, five, eight": the digits after "code", as a player
@@ -252,6 +254,7 @@ bool Tick(Bot& bot, LevelState& s) {
             BotDriver::Controls c;
             if (!BotDriver::Stop(c)) return Hold(bot), false;
             bot.Note("get out for the keypad");
+            s.outForKeypad = true;
             return Tap(bot, s, BotPaths::kGetOut), false;
         }
         bot.Await(keypad ? "the car by the keypad" : "the route's end");
@@ -260,7 +263,12 @@ bool Tick(Bot& bot, LevelState& s) {
     if (!OnFootCharacter::Live()) return bot.Await("the hero or the car"), false;
     glm::vec3 hero{0.0f};
     BotWalker::Where(hero);
-    if (keypad && FlatDistance(hero, target) < kWalkToKeypad) {
+    // A keypad down the street is driven to, as a player takes the taxi along: the walk there and back is
+    // short, and crosses no road.
+    const auto* taxi = Engine::Get().FindFirst<CarController>(true);
+    const bool carFirst = keypad && !s.outForKeypad && taxi && FlatDistance(hero, target) > kGetOutBy &&
+                          FlatDistance(taxi->gameObject()->transform.position(), hero) < kWalkToKeypad;
+    if (keypad && !carFirst && FlatDistance(hero, target) < kWalkToKeypad) {
         bot.Await("the keypad to show");
         if (s.trail.empty() || FlatDistance(s.trail.back(), hero) > 2.0f) s.trail.push_back(hero);
         return Walk(bot, s, target, true), false;
@@ -276,9 +284,10 @@ bool Tick(Bot& bot, LevelState& s) {
         s.walking = false;
         return Tap(bot, s, BotPaths::kGetIn), false;
     }
-    const auto* taxi = Engine::Get().FindFirst<CarController>(true);
     if (!taxi) return bot.Fail("there is no car");
-    if (!s.trail.empty()) return Walk(bot, s, s.trail.back(), true), false;
+    if (!s.trail.empty() && bot.walker.HeldFor(bot.Now()) < kTrailHeld)
+        return Walk(bot, s, s.trail.back(), true), false;
+    s.trail.clear(); // held up on the way it came: round what holds the hero, over the walkable ground
     return Walk(bot, s, taxi->gameObject()->transform.position()), false;
 }
 
