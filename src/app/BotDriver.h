@@ -36,6 +36,8 @@ private:
                     bool last) const;
     bool Headway(const CarController& car, double now, float left, Controls& controls, std::string& why);
     static std::string WhatBlocks(const CarController& car);
+    bool TurnRound(const CarController& car, const glm::vec3& target, double now, Controls& controls);
+    static bool Blocked(const CarController& car, float way);
     const NavMeshPath& Way(const MinimapRoute& route, const glm::vec3& at, double now, bool toKerb);
     // The speed the ambient cars ahead leave: the bot keeps behind them and waits for one across its way.
     static float TrafficAllows(const CarController& car);
@@ -51,6 +53,8 @@ private:
     float backedAt = 0;       // the route left at the last back-up
     glm::vec3 lastGoal{1e9f}; // the route's end the headway is counted to
     std::string note;
+    int turning = 0; // a turn in the road: 1 going forward, 2 backing
+    double turnBegan = 0, phaseBegan = 0;
 };
 
 } // namespace dp
