@@ -227,7 +227,6 @@ bool Tick(Bot& bot, LevelState& s) {
         return bot.Await("the cutscene to end"), false;
     }
     if (bot.screen.Shown(BotPaths::kBusy)) {
-        s.leftAtDrop = s.doors >= 2;
         return bot.Await("the passenger"), Hold(bot), false;
     }
     const CarController* car = CarController::Live();
@@ -301,8 +300,11 @@ BotStep BotLevel::Play(std::string name, double limit) {
 BotStep BotLevel::Fare(std::string name, double limit) {
     auto s = std::make_shared<LevelState>();
     return {std::move(name), limit, [s](Bot& bot) {
-                if (s->leftAtDrop && !bot.screen.Shown(BotPaths::kBusy) && BotDriver::RouteLeft() > 0)
-                    return true;
+                // The busy panel after the second door is the drop (a cutscene may have the camera
+                // meanwhile).
+                const bool busy = bot.screen.Shown(BotPaths::kBusy);
+                if (busy && s->doors >= 2) s->leftAtDrop = true;
+                if (s->leftAtDrop && !busy && BotDriver::RouteLeft() > 0) return true;
                 return Tick(bot, *s) && s->doors >= 2;
             }};
 }
