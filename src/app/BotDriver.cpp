@@ -5,6 +5,7 @@
 #include <queue>
 #include "level/RoadGraph.h"
 #include "level/TrafficCar.h"
+#include "app/BotFind.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
@@ -29,7 +30,7 @@ constexpr double kTurnRoundFor = 20.0; // seconds a turn in the road may take be
 constexpr int kRoads = 1 << static_cast<int>(NavArea::Road);
 
 const MinimapRoute* Route() {
-    return Engine::Get().FindFirst<MinimapRoute>(true);
+    return BotFind<MinimapRoute>::First(true);
 }
 
 // Signed angle, in radians on the ground, from heading `from` to heading `to`; positive turns right.
@@ -372,7 +373,7 @@ float BotDriver::TrafficAllows(const CarController& car) {
 }
 
 bool BotDriver::Stop(Controls& controls) {
-    const CarController* car = Engine::Get().FindFirst<CarController>();
+    const CarController* car = BotFind<CarController>::First();
     const float speed = car ? car->Speed() : 0.0f;
     controls = {speed > 0.3f ? -1.0f : (speed < -0.3f ? 1.0f : 0.0f), 0.0f};
     return std::abs(speed) <= 0.3f;

@@ -5,6 +5,7 @@
 #include "actors/UnlockByPin.h"
 #include "app/Bot.h"
 #include "app/BotPaths.h"
+#include "app/BotFind.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/packages/CarController.h"
@@ -80,13 +81,13 @@ std::string BotLevel::CodeIn(const std::string& text) {
 namespace {
 
 const GameObject* Destination() {
-    const auto* route = Engine::Get().FindFirst<MinimapRoute>(true);
+    const auto* route = BotFind<MinimapRoute>::First(true);
     return route && route->destinationPoint ? route->destinationPoint.get() : nullptr;
 }
 
 // The keypad whose walk point the route leads to, if it does.
 const UnlockByPin* KeypadAhead(const glm::vec3& end) {
-    for (const UnlockByPin* lock : Engine::Get().FindAll<UnlockByPin>()) {
+    for (const UnlockByPin* lock : BotFind<UnlockByPin>::All()) {
         const std::string path = lock->gameObject()->Path();
         const GameObject* zone = Engine::Get().FindPath(path.substr(0, path.rfind('/')) + "/KeypadZone");
         if (zone && glm::length(zone->transform.position() - end) < 6.0f) return lock;
@@ -156,7 +157,7 @@ bool TypeCode(Bot& bot, LevelState& s) {
     }
     if (s.typed >= s.code.size()) return false;
     const char key = cleared || (s.clearing && !entry.empty()) ? 'x' : s.code[s.typed];
-    const UnlockByPin* lock = Engine::Get().FindFirst<UnlockByPin>();
+    const UnlockByPin* lock = BotFind<UnlockByPin>::First();
     const Camera* camera = lock ? lock->cam.get() : nullptr;
     if (!camera) return bot.Fail("the keypad shows no view of its keys");
     const std::string path = lock->gameObject()->Path();
@@ -264,7 +265,7 @@ bool Tick(Bot& bot, LevelState& s) {
     BotWalker::Where(hero);
     // A keypad down the street is driven to, as a player takes the taxi along: the walk there and back is
     // short, and crosses no road.
-    const auto* taxi = Engine::Get().FindFirst<CarController>(true);
+    const auto* taxi = BotFind<CarController>::First(true);
     const bool carFirst = keypad && !s.outForKeypad && taxi && FlatDistance(hero, target) > kGetOutBy &&
                           FlatDistance(taxi->gameObject()->transform.position(), hero) < kWalkToKeypad;
     if (keypad && !carFirst && FlatDistance(hero, target) < kWalkToKeypad) {

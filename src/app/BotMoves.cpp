@@ -2,6 +2,7 @@
 #include <memory>
 #include "app/Bot.h"
 #include "app/BotPaths.h"
+#include "app/BotFind.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/CarController.h"
 
@@ -88,7 +89,7 @@ BotStep BotMoves::WalkToCar() {
                 bot.Await(std::string(BotPaths::kGetIn) + " to show");
                 if (bot.screen.Blocker(BotPaths::kGetIn).empty())
                     return bot.screen.Walk(move, error) || bot.Fail(error);
-                const auto* car = Engine::Get().FindFirst<CarController>(true);
+                const auto* car = BotFind<CarController>::First(true);
                 if (!car) return bot.Fail("there is no car");
                 if (!bot.walker.Toward(car->gameObject()->transform.position(), bot.Now(), move, error))
                     return bot.Fail(error);

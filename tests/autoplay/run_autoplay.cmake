@@ -1,5 +1,6 @@
 # Plays a whole game with the bot, headless on the manual clock, and compares its log with the transcript.
 #   -DPROGRAM=droppoint -DEXPECTED=autoplay.expected -DWORKDIR=folder [-DCONDITION=NAME to play under one]
+#   [-DCAMPAIGN=ON to play the whole story and ten fares]
 #   [-DUPDATE=ON to rewrite the transcript]
 # The data folder's path is written as DATA; the wall time goes to standard error and is not compared.
 include(${CMAKE_CURRENT_LIST_DIR}/../transcript.cmake)
@@ -8,6 +9,9 @@ file(MAKE_DIRECTORY ${WORKDIR}/data)
 set(condition)
 if(CONDITION)
   set(condition --condition ${CONDITION})
+endif()
+if(CAMPAIGN)
+  list(APPEND condition --campaign)
 endif()
 execute_process(COMMAND ${PROGRAM} --autoplay --headless --seed 7 --now 2026-03-10T18:30:00 ${condition}
                         --data-dir ${WORKDIR}/data
