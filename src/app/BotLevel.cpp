@@ -121,10 +121,11 @@ bool Talk(Bot& bot, LevelState& s) {
     Hold(bot);
     const std::string text = bot.screen.Text(BotPaths::kDialogueText);
     if (text != s.line) s.line = text, s.lineSince = bot.Now();
-    bot.Await(std::string(BotPaths::kDialogueNext) + " (it " + bot.screen.Blocker(BotPaths::kDialogueNext) +
-              ")");
-    if (bot.Now() - s.lineSince < kReadLine || !bot.screen.Blocker(BotPaths::kDialogueNext).empty())
-        return false;
+    if (bot.Now() - s.lineSince < kReadLine) return bot.Await("the line to be read"), false;
+    // What covers the button is asked only once the line is read: it is a search of the whole screen.
+    const std::string blocker = bot.screen.Blocker(BotPaths::kDialogueNext);
+    bot.Await(std::string(BotPaths::kDialogueNext) + " (it " + blocker + ")");
+    if (!blocker.empty()) return false;
     bot.Note(bot.screen.Text(BotPaths::kDialogueName) + ": " + text);
     if (const std::string code = BotLevel::CodeIn(text); !code.empty()) s.code = code;
     Tap(bot, s, BotPaths::kDialogueNext);
@@ -211,10 +212,10 @@ bool Tick(Bot& bot, LevelState& s) {
     if (bot.screen.Shown(BotPaths::kHowToPlay)) {
         // HOW TO PLAY on a first level: read a moment, then LET'S DRIVE.
         if (s.howToSince < 0) s.howToSince = bot.Now();
-        bot.Await(std::string(BotPaths::kHowToPlayDrive) + " (it " +
-                  bot.screen.Blocker(BotPaths::kHowToPlayDrive) + ")");
-        if (bot.Now() - s.howToSince < 1.0 || !bot.screen.Blocker(BotPaths::kHowToPlayDrive).empty())
-            return false;
+        if (bot.Now() - s.howToSince < 1.0) return bot.Await("how to play to be read"), false;
+        const std::string blocker = bot.screen.Blocker(BotPaths::kHowToPlayDrive);
+        bot.Await(std::string(BotPaths::kHowToPlayDrive) + " (it " + blocker + ")");
+        if (!blocker.empty()) return false;
         bot.Note("tap LET'S DRIVE");
         s.howToSince = -1;
         return Tap(bot, s, BotPaths::kHowToPlayDrive), false;
@@ -232,11 +233,12 @@ bool Tick(Bot& bot, LevelState& s) {
     }
     const CarController* car = CarController::Live();
     if (bot.screen.Shown(BotPaths::kDoor)) {
-        bot.Await(std::string(BotPaths::kDoor) + " (it " + bot.screen.Blocker(BotPaths::kDoor) + ")");
+        const std::string blocker = bot.screen.Blocker(BotPaths::kDoor);
+        bot.Await(std::string(BotPaths::kDoor) + " (it " + blocker + ")");
         BotDriver::Controls c;
         const bool stands = BotDriver::Stop(c);
         Hold(bot);
-        if (stands && bot.screen.Blocker(BotPaths::kDoor).empty() && s.doorTappedAt < 0) {
+        if (stands && blocker.empty() && s.doorTappedAt < 0) {
             s.doorTappedAt = bot.StepFrames();
             ++s.doors;
             return Tap(bot, s, BotPaths::kDoor), false;

@@ -67,10 +67,10 @@ BotStep BotMoves::Talk(std::string name) {
                 s->seen = true;
                 const std::string text = bot.screen.Text(BotPaths::kDialogueText);
                 if (text != s->text) *s = {true, text, bot.Now()};
-                bot.Await(std::string(BotPaths::kDialogueNext) + " (it " +
-                          bot.screen.Blocker(BotPaths::kDialogueNext) + ")");
-                if (bot.Now() - s->since < 1.0 || !bot.screen.Blocker(BotPaths::kDialogueNext).empty())
-                    return false;
+                if (bot.Now() - s->since < 1.0) return bot.Await("the line to be read"), false;
+                const std::string blocker = bot.screen.Blocker(BotPaths::kDialogueNext);
+                bot.Await(std::string(BotPaths::kDialogueNext) + " (it " + blocker + ")");
+                if (!blocker.empty()) return false;
                 bot.Note(bot.screen.Text(BotPaths::kDialogueName) + ": " + text);
                 std::string error;
                 if (!bot.screen.Tap(BotPaths::kDialogueNext, error)) return bot.Fail(error);
