@@ -7,6 +7,7 @@
 #include "level/TrafficCar.h"
 #include "app/BotFind.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
 #include "platform/physics/Collider.h"
@@ -26,6 +27,7 @@ constexpr double kNoHeadway = 3.0;     // seconds without a metre of headway bef
 constexpr double kBackUp = 2.0;        // seconds of reversing
 constexpr int kBackUps = 3;            // tries before the car counts as stuck
 constexpr double kTurnRoundFor = 20.0; // seconds a turn in the road may take before the headway counts
+constexpr int64_t kFeelEvery = 4;      // frames between two feels for the walls
 
 constexpr int kRoads = 1 << static_cast<int>(NavArea::Road);
 
@@ -119,6 +121,10 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why, bool toK
     const bool last = next + 1 == corners.size();
     const glm::vec3 after = last ? glm::vec3(0.0f) : Aim(corners, next + 1);
     if (TurnRound(*car, Aim(corners, next), now, controls)) return true;
+    // Walls are felt a few times a second, as a driver glances: every ray first brings the whole physics
+    // world up to date.
+    if (Time::frameCount - feltAt >= kFeelEvery || Time::frameCount < feltAt)
+        shy = Shy(*car), feltAt = Time::frameCount;
     controls = Toward(*car, Aim(corners, next), last ? nullptr : &after, last);
     // Waiting behind a car (at a light, for one turning) is no lack of headway.
     if (TrafficAllows(*car) < 1.0f && now >= backingUntil) lastProgress = now;
@@ -310,7 +316,7 @@ BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3&
     }
     c.throttle = std::clamp(0.25f * (want - speed), -1.0f, 1.0f);
     if (c.throttle < 0 && speed < 1.0f) c.throttle = 0;
-    c.steer = std::clamp(angle * 1.8f + Shy(car), -1.0f, 1.0f);
+    c.steer = std::clamp(angle * 1.8f + shy, -1.0f, 1.0f);
     return c;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,8 @@ private:
     glm::vec3 lastGoal{1e9f}; // the route's end the headway is counted to
     std::string note;
     int turning = 0; // a turn in the road: 1 going forward, 2 backing
+    float shy = 0;   // the steer away from walls last felt
+    int64_t feltAt = -1000;
     double turnBegan = 0, phaseBegan = 0;
 };
 
