@@ -27,7 +27,7 @@ constexpr double kNoHeadway = 3.0;     // seconds without a metre of headway bef
 constexpr double kBackUp = 2.0;        // seconds of reversing
 constexpr int kBackUps = 3;            // tries before the car counts as stuck
 constexpr double kTurnRoundFor = 20.0; // seconds a turn in the road may take before the headway counts
-constexpr int64_t kFeelEvery = 4;      // frames between two feels for the walls
+constexpr int64_t kFeelEvery = 8;      // frames between two feels for the walls
 
 constexpr int kRoads = 1 << static_cast<int>(NavArea::Road);
 
