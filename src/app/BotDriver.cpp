@@ -162,7 +162,8 @@ float Along(const RoadGraph& graph, int lane, const glm::vec3& p) {
 // junctions, to a lane by the end, then to the end itself. The car may turn round in the road first, and may
 // pull over the road to an end on the far kerb, where either costs less than going round a block. False
 // without lanes there.
-bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end, NavMeshPath& way) {
+bool BotDriver::LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end,
+                        NavMeshPath& way) {
     const RoadGraph* graph = RoadGraph::instance.get();
     if (!graph || !graph->IsValid() || graph->LaneCount() == 0) return false;
     const int count = graph->LaneCount();

@@ -31,6 +31,9 @@ public:
     std::string TakeNote() { return std::exchange(note, {}); }
     // The route's corners left to drive, as metres; negative without a route.
     static float RouteLeft();
+    // The way along the traffic's lanes from `at`, heading `heading`, to `end`; false without lanes there.
+    static bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end,
+                        NavMeshPath& way);
 
 private:
     Controls Toward(const CarController& car, const glm::vec3& target, const glm::vec3* after,
