@@ -5,7 +5,9 @@
 #include <queue>
 #include "level/RoadGraph.h"
 #include "level/TrafficCar.h"
+#include "app/BotFind.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
 #include "platform/physics/Collider.h"
@@ -24,11 +26,13 @@ constexpr float kShyness = 0.8f;       // steer away from a wall touching the ca
 constexpr double kNoHeadway = 3.0;     // seconds without a metre of headway before backing up
 constexpr double kBackUp = 2.0;        // seconds of reversing
 constexpr int kBackUps = 3;            // tries before the car counts as stuck
+constexpr double kTurnRoundFor = 20.0; // seconds a turn in the road may take before the headway counts
+constexpr int64_t kFeelEvery = 8;      // frames between two feels for the walls
 
 constexpr int kRoads = 1 << static_cast<int>(NavArea::Road);
 
 const MinimapRoute* Route() {
-    return Engine::Get().FindFirst<MinimapRoute>(true);
+    return BotFind<MinimapRoute>::First(true);
 }
 
 // Signed angle, in radians on the ground, from heading `from` to heading `to`; positive turns right.
@@ -76,6 +80,7 @@ void BotDriver::Begin(double now) {
     bestLeft = 1e9f;
     backingUntil = -1;
     backUps = 0;
+    turning = 0;
 }
 
 float BotDriver::RouteLeft() {
@@ -115,6 +120,11 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why, bool toK
         ++next;
     const bool last = next + 1 == corners.size();
     const glm::vec3 after = last ? glm::vec3(0.0f) : Aim(corners, next + 1);
+    if (TurnRound(*car, Aim(corners, next), now, controls)) return true;
+    // Walls are felt a few times a second, as a driver glances: every ray first brings the whole physics
+    // world up to date.
+    if (Time::frameCount - feltAt >= kFeelEvery || Time::frameCount < feltAt)
+        shy = Shy(*car), feltAt = Time::frameCount;
     controls = Toward(*car, Aim(corners, next), last ? nullptr : &after, last);
     // Waiting behind a car (at a light, for one turning) is no lack of headway.
     if (TrafficAllows(*car) < 1.0f && now >= backingUntil) lastProgress = now;
@@ -126,75 +136,97 @@ bool BotDriver::Steer(double now, Controls& controls, std::string& why, bool toK
 // where no road leads there.
 // The way along the traffic's lanes, as a player drives by the map: from the lane the car is on, going its
 // way, through the junctions to the lane nearest the end, then to the end itself. False without lanes there.
-bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end, NavMeshPath& way) {
+namespace {
+
+constexpr float kTurnRound = 30.0f; // metres a turn in the road is worth: cheaper than most blocks round
+constexpr float kCrossOver = 12.0f; // metres worth pulling over the road to an end on its far side
+
+// Metres along the lane nearest to p, by its points.
+float Along(const RoadGraph& graph, int lane, const glm::vec3& p) {
+    float best = 1e9f, metres = 0, run = 0;
+    const std::vector<glm::vec3>& pts = graph.lanes[lane].points;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const glm::vec3 a = Flat(pts[i]), b = Flat(pts[i + 1]), q = Flat(p);
+        const float len = glm::length(b - a);
+        const float t = len > 0 ? std::clamp(glm::dot(q - a, b - a) / (len * len), 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(a + (b - a) * t - q);
+        if (d < best) best = d, metres = run + t * len;
+        run += len;
+    }
+    return metres;
+}
+
+} // namespace
+
+// The way along the traffic's lanes, as a player drives by the map: from the lane the car is on, through the
+// junctions, to a lane by the end, then to the end itself. The car may turn round in the road first, and may
+// pull over the road to an end on the far kerb, where either costs less than going round a block. False
+// without lanes there.
+bool BotDriver::LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end,
+                        NavMeshPath& way) {
     const RoadGraph* graph = RoadGraph::instance.get();
     if (!graph || !graph->IsValid() || graph->LaneCount() == 0) return false;
-    const auto along = [&](int lane, const glm::vec3& p) {
-        // Metres along the lane nearest to p, by its points.
-        float best = 1e9f, metres = 0, run = 0;
-        const std::vector<glm::vec3>& pts = graph->lanes[lane].points;
-        for (size_t i = 0; i + 1 < pts.size(); ++i) {
-            const glm::vec3 a = Flat(pts[i]), b = Flat(pts[i + 1]), q = Flat(p);
-            const float len = glm::length(b - a);
-            const float t = len > 0 ? std::clamp(glm::dot(q - a, b - a) / (len * len), 0.0f, 1.0f) : 0.0f;
-            const float d = glm::length(a + (b - a) * t - q);
-            if (d < best) best = d, metres = run + t * len;
-            run += len;
-        }
-        return metres;
-    };
-    int start = -1, goal = -1;
-    float startD = 1e9f, goalD = 1e9f;
-    for (int i = 0; i < graph->LaneCount(); ++i) {
+    const int count = graph->LaneCount();
+    // The nearest lane each way: along the car's heading, and against it (after a turn in the road).
+    int ahead = -1, back = -1;
+    float aheadD = 12.0f, backD = 12.0f, goalD = 1e9f;
+    std::vector<float> endD(count), fromM(count, 0.0f), toM(count, 0.0f);
+    for (int i = 0; i < count; ++i) {
+        endD[i] = graph->DistanceTo(i, end);
+        goalD = std::min(goalD, endD[i]);
         const float d = graph->DistanceTo(i, at);
-        if (d < startD && glm::dot(Flat(graph->DirectionAt(i, along(i, at))), heading) > 0.3f)
-            startD = d, start = i;
-        const float e = graph->DistanceTo(i, end);
-        if (e < goalD) goalD = e, goal = i;
+        if (d >= std::max(aheadD, backD)) continue;
+        const float along = glm::dot(Flat(graph->DirectionAt(i, Along(*graph, i, at))), heading);
+        if (along >= 0 && d < aheadD) aheadD = d, ahead = i;
+        if (along < 0 && d < backD) backD = d, back = i;
     }
-    if (start < 0 || goal < 0 || startD > 12.0f) return false;
-    const float from = along(start, at), to = along(goal, end);
-    std::vector<int> lanes;
-    if (start != goal || to < from) {
-        // Fewest metres over the lanes, never straight back the way a lane came.
-        std::vector<float> cost(graph->LaneCount(), 1e9f);
-        std::vector<int> prev(graph->LaneCount(), -1);
-        using Item = std::pair<float, int>;
-        std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-        cost[start] = 0, open.push({0.0f, start});
-        bool found = false;
-        while (!open.empty()) {
-            const auto [c, lane] = open.top();
-            open.pop();
-            if (c > cost[lane]) continue;
-            if (lane == goal && lane != start) {
-                found = true;
-                break;
-            }
-            for (const int next : graph->LanesAfter(lane)) {
-                if (graph->ToNode(next) == graph->FromNode(lane)) continue;
-                const float n = c + graph->LaneLength(next);
-                if (next == goal && goal == start) {
-                    if (n < cost[start] || prev[start] < 0) prev[start] = lane, found = true;
-                    continue;
-                }
-                if (n < cost[next]) cost[next] = n, prev[next] = lane, open.push({n, next});
-            }
-            if (found && goal == start) break;
+    if (ahead < 0 && back < 0) return false;
+    // The lanes an end can be reached from, and what pulling over from each costs.
+    std::vector<float> extra(count, -1.0f);
+    for (int i = 0; i < count; ++i)
+        if (endD[i] < goalD + 7.0f)
+            extra[i] = endD[i] <= goalD + 0.5f ? 0.0f : kCrossOver, toM[i] = Along(*graph, i, end);
+    // Fewest metres over the lanes, never straight back the way a lane came. cost: at a lane's start.
+    std::vector<float> cost(count, 1e9f);
+    std::vector<int> prev(count, -1);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    float best = 1e9f;
+    int bestGoal = -1, bestStart = -1; // bestGoal == bestStart with no junction between
+    for (const int start : {ahead, back}) {
+        if (start < 0) continue;
+        const float turn = start == back ? kTurnRound : 0.0f;
+        fromM[start] = Along(*graph, start, at);
+        if (extra[start] >= 0 && toM[start] >= fromM[start]) {
+            const float direct = turn + toM[start] - fromM[start] + extra[start];
+            if (direct < best) best = direct, bestGoal = bestStart = start;
         }
-        if (!found) return false;
-        for (int lane = goal;; lane = prev[lane]) {
+        const float out = turn + graph->LaneLength(start) - fromM[start];
+        for (const int next : graph->LanesAfter(start)) {
+            if (graph->ToNode(next) == graph->FromNode(start)) continue;
+            if (out < cost[next]) cost[next] = out, prev[next] = start, open.push({out, next});
+        }
+    }
+    while (!open.empty()) {
+        const auto [c, lane] = open.top();
+        open.pop();
+        if (c > cost[lane]) continue;
+        if (c >= best) break;
+        if (extra[lane] >= 0 && c + toM[lane] + extra[lane] < best)
+            best = c + toM[lane] + extra[lane], bestGoal = lane, bestStart = -1;
+        const float out = c + graph->LaneLength(lane);
+        for (const int next : graph->LanesAfter(lane)) {
+            if (graph->ToNode(next) == graph->FromNode(lane)) continue;
+            if (out < cost[next]) cost[next] = out, prev[next] = lane, open.push({out, next});
+        }
+    }
+    if (bestGoal < 0) return false;
+    std::vector<int> lanes = {bestGoal};
+    if (bestStart < 0)
+        for (int lane = prev[bestGoal]; lane >= 0 && lanes.size() <= static_cast<size_t>(count);
+             lane = lane == ahead || lane == back ? -1 : prev[lane])
             lanes.insert(lanes.begin(), lane);
-            if (lane == start && lanes.size() > 1) break;
-            if (prev[lane] < 0) break;
-            if (prev[lane] == start) {
-                lanes.insert(lanes.begin(), start);
-                break;
-            }
-        }
-    } else {
-        lanes = {start};
-    }
+    const float from = fromM[lanes.front()], to = toM[bestGoal];
     way.Clear();
     way.corners.push_back(at);
     for (size_t k = 0; k < lanes.size(); ++k) {
@@ -226,6 +258,43 @@ const NavMeshPath& BotDriver::Way(const MinimapRoute& route, const glm::vec3& at
     return roads.corners.size() >= 2 ? roads : route.Path();
 }
 
+// The way on is behind, or too sharp a turn to make: a turn in the road, forward on full lock and back on
+// the other, slowly, until the way on is ahead. True while it lasts.
+bool BotDriver::TurnRound(const CarController& car, const glm::vec3& target, double now, Controls& c) {
+    const glm::vec3 to = Flat(target - car.gameObject()->transform.position());
+    const float angle = TurnAngle(Flat(car.gameObject()->transform.forward()), to);
+    const float speed = car.Speed();
+    if (turning == 0) {
+        if (!(std::abs(angle) > 2.0f || (std::abs(angle) > 1.2f && glm::length(to) < 6.0f))) return false;
+        turning = 1, turnBegan = phaseBegan = now;
+    }
+    if (std::abs(angle) < 0.45f || now - turnBegan > kTurnRoundFor) {
+        turning = 0;
+        return false;
+    }
+    // The way left grows over a turn: headway counts afresh from its end.
+    lastProgress = now, bestLeft = 1e9f;
+    const float side = angle > 0 ? 1.0f : -1.0f;
+    const double phase = now - phaseBegan;
+    if (turning == 1) {
+        c = {speed < 2.0f ? 0.5f : (speed > 3.0f ? -1.0f : 0.0f), side};
+        if (phase > 0.8 && (speed < 0.3f || phase > 4.0 || Blocked(car, 1.0f))) turning = 2, phaseBegan = now;
+    } else {
+        c = {speed > -2.0f ? -0.6f : 0.0f, -side};
+        if (phase > 0.8 && (speed > -0.3f || phase > 2.0 || Blocked(car, -1.0f)))
+            turning = 1, phaseBegan = now;
+    }
+    return true;
+}
+
+// Something solid within a couple of metres off the car's nose (way 1) or its tail (way -1).
+bool BotDriver::Blocked(const CarController& car, float way) {
+    const GameObject* go = car.gameObject();
+    RaycastHit hit;
+    const glm::vec3 from = go->transform.position() + glm::vec3(0, 0.4f, 0);
+    return Physics::Raycast(from, go->transform.forward() * way, hit, 3.3f, kAllLayers, go);
+}
+
 BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3& target,
                                       const glm::vec3* after, bool last) const {
     const glm::vec3 at = car.gameObject()->transform.position();
@@ -248,7 +317,7 @@ BotDriver::Controls BotDriver::Toward(const CarController& car, const glm::vec3&
     }
     c.throttle = std::clamp(0.25f * (want - speed), -1.0f, 1.0f);
     if (c.throttle < 0 && speed < 1.0f) c.throttle = 0;
-    c.steer = std::clamp(angle * 1.8f + Shy(car), -1.0f, 1.0f);
+    c.steer = std::clamp(angle * 1.8f + shy, -1.0f, 1.0f);
     return c;
 }
 
@@ -311,7 +380,7 @@ float BotDriver::TrafficAllows(const CarController& car) {
 }
 
 bool BotDriver::Stop(Controls& controls) {
-    const CarController* car = Engine::Get().FindFirst<CarController>();
+    const CarController* car = BotFind<CarController>::First();
     const float speed = car ? car->Speed() : 0.0f;
     controls = {speed > 0.3f ? -1.0f : (speed < -0.3f ? 1.0f : 0.0f), 0.0f};
     return std::abs(speed) <= 0.3f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,12 +31,17 @@ public:
     std::string TakeNote() { return std::exchange(note, {}); }
     // The route's corners left to drive, as metres; negative without a route.
     static float RouteLeft();
+    // The way along the traffic's lanes from `at`, heading `heading`, to `end`; false without lanes there.
+    static bool LaneWay(const glm::vec3& at, const glm::vec3& heading, const glm::vec3& end,
+                        NavMeshPath& way);
 
 private:
     Controls Toward(const CarController& car, const glm::vec3& target, const glm::vec3* after,
                     bool last) const;
     bool Headway(const CarController& car, double now, float left, Controls& controls, std::string& why);
     static std::string WhatBlocks(const CarController& car);
+    bool TurnRound(const CarController& car, const glm::vec3& target, double now, Controls& controls);
+    static bool Blocked(const CarController& car, float way);
     const NavMeshPath& Way(const MinimapRoute& route, const glm::vec3& at, double now, bool toKerb);
     // The speed the ambient cars ahead leave: the bot keeps behind them and waits for one across its way.
     static float TrafficAllows(const CarController& car);
@@ -51,6 +57,10 @@ private:
     float backedAt = 0;       // the route left at the last back-up
     glm::vec3 lastGoal{1e9f}; // the route's end the headway is counted to
     std::string note;
+    int turning = 0; // a turn in the road: 1 going forward, 2 backing
+    float shy = 0;   // the steer away from walls last felt
+    int64_t feltAt = -1000;
+    double turnBegan = 0, phaseBegan = 0;
 };
 
 } // namespace dp

@@ -5,6 +5,7 @@
 #include "actors/UnlockByPin.h"
 #include "app/Bot.h"
 #include "app/BotPaths.h"
+#include "app/BotFind.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/packages/CarController.h"
@@ -20,6 +21,7 @@ constexpr double kReadLine = 1.0;   // seconds a line of dialogue is read before
 constexpr double kKeyEvery = 0.25;  // seconds between two keys of a code
 constexpr float kGetOutBy = 15.0f;  // metres from a keypad's walk point the car is left
 constexpr float kWalkToKeypad = 60; // metres: closer than this the hero walks rather than drives
+constexpr double kTrailHeld = 2.0;  // seconds held up on the way back before finding another way
 
 struct LevelState {
     std::string line; // the dialogue line on screen
@@ -39,6 +41,7 @@ struct LevelState {
     bool driving = false, walking = false;
     int doors = 0;           // doors opened in bays
     bool leftAtDrop = false; // the busy panel showed after the second door
+    bool outForKeypad = false;
 };
 
 // "The code is 0427", or "the code is ...: one, nine, five, eight": the digits after "code", as a player
@@ -78,13 +81,13 @@ std::string BotLevel::CodeIn(const std::string& text) {
 namespace {
 
 const GameObject* Destination() {
-    const auto* route = Engine::Get().FindFirst<MinimapRoute>(true);
+    const auto* route = BotFind<MinimapRoute>::First(true);
     return route && route->destinationPoint ? route->destinationPoint.get() : nullptr;
 }
 
 // The keypad whose walk point the route leads to, if it does.
 const UnlockByPin* KeypadAhead(const glm::vec3& end) {
-    for (const UnlockByPin* lock : Engine::Get().FindAll<UnlockByPin>()) {
+    for (const UnlockByPin* lock : BotFind<UnlockByPin>::All()) {
         const std::string path = lock->gameObject()->Path();
         const GameObject* zone = Engine::Get().FindPath(path.substr(0, path.rfind('/')) + "/KeypadZone");
         if (zone && glm::length(zone->transform.position() - end) < 6.0f) return lock;
@@ -118,10 +121,11 @@ bool Talk(Bot& bot, LevelState& s) {
     Hold(bot);
     const std::string text = bot.screen.Text(BotPaths::kDialogueText);
     if (text != s.line) s.line = text, s.lineSince = bot.Now();
-    bot.Await(std::string(BotPaths::kDialogueNext) + " (it " + bot.screen.Blocker(BotPaths::kDialogueNext) +
-              ")");
-    if (bot.Now() - s.lineSince < kReadLine || !bot.screen.Blocker(BotPaths::kDialogueNext).empty())
-        return false;
+    if (bot.Now() - s.lineSince < kReadLine) return bot.Await("the line to be read"), false;
+    // What covers the button is asked only once the line is read: it is a search of the whole screen.
+    const std::string blocker = bot.screen.Blocker(BotPaths::kDialogueNext);
+    bot.Await(std::string(BotPaths::kDialogueNext) + " (it " + blocker + ")");
+    if (!blocker.empty()) return false;
     bot.Note(bot.screen.Text(BotPaths::kDialogueName) + ": " + text);
     if (const std::string code = BotLevel::CodeIn(text); !code.empty()) s.code = code;
     Tap(bot, s, BotPaths::kDialogueNext);
@@ -154,7 +158,7 @@ bool TypeCode(Bot& bot, LevelState& s) {
     }
     if (s.typed >= s.code.size()) return false;
     const char key = cleared || (s.clearing && !entry.empty()) ? 'x' : s.code[s.typed];
-    const UnlockByPin* lock = Engine::Get().FindFirst<UnlockByPin>();
+    const UnlockByPin* lock = BotFind<UnlockByPin>::First();
     const Camera* camera = lock ? lock->cam.get() : nullptr;
     if (!camera) return bot.Fail("the keypad shows no view of its keys");
     const std::string path = lock->gameObject()->Path();
@@ -208,10 +212,10 @@ bool Tick(Bot& bot, LevelState& s) {
     if (bot.screen.Shown(BotPaths::kHowToPlay)) {
         // HOW TO PLAY on a first level: read a moment, then LET'S DRIVE.
         if (s.howToSince < 0) s.howToSince = bot.Now();
-        bot.Await(std::string(BotPaths::kHowToPlayDrive) + " (it " +
-                  bot.screen.Blocker(BotPaths::kHowToPlayDrive) + ")");
-        if (bot.Now() - s.howToSince < 1.0 || !bot.screen.Blocker(BotPaths::kHowToPlayDrive).empty())
-            return false;
+        if (bot.Now() - s.howToSince < 1.0) return bot.Await("how to play to be read"), false;
+        const std::string blocker = bot.screen.Blocker(BotPaths::kHowToPlayDrive);
+        bot.Await(std::string(BotPaths::kHowToPlayDrive) + " (it " + blocker + ")");
+        if (!blocker.empty()) return false;
         bot.Note("tap LET'S DRIVE");
         s.howToSince = -1;
         return Tap(bot, s, BotPaths::kHowToPlayDrive), false;
@@ -225,16 +229,16 @@ bool Tick(Bot& bot, LevelState& s) {
         return bot.Await("the cutscene to end"), false;
     }
     if (bot.screen.Shown(BotPaths::kBusy)) {
-        s.leftAtDrop = s.doors >= 2;
         return bot.Await("the passenger"), Hold(bot), false;
     }
     const CarController* car = CarController::Live();
     if (bot.screen.Shown(BotPaths::kDoor)) {
-        bot.Await(std::string(BotPaths::kDoor) + " (it " + bot.screen.Blocker(BotPaths::kDoor) + ")");
+        const std::string blocker = bot.screen.Blocker(BotPaths::kDoor);
+        bot.Await(std::string(BotPaths::kDoor) + " (it " + blocker + ")");
         BotDriver::Controls c;
         const bool stands = BotDriver::Stop(c);
         Hold(bot);
-        if (stands && bot.screen.Blocker(BotPaths::kDoor).empty() && s.doorTappedAt < 0) {
+        if (stands && blocker.empty() && s.doorTappedAt < 0) {
             s.doorTappedAt = bot.StepFrames();
             ++s.doors;
             return Tap(bot, s, BotPaths::kDoor), false;
@@ -252,6 +256,7 @@ bool Tick(Bot& bot, LevelState& s) {
             BotDriver::Controls c;
             if (!BotDriver::Stop(c)) return Hold(bot), false;
             bot.Note("get out for the keypad");
+            s.outForKeypad = true;
             return Tap(bot, s, BotPaths::kGetOut), false;
         }
         bot.Await(keypad ? "the car by the keypad" : "the route's end");
@@ -260,7 +265,12 @@ bool Tick(Bot& bot, LevelState& s) {
     if (!OnFootCharacter::Live()) return bot.Await("the hero or the car"), false;
     glm::vec3 hero{0.0f};
     BotWalker::Where(hero);
-    if (keypad && FlatDistance(hero, target) < kWalkToKeypad) {
+    // A keypad down the street is driven to, as a player takes the taxi along: the walk there and back is
+    // short, and crosses no road.
+    const auto* taxi = BotFind<CarController>::First(true);
+    const bool carFirst = keypad && !s.outForKeypad && taxi && FlatDistance(hero, target) > kGetOutBy &&
+                          FlatDistance(taxi->gameObject()->transform.position(), hero) < kWalkToKeypad;
+    if (keypad && !carFirst && FlatDistance(hero, target) < kWalkToKeypad) {
         bot.Await("the keypad to show");
         if (s.trail.empty() || FlatDistance(s.trail.back(), hero) > 2.0f) s.trail.push_back(hero);
         return Walk(bot, s, target, true), false;
@@ -276,9 +286,10 @@ bool Tick(Bot& bot, LevelState& s) {
         s.walking = false;
         return Tap(bot, s, BotPaths::kGetIn), false;
     }
-    const auto* taxi = Engine::Get().FindFirst<CarController>(true);
     if (!taxi) return bot.Fail("there is no car");
-    if (!s.trail.empty()) return Walk(bot, s, s.trail.back(), true), false;
+    if (!s.trail.empty() && bot.walker.HeldFor(bot.Now()) < kTrailHeld)
+        return Walk(bot, s, s.trail.back(), true), false;
+    s.trail.clear(); // held up on the way it came: round what holds the hero, over the walkable ground
     return Walk(bot, s, taxi->gameObject()->transform.position()), false;
 }
 
@@ -292,8 +303,11 @@ BotStep BotLevel::Play(std::string name, double limit) {
 BotStep BotLevel::Fare(std::string name, double limit) {
     auto s = std::make_shared<LevelState>();
     return {std::move(name), limit, [s](Bot& bot) {
-                if (s->leftAtDrop && !bot.screen.Shown(BotPaths::kBusy) && BotDriver::RouteLeft() > 0)
-                    return true;
+                // The busy panel after the second door is the drop (a cutscene may have the camera
+                // meanwhile).
+                const bool busy = bot.screen.Shown(BotPaths::kBusy);
+                if (busy && s->doors >= 2) s->leftAtDrop = true;
+                if (s->leftAtDrop && !busy && BotDriver::RouteLeft() > 0) return true;
                 return Tick(bot, *s) && s->doors >= 2;
             }};
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include "app/Bot.h"
 #include "app/BotPaths.h"
+#include "app/BotFind.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/CarController.h"
 
@@ -66,10 +67,10 @@ BotStep BotMoves::Talk(std::string name) {
                 s->seen = true;
                 const std::string text = bot.screen.Text(BotPaths::kDialogueText);
                 if (text != s->text) *s = {true, text, bot.Now()};
-                bot.Await(std::string(BotPaths::kDialogueNext) + " (it " +
-                          bot.screen.Blocker(BotPaths::kDialogueNext) + ")");
-                if (bot.Now() - s->since < 1.0 || !bot.screen.Blocker(BotPaths::kDialogueNext).empty())
-                    return false;
+                if (bot.Now() - s->since < 1.0) return bot.Await("the line to be read"), false;
+                const std::string blocker = bot.screen.Blocker(BotPaths::kDialogueNext);
+                bot.Await(std::string(BotPaths::kDialogueNext) + " (it " + blocker + ")");
+                if (!blocker.empty()) return false;
                 bot.Note(bot.screen.Text(BotPaths::kDialogueName) + ": " + text);
                 std::string error;
                 if (!bot.screen.Tap(BotPaths::kDialogueNext, error)) return bot.Fail(error);
@@ -88,7 +89,7 @@ BotStep BotMoves::WalkToCar() {
                 bot.Await(std::string(BotPaths::kGetIn) + " to show");
                 if (bot.screen.Blocker(BotPaths::kGetIn).empty())
                     return bot.screen.Walk(move, error) || bot.Fail(error);
-                const auto* car = Engine::Get().FindFirst<CarController>(true);
+                const auto* car = BotFind<CarController>::First(true);
                 if (!car) return bot.Fail("there is no car");
                 if (!bot.walker.Toward(car->gameObject()->transform.position(), bot.Now(), move, error))
                     return bot.Fail(error);

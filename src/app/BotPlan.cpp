@@ -66,7 +66,6 @@ std::vector<BotStep> BotPlan::Campaign() {
     Append(steps, StoryChallenge("free ride", P::kFreeRide));
     Append(steps, StoryChallenge("time trail", P::kTimeTrail));
     Append(steps, OpenWorldFares());
-    steps.push_back(M::Tap("back to the main menu", P::kBack));
     Append(steps, Quit());
     return steps;
 }

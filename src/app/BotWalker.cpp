@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "app/BotFind.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/packages/OnFootCharacter.h"
@@ -62,7 +63,7 @@ bool BotWalker::Toward(const glm::vec3& target, double now, glm::vec2& move, std
                       distance);
         return why = text, false;
     }
-    const auto* rig = Engine::Get().FindFirst<CharacterCameraRig>();
+    const auto* rig = BotFind<CharacterCameraRig>::First();
     const float yaw = rig ? glm::radians(rig->yaw) : 0.0f;
     glm::vec2 u = glm::length(to) > 0.01f ? to / glm::length(to) : glm::vec2(0.0f);
     // Held up (a car waiting for the hero to pass, someone in the way): a step aside, round it, then on.

@@ -15,6 +15,8 @@ public:
     // Straight, the way is known to be clear (the way the hero came).
     bool Toward(const glm::vec3& target, double now, glm::vec2& move, std::string& why,
                 bool straight = false);
+    // Seconds since the hero last got half a metre nearer.
+    double HeldFor(double now) const { return now - lastProgress; }
     // Where the hero is; false when nobody is on foot.
     static bool Where(glm::vec3& at);
 

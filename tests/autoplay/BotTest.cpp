@@ -6,6 +6,7 @@
 #include "app/BotLevel.h"
 #include "app/BotMoves.h"
 #include "app/BotPlan.h"
+#include "app/BotDriver.h"
 #include "app/LaunchOptions.h"
 #include "core/Harness.h"
 
@@ -139,6 +140,51 @@ TEST(Bot, ItsLaunchOptionNamesAConditionAndGoesWithTheBot) {
 } // namespace dp::test
 
 namespace dp::test {
+
+// The driver's way over the city's lanes: it turns round in the road rather than go round a block, keeps on
+// where the end is ahead, and pulls over to a bay on the far kerb rather than come back round to it.
+TEST(Bot, DrivesTheLanesTheShortWayTurningRoundWhereThatPays) {
+    BotRun run;
+    ASSERT_TRUE(run.game.started) << run.game.startError;
+    std::vector<BotStep> steps = BotPlan::FirstStart();
+    std::vector<BotStep> level = BotPlan::StoryLevel();
+    const auto inLevel = std::find_if(level.begin(), level.end(),
+                                      [](const BotStep& s) { return s.name == "wait for the level"; });
+    ASSERT_NE(inLevel, level.end());
+    level.erase(inLevel + 1, level.end());
+    Append(steps, std::move(level));
+    struct Case {
+        const char* what;
+        glm::vec3 at, heading, end;
+        bool turnsRound;
+        float most; // metres the way may take
+    };
+    // The avenue at z 0 runs east-west; its eastbound lanes are at z -1.5 and -4.5, the kerb lane outermost.
+    const Case cases[] = {
+        {"an end behind, on the same kerb", {40, 0, -4.5f}, {1, 0, 0}, {20, 0, -4.5f}, true, 60},
+        {"an end ahead, on the same kerb", {20, 0, -4.5f}, {1, 0, 0}, {50, 0, -4.5f}, false, 40},
+        {"an end ahead, on the far kerb", {20, 0, -4.5f}, {1, 0, 0}, {50, 0, 4.5f}, false, 45},
+    };
+    std::vector<std::string> seen;
+    steps.push_back({"work out the ways", 1, [&](Bot&) {
+                         for (const Case& c : cases) {
+                             NavMeshPath way;
+                             if (!BotDriver::LaneWay(c.at, c.heading, c.end, way)) {
+                                 seen.push_back(std::string(c.what) + ": no way");
+                                 continue;
+                             }
+                             const glm::vec3 first = way.corners.size() > 1 ? way.corners[1] : c.end;
+                             const bool back = glm::dot(first - c.at, c.heading) < 0;
+                             if (back != c.turnsRound || way.Length() > c.most)
+                                 seen.push_back(std::string(c.what) + ": " +
+                                                (back ? "turns round" : "keeps on") + ", " +
+                                                std::to_string(way.Length()) + " m");
+                         }
+                         return true;
+                     }});
+    EXPECT_EQ(run.Play(std::move(steps)), 0) << run.Failure();
+    EXPECT_TRUE(seen.empty()) << seen.front();
+}
 
 // A gate's code is noted as the dialogue says it: in digits, or spelt out, after the word "code".
 TEST(Bot, ReadsAGateCodeFromTheDialogue) {
