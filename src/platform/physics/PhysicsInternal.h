@@ -109,6 +109,18 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderRec>> colliders; // in the order they were enabled
     std::vector<std::unique_ptr<BodyRec>> bodies;
     bool structureDirty = false;
+    // The standalone colliders with the placement last applied, side by side in the colliders' order: the
+    // look for outside moves runs before every query, and so reads a line or two a collider, not five.
+    struct Watch {
+        ColliderRec* rec = nullptr;
+        const Transform* t = nullptr;
+        glm::vec3 localPos{0.0f};
+        glm::quat localRot{1, 0, 0, 0};
+        glm::vec3 localScale{1.0f};
+        const void* parent = nullptr;
+        bool trigger = false;
+    };
+    std::vector<Watch> watches;
     uint32_t nextId = 1;
     uint32_t stamp = 0;
     std::map<uint64_t, PairState> pairs;
@@ -130,6 +142,7 @@ private:
     void BuildBody(BodyRec& b);
     void DropBody(BodyRec& b);
     void SyncBody(BodyRec& b, float dt);
+    void Watched(Watch& watch); // the watch takes its record's last placement
     void WriteBack(float dt);
     void CollectPairs();
 };

@@ -232,6 +232,7 @@ btDiscreteDynamicsWorld& WorldImpl::World() {
 void WorldImpl::Teardown() {
     if (!colliders.empty() || !bodies.empty()) return;
     pairs.clear();
+    watches.clear();
     world.reset();
     solver.reset();
     broadphase.reset();
@@ -475,6 +476,14 @@ void WorldImpl::Sync(float dt) {
                 BuildStandalone(*rec);
             }
         }
+        watches.clear();
+        for (auto& rec : colliders)
+            if (rec->object) {
+                Watch& watch = watches.emplace_back();
+                watch.rec = rec.get();
+                watch.t = &rec->collider->transform();
+                Watched(watch);
+            }
     }
     for (auto& b : bodies) {
         const Rigidbody& rb = *b->rb;
@@ -484,17 +493,17 @@ void WorldImpl::Sync(float dt) {
         if (b->dirty) BuildBody(*b);
         SyncBody(*b, dt);
     }
-    for (auto& rec : colliders) {
+    for (Watch& watch : watches) {
+        const Transform& t = *watch.t;
+        // Triggers may ride on moving objects: they follow the whole chain below.
+        if (!watch.trigger && t.localPosition == watch.localPos && t.localRotation == watch.localRot &&
+            t.localScale == watch.localScale && t.parent() == watch.parent)
+            continue;
+        ColliderRec* rec = watch.rec;
         if (!rec->object) continue;
-        const Transform& t = rec->collider->transform();
-        bool moved;
-        if (rec->home == Home::Trigger) {
-            // Triggers may ride on moving objects: follow the whole chain.
-            moved = Moved(t.position(), rec->lastWorldPos, t.rotation(), rec->lastWorldRot);
-        } else {
-            moved = t.localPosition != rec->lastLocalPos || t.localRotation != rec->lastLocalRot ||
-                    t.localScale != rec->lastLocalScale || t.parent() != rec->lastParent;
-        }
+        const bool moved = rec->home == Home::Trigger
+                               ? Moved(t.position(), rec->lastWorldPos, t.rotation(), rec->lastWorldRot)
+                               : true;
         if (!moved) continue;
         if (t.localScale != rec->lastLocalScale) {
             // A new scale needs a new shape.
@@ -502,12 +511,22 @@ void WorldImpl::Sync(float dt) {
             Detach(*rec);
             rec->home = home;
             BuildStandalone(*rec);
-            continue;
+        } else {
+            rec->object->setWorldTransform(ColliderFrame(*rec->collider, rec->collider->Shape()));
+            w.updateSingleAabb(rec->object.get());
+            Remember(*rec);
         }
-        rec->object->setWorldTransform(ColliderFrame(*rec->collider, rec->collider->Shape()));
-        w.updateSingleAabb(rec->object.get());
-        Remember(*rec);
+        Watched(watch);
     }
+}
+
+void WorldImpl::Watched(Watch& watch) {
+    const ColliderRec& rec = *watch.rec;
+    watch.localPos = rec.lastLocalPos;
+    watch.localRot = rec.lastLocalRot;
+    watch.localScale = rec.lastLocalScale;
+    watch.parent = rec.lastParent;
+    watch.trigger = rec.home == Home::Trigger;
 }
 
 void WorldImpl::SyncBody(BodyRec& b, float dt) {
