@@ -41,6 +41,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
 
@@ -394,6 +395,8 @@ void TrafficFrame(benchmark::State& state, int cars, int people) {
     state.counters["ms_per_frame"] = Median(seconds) * 1e3;
     state.counters["cars"] = static_cast<double>(TrafficCar::All().size());
     state.counters["people"] = static_cast<double>(Pedestrian::All().size());
+    state.counters["colliders"] = static_cast<double>(PhysicsWorld::Get().ColliderCount());
+    state.counters["bodies"] = static_cast<double>(PhysicsWorld::Get().BodyCount());
     Engine::Get().Reset();
 }
 
