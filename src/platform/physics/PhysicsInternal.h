@@ -123,6 +123,7 @@ struct WorldImpl {
     std::vector<Watch> watches;
     uint32_t nextId = 1;
     uint32_t stamp = 0;
+    uint64_t steps = 0; // the world's steps so far: the broadphase stands still within one
     std::map<uint64_t, PairState> pairs;
 
     btDiscreteDynamicsWorld& World();
@@ -167,6 +168,8 @@ void RemoveAttachment(Rigidbody& rb, Attachment* a);
 
 // Casts the wheel rays of a raycast vehicle against solid geometry only, never the chassis or triggers, and
 // answers a fixed body for static geometry so the vehicle's friction has something to push against.
+// Its four rays a step fall close together while the broadphase stands still, so the leaves round the first
+// are gathered once and each ray tests those as the broadphase's own ray walk would, in the same order.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
     WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis)
@@ -177,6 +180,10 @@ public:
 private:
     btDynamicsWorld& world;
     const btCollisionObject* chassis;
+    uint64_t gatheredAt = ~uint64_t(0); // the step the leaves were gathered in
+    btVector3 gatheredMin{0, 0, 0}, gatheredMax{0, 0, 0};
+    std::vector<const btDbvtNode*> leaves;
+    bool Gathered(const btVector3& from, const btVector3& to);
 };
 
 } // namespace dp::physics
