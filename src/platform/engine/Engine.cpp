@@ -249,17 +249,20 @@ GameObject* Engine::FindPath(const std::string& path) const {
     return kept->Find(path);
 }
 
+namespace {
+void Walk(GameObject& go, const std::function<void(GameObject&)>& fn) {
+    fn(go);
+    for (Transform* c : go.transform.children())
+        Walk(*c->gameObject(), fn);
+}
+} // namespace
+
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject*)> walk = [&](GameObject* go) {
-        fn(*go);
-        for (Transform* c : go->transform.children())
-            walk(c->gameObject());
-    };
     for (auto& s : scenes)
         for (GameObject* root : s->roots)
-            walk(root);
+            Walk(*root, fn);
     for (GameObject* root : kept->roots)
-        walk(root);
+        Walk(*root, fn);
 }
 
 // ---------------------------------------------------------------- objects

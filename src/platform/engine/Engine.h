@@ -2,6 +2,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -58,9 +61,23 @@ public:
         ForEachObject([&](GameObject& go) {
             if (!includeInactive && !go.activeInHierarchy()) return;
             for (auto& c : go.Components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (MayBe<T>(*c))
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         });
         return out;
+    }
+    // Whether a component of c's own type can be a T, worked out once a type: a cast that fails walks the
+    // type's whole ancestry comparing names, and a search meets thousands of components that are not.
+    template <class T>
+    static bool MayBe(const Component& c) {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return true;
+        } else {
+            thread_local std::unordered_map<const std::type_info*, bool> known;
+            auto [it, fresh] = known.try_emplace(&typeid(c), false);
+            if (fresh) it->second = dynamic_cast<const T*>(&c) != nullptr;
+            return it->second;
+        }
     }
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
