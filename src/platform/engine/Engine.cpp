@@ -255,7 +255,22 @@ void Walk(GameObject& go, const std::function<void(GameObject&)>& fn) {
     for (Transform* c : go.transform.children())
         Walk(*c->gameObject(), fn);
 }
+bool WalkUntil(GameObject& go, const std::function<bool(GameObject&)>& fn) {
+    if (fn(go)) return true;
+    for (Transform* c : go.transform.children())
+        if (WalkUntil(*c->gameObject(), fn)) return true;
+    return false;
+}
 } // namespace
+
+bool Engine::ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const {
+    for (auto& s : scenes)
+        for (GameObject* root : s->roots)
+            if (WalkUntil(*root, fn)) return true;
+    for (GameObject* root : kept->roots)
+        if (WalkUntil(*root, fn)) return true;
+    return false;
+}
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     for (auto& s : scenes)

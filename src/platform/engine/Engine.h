@@ -55,6 +55,8 @@ public:
     GameObject* FindPath(const std::string& path) const;
     // Every object in load order, depth first (kept scene last).
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    // The same walk, stopped at the first object `fn` answers true for; whether there was one.
+    bool ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const;
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -79,10 +81,18 @@ public:
             return it->second;
         }
     }
+    // What FindAll would answer first, its walk stopped there.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        auto all = FindAll<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        ForEachObjectUntil([&](GameObject& go) {
+            if (!includeInactive && !go.activeInHierarchy()) return false;
+            for (auto& c : go.Components())
+                if (MayBe<T>(*c))
+                    if ((found = dynamic_cast<T*>(c.get()))) return true;
+            return false;
+        });
+        return found;
     }
 
     // Objects.
