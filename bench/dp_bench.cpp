@@ -476,31 +476,43 @@ void BM_PeakMemoryFirstStart(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// ---------------------------------------------------------------- 7. the bot's whole run, headless
+// ---------------------------------------------------------------- 7. the bot's campaign, headless
 
-// The bot's run as `droppoint --autoplay --headless` plays it (today's run; the whole campaign once it has
-// one): simulated seconds, from the run's own summary, per wall second of the process.
+// A value from the bot's closing table ("autoplay: | NAME | VALUE |"), or a negative number when absent.
+double TableValue(const std::string& text, const std::string& name) {
+    const size_t at = text.rfind("| " + name + " ");
+    double value = -1;
+    if (at == std::string::npos || std::sscanf(text.c_str() + text.find('|', at + 1), "| %lf", &value) != 1)
+        return -1;
+    return value;
+}
+
+// The bot's campaign as `droppoint --autoplay --campaign --headless` plays it: simulated seconds per wall
+// second, both from the run's own table (its wall time leaves out the process's start and exit). A run that
+// stops at a level it cannot pass still measures the speed of what it played; how far it got is a counter.
 void BM_BotRunHeadless(benchmark::State& state) {
-    std::vector<double> speeds;
+    std::vector<double> speeds, process;
     for (auto _ : state) {
         const std::string folder = FreshFolder("bot");
         const auto t0 = Clock::now();
         const dp::bench::Launched run = dp::bench::Launch(
-            DP_BENCH_LAUNCH, {ProgramPath(), "--autoplay", "--headless", "--data-dir", folder},
+            DP_BENCH_LAUNCH, {ProgramPath(), "--autoplay", "--campaign", "--headless", "--data-dir", folder},
             folder + ".run");
-        const double wall = Seconds(Clock::now() - t0);
-        state.SetIterationTime(wall);
-        if (!run.ok || run.status != 0) return state.SkipWithError("the bot's run failed");
+        const double launched = Seconds(Clock::now() - t0);
+        if (!run.ok) return state.SkipWithError("the bot's run could not be launched");
         const std::string all = run.out + run.err;
-        const size_t at = all.rfind("| simulated time");
-        double simulated = 0;
-        if (at == std::string::npos ||
-            std::sscanf(all.c_str() + all.find('|', at + 1), "| %lf", &simulated) != 1)
-            return state.SkipWithError("the bot's run printed no simulated time");
+        const double simulated = TableValue(all, "simulated time"), wall = TableValue(all, "wall time");
+        if (simulated <= 0 || wall <= 0)
+            return state.SkipWithError("the bot's run printed no table of its times");
+        state.SetIterationTime(wall);
         speeds.push_back(simulated / wall);
+        process.push_back(simulated / launched);
         state.counters["simulated_s"] = simulated;
+        state.counters["levels_passed"] = TableValue(all, "levels passed");
+        state.counters["finished"] = run.status == 0;
     }
     state.counters["sim_s_per_wall_s"] = Median(speeds);
+    state.counters["sim_s_per_process_s"] = Median(process);
 }
 BENCHMARK(BM_BotRunHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -520,8 +532,10 @@ const dp::bench::Goal kGoals[] = {
      true},
     {"BM_FirstStartScenario", "sim_s_per_wall_s", "first start, simulated s per wall s", "x", 200, false},
     {"BM_PeakMemoryFirstStart", "peak_MB", "first start, peak RSS of droppoint", "MB", 30, true},
-    {"BM_BotRunHeadless", "sim_s_per_wall_s", "bot's whole run headless (today's autoplay), sim s per wall s",
-     "x", 1000, false},
+    {"BM_BotRunHeadless", "sim_s_per_wall_s", "the whole campaign headless, sim s per wall s", "x", 1000,
+     false},
+    {"BM_BotRunHeadless", "sim_s_per_process_s", "  counting the process's start and exit", "x", 0, false},
+    {"BM_BotRunHeadless", "levels_passed", "  levels the bot passed", "", 0, false},
 };
 
 } // namespace

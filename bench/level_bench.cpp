@@ -9,8 +9,8 @@
 // %);
 // - the frame and the load with the city at 1, 2, 4 and 8 times its size (copies made by
 //   make_city_copies.py in a scratch folder), which should grow no faster than the city;
-// - a frame of the level running with 20 ambient cars driving and 30 people walking (under 0.25 ms), and the
-//   frame with 10, 20, 40 and 80 cars.
+// - a frame of the level running with 40 ambient cars driving and 60 people walking (under 0.25 ms), the
+//   same with 20 and 30, and the frame with 10, 20, 40 and 80 cars.
 
 #include <benchmark/benchmark.h>
 #include "GoalSummary.h"
@@ -41,6 +41,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Minimap.h"
 
@@ -384,18 +385,33 @@ bool StartTraffic(int cars, int people, std::string& error) {
     return true;
 }
 
-void BM_TrafficFrame20CarsAnd30People(benchmark::State& state) {
+// A gameplay frame with `cars` ambient cars driving and `people` walking.
+void TrafficFrame(benchmark::State& state, int cars, int people) {
     Log::SetConsoleOutput(false);
     std::string error;
-    if (!StartTraffic(20, 30, error)) return state.SkipWithError(error.c_str());
+    if (!StartTraffic(cars, people, error)) return state.SkipWithError(error.c_str());
     const std::vector<double> seconds = dp::bench::TimeSteps(state, [] { Engine::Get().Frame(kFrame); });
     if (!LevelStillRuns()) state.SkipWithError("the route or the countdown stopped while measuring");
     state.counters["ms_per_frame"] = Median(seconds) * 1e3;
     state.counters["cars"] = static_cast<double>(TrafficCar::All().size());
     state.counters["people"] = static_cast<double>(Pedestrian::All().size());
+    state.counters["colliders"] = static_cast<double>(PhysicsWorld::Get().ColliderCount());
+    state.counters["bodies"] = static_cast<double>(PhysicsWorld::Get().BodyCount());
     Engine::Get().Reset();
 }
+
+void BM_TrafficFrame20CarsAnd30People(benchmark::State& state) {
+    TrafficFrame(state, 20, 30);
+}
 BENCHMARK(BM_TrafficFrame20CarsAnd30People)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_TrafficFrame40CarsAnd60People(benchmark::State& state) {
+    TrafficFrame(state, 40, 60);
+}
+BENCHMARK(BM_TrafficFrame40CarsAnd60People)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -424,8 +440,10 @@ const dp::bench::Goal kGoals[] = {
     {"BM_EightParkedCars", "ms_with", "  frame with them", "ms", 0},
     {"BM_StreetSoundsInARideFrame", "extra_pct", "street sounds' share of a ride frame", "%", 5},
     {"BM_StreetSoundsInARideFrame", "us_extra", "  time they add", "us", 0},
-    {"BM_TrafficFrame20CarsAnd30People", "ms_per_frame", "gameplay frame, 20 traffic cars, 30 pedestrians",
+    {"BM_TrafficFrame40CarsAnd60People", "ms_per_frame", "gameplay frame, 40 traffic cars, 60 pedestrians",
      "ms", 0.25},
+    {"BM_TrafficFrame20CarsAnd30People", "ms_per_frame", "  frame with 20 traffic cars, 30 pedestrians", "ms",
+     0},
     {"BM_TrafficScaling", "ms_10", "  frame with 10 traffic cars", "ms", 0},
     {"BM_TrafficScaling", "ms_20", "  frame with 20 traffic cars", "ms", 0},
     {"BM_TrafficScaling", "ms_40", "  frame with 40 traffic cars", "ms", 0},

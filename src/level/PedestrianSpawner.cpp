@@ -28,12 +28,7 @@ void Dress(GameObject& person, const char* part, const std::vector<glm::vec4>& c
 } // namespace
 
 int PedestrianSpawner::PeopleInView() const {
-    glm::vec3 focus;
-    if (!ambient::Focus(focus)) return 0;
-    int n = 0;
-    for (const Pedestrian* p : Pedestrian::All())
-        n += ambient::FlatDistance(p->transform().position(), focus) < viewDistance;
-    return n;
+    return NearerThan(Pedestrian::All(), viewDistance);
 }
 
 void PedestrianSpawner::OnCreate() {
@@ -44,41 +39,24 @@ void PedestrianSpawner::OnDestroy() {
     if (instance.get() == this) instance = Ref<PedestrianSpawner>();
 }
 
-void PedestrianSpawner::OnStart() {
-    nextLook = Time::time;
+bool PedestrianSpawner::Ready() const {
+    return NavMesh::IsBuilt();
 }
 
-void PedestrianSpawner::OnUpdate() {
-    if (Time::time < nextLook) return;
-    nextLook = Time::time + checkInterval;
-    Refresh();
+int PedestrianSpawner::TakeAway(const glm::vec3& focus) {
+    return Thin(Pedestrian::All(), focus, viewDistance, [&](const Pedestrian&, const glm::vec3& at, float d) {
+        return d > removeDistance && !ambient::InView(at, 1.0f, viewDistance);
+    });
 }
 
-void PedestrianSpawner::Refresh() {
-    glm::vec3 focus;
-    if (!NavMesh::IsBuilt() || !ambient::Focus(focus)) return;
-    std::vector<Pedestrian*> gone;
-    int inView = 0;
-    for (Pedestrian* p : Pedestrian::All()) {
-        const glm::vec3 at = p->transform().position();
-        const float d = ambient::FlatDistance(at, focus);
-        if (d > removeDistance && !ambient::InView(at, 1.0f, viewDistance))
-            gone.push_back(p);
-        else
-            inView += d < viewDistance;
-    }
-    for (Pedestrian* p : gone) {
-        p->SetEnabled(false);
-        Engine::Get().Destroy(p->gameObject());
-    }
-    if (inView >= peopleInView) return;
-    for (int i = 0; i < kTries; ++i) {
-        const float a = ambient::Range(0.0f, 6.2831853f),
-                    r = ambient::Range(spawnDistanceMin, spawnDistanceMax);
-        const glm::vec3 p = focus + glm::vec3(std::sin(a) * r, 0, std::cos(a) * r);
-        if (ambient::InView(p, 1.0f, viewDistance)) continue;
-        if (Spawn(p)) return;
-    }
+int PedestrianSpawner::Tries() const {
+    return kTries;
+}
+
+bool PedestrianSpawner::TryPlace(const glm::vec3& focus) {
+    const float a = ambient::Range(0.0f, 6.2831853f), r = ambient::Range(spawnDistanceMin, spawnDistanceMax);
+    const glm::vec3 p = focus + glm::vec3(std::sin(a) * r, 0, std::cos(a) * r);
+    return !ambient::InView(p, 1.0f, viewDistance) && Spawn(p) != nullptr;
 }
 
 GameObject* PedestrianSpawner::Spawn(const glm::vec3& at) {
@@ -116,11 +94,11 @@ void PedestrianSpawner::Describe(TypeInfo<PedestrianSpawner>& t) {
     t.Field("spawnDistanceMin", &PedestrianSpawner::spawnDistanceMin);
     t.Field("spawnDistanceMax", &PedestrianSpawner::spawnDistanceMax);
     t.Field("removeDistance", &PedestrianSpawner::removeDistance);
-    t.Field("checkInterval", &PedestrianSpawner::checkInterval);
+    t.Field("checkInterval", static_cast<float PedestrianSpawner::*>(&PedestrianSpawner::checkInterval));
     t.Field("prefab", &PedestrianSpawner::prefab);
     t.Field("tops", &PedestrianSpawner::tops);
     t.Field("bottoms", &PedestrianSpawner::bottoms);
-    t.Method("Refresh", &PedestrianSpawner::Refresh);
+    t.Method("Refresh", static_cast<void (PedestrianSpawner::*)()>(&PedestrianSpawner::Refresh));
 }
 
 DP_COMPONENT(PedestrianSpawner);

@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
-#include "platform/engine/Component.h"
+#include "level/AmbientSpawner.h"
 #include "platform/engine/Reflect.h"
 
 namespace dp {
 
 // Keeps a steady number of people walking about the player, as the traffic spawner does for cars: placed on
 // the pavements within a ring around the player out of the camera's sight, taken away far off and unseen.
-class PedestrianSpawner : public Component {
+class PedestrianSpawner : public AmbientSpawner {
 public:
     static inline Ref<PedestrianSpawner> instance;
     int32_t peopleInView = 12;
@@ -17,14 +17,12 @@ public:
     float spawnDistanceMin = 15.0f;
     float spawnDistanceMax = 60.0f;
     float removeDistance = 80.0f;
-    float checkInterval = 0.25f;
     std::string prefab = "world/Passenger";
     std::vector<glm::vec4> tops{{0.8f, 0.3f, 0.3f, 1},  {0.2f, 0.45f, 0.75f, 1},  {0.9f, 0.85f, 0.3f, 1},
                                 {0.3f, 0.6f, 0.35f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.55f, 0.3f, 0.6f, 1}};
     std::vector<glm::vec4> bottoms{
         {0.2f, 0.25f, 0.4f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.45f, 0.35f, 0.25f, 1}, {0.35f, 0.35f, 0.4f, 1}};
 
-    void Refresh();
     // A person standing at `at` (put on the pavement), if the pavement is there and clear; null otherwise.
     GameObject* Spawn(const glm::vec3& at);
     int PeopleInView() const;
@@ -33,12 +31,11 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnStart() override;
-    void OnUpdate() override;
-
-private:
-    int made = 0;
-    double nextLook = 0;
+    bool Ready() const override;
+    int TakeAway(const glm::vec3& focus) override;
+    int Wanted() const override { return peopleInView; }
+    int Tries() const override;
+    bool TryPlace(const glm::vec3& focus) override;
 };
 
 } // namespace dp

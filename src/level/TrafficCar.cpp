@@ -193,16 +193,21 @@ bool TrafficCar::JunctionBusy() const {
 // still half in the lane, counts.
 float TrafficCar::ObstacleAhead(float range, bool& player) const {
     struct Thing {
-        glm::vec3 at;
-        glm::vec3 forward;
+        glm::vec2 at;
+        glm::vec2 z, x; // its length and width ways, flat
         glm::vec2 half; // half width and half length
         bool player;
     };
-    std::vector<Thing> things;
+    // Kept from call to call: this runs for every car every step.
+    thread_local std::vector<Thing> things;
+    things.clear();
     const glm::vec3 self = transform().position();
     auto consider = [&](const Transform& t, glm::vec2 half, bool isPlayer) {
         const glm::vec3 at = t.position();
-        if (glm::length(Flat(at - self)) < range + 6.0f) things.push_back({at, t.forward(), half, isPlayer});
+        if (glm::length(Flat(at - self)) < range + 6.0f) {
+            const glm::vec2 z = glm::normalize(Flat(t.forward()) + glm::vec2(1e-6f, 0)), x(z.y, -z.x);
+            things.push_back({Flat(at), z, x, half, isPlayer});
+        }
     };
     for (const TrafficCar* other : Enabled())
         if (other != this) consider(other->transform(), kCarHalf, false);
@@ -238,11 +243,10 @@ float TrafficCar::ObstacleAhead(float range, bool& player) const {
     for (float ahead = kSampleStep; ahead <= range + kCarReach; ahead += kSampleStep) {
         const glm::vec2 p = Flat(Along(ahead));
         for (const Thing& t : things) {
-            const glm::vec2 z = glm::normalize(Flat(t.forward) + glm::vec2(1e-6f, 0)), x(z.y, -z.x);
-            const glm::vec2 d = p - Flat(t.at);
+            const glm::vec2 d = p - t.at;
             const float berth = t.player ? kPlayerBerth : 0.2f;
-            if (std::abs(glm::dot(d, x)) > t.half.x + kCarHalf.x + berth ||
-                std::abs(glm::dot(d, z)) > t.half.y + berth)
+            if (std::abs(glm::dot(d, t.x)) > t.half.x + kCarHalf.x + berth ||
+                std::abs(glm::dot(d, t.z)) > t.half.y + berth)
                 continue;
             const float between = std::max(0.0f, ahead - kCarReach);
             if (between < nearest) nearest = between, player = t.player;

@@ -41,12 +41,7 @@ int TrafficSpawner::CarCount() const {
 }
 
 int TrafficSpawner::CarsInView() const {
-    glm::vec3 focus;
-    if (!ambient::Focus(focus)) return 0;
-    int n = 0;
-    for (const TrafficCar* car : TrafficCar::All())
-        n += ambient::FlatDistance(car->transform().position(), focus) < viewDistance;
-    return n;
+    return NearerThan(TrafficCar::All(), viewDistance);
 }
 
 void TrafficSpawner::OnCreate() {
@@ -56,16 +51,6 @@ void TrafficSpawner::OnCreate() {
 
 void TrafficSpawner::OnDestroy() {
     if (instance.get() == this) instance = Ref<TrafficSpawner>();
-}
-
-void TrafficSpawner::OnStart() {
-    nextLook = Time::time;
-}
-
-void TrafficSpawner::OnUpdate() {
-    if (Time::time < nextLook) return;
-    nextLook = Time::time + checkInterval;
-    Refresh();
 }
 
 bool TrafficSpawner::IsClear(const glm::vec3& at, const glm::vec3& along) const {
@@ -83,38 +68,30 @@ bool TrafficSpawner::IsClear(const glm::vec3& at, const glm::vec3& along) const 
     return !Physics::CapsuleCast(at + up - along * 2.5f, at + up - along * 1.5f, 0.75f, along, 4.0f, hit);
 }
 
-void TrafficSpawner::Refresh() {
+int TrafficSpawner::TakeAway(const glm::vec3& focus) {
+    return Thin(TrafficCar::All(), focus, viewDistance,
+                [&](const TrafficCar& car, const glm::vec3& at, float d) {
+                    // Whether it is seen is asked only where it decides: it is the dearest question.
+                    const auto unseen = [&] { return !ambient::InView(at, 3.0f, viewDistance); };
+                    return car.IsDone() || (d > removeDistance && unseen()) ||
+                           car.StuckForPlayer() > yieldTime || (car.Stuck() > jamTime && unseen());
+                });
+}
+
+int TrafficSpawner::Tries() const {
+    return kTries;
+}
+
+bool TrafficSpawner::TryPlace(const glm::vec3& focus) {
     RoadGraph* graph = Graph();
-    glm::vec3 focus;
-    if (!graph || !ambient::Focus(focus)) return;
-    // Away first, so that a car taken off makes room for one placed.
-    std::vector<TrafficCar*> gone;
-    int inView = 0;
-    for (TrafficCar* car : TrafficCar::All()) {
-        const glm::vec3 at = car->transform().position();
-        const float d = ambient::FlatDistance(at, focus);
-        const bool seen = ambient::InView(at, 3.0f, viewDistance);
-        if (car->IsDone() || (d > removeDistance && !seen) || car->StuckForPlayer() > yieldTime ||
-            (car->Stuck() > jamTime && !seen))
-            gone.push_back(car);
-        else
-            inView += d < viewDistance;
-    }
-    for (TrafficCar* car : gone) {
-        car->SetEnabled(false); // out of the lists at once; the object goes at the end of the frame
-        Engine::Get().Destroy(car->gameObject());
-    }
-    if (inView >= carsInView) return;
-    for (int i = 0; i < kTries; ++i) {
-        const int lane = ambient::Range(0, graph->LaneCount());
-        const float at = ambient::Range(0.0f, graph->LaneLength(lane));
-        const glm::vec3 p = graph->PointAt(lane, at);
-        const float d = ambient::FlatDistance(p, focus);
-        if (d < spawnDistanceMin || d > spawnDistanceMax || ambient::InView(p, 3.0f, viewDistance) ||
-            TrafficCar::PlayerHolds(*graph, lane))
-            continue;
-        if (Spawn(lane, at)) return; // one a look, so they do not arrive in a crowd
-    }
+    const int lane = ambient::Range(0, graph->LaneCount());
+    const float at = ambient::Range(0.0f, graph->LaneLength(lane));
+    const glm::vec3 p = graph->PointAt(lane, at);
+    const float d = ambient::FlatDistance(p, focus);
+    if (d < spawnDistanceMin || d > spawnDistanceMax || ambient::InView(p, 3.0f, viewDistance) ||
+        TrafficCar::PlayerHolds(*graph, lane))
+        return false;
+    return Spawn(lane, at) != nullptr;
 }
 
 GameObject* TrafficSpawner::Spawn(int lane, float at) {
@@ -193,12 +170,12 @@ void TrafficSpawner::Describe(TypeInfo<TrafficSpawner>& t) {
     t.Field("playerClearance", &TrafficSpawner::playerClearance);
     t.Field("yieldTime", &TrafficSpawner::yieldTime);
     t.Field("jamTime", &TrafficSpawner::jamTime);
-    t.Field("checkInterval", &TrafficSpawner::checkInterval);
+    t.Field("checkInterval", static_cast<float TrafficSpawner::*>(&TrafficSpawner::checkInterval));
     t.Field("carMaxSpeed", &TrafficSpawner::carMaxSpeed);
     t.Field("bodies", &TrafficSpawner::bodies);
     t.Field("colours", &TrafficSpawner::colours);
     t.Field("onHorn", &TrafficSpawner::onHorn);
-    t.Method("Refresh", &TrafficSpawner::Refresh);
+    t.Method("Refresh", static_cast<void (TrafficSpawner::*)()>(&TrafficSpawner::Refresh));
 }
 
 DP_COMPONENT(TrafficSpawner);

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
-#include "platform/engine/Component.h"
+#include "level/AmbientSpawner.h"
 #include "platform/engine/Hook.h"
 #include "platform/engine/Reflect.h"
 
@@ -14,7 +14,7 @@ class TrafficCar;
 // Keeps a steady number of ambient cars about the player: places new ones on lanes within a ring around the
 // player, out of the camera's sight and clear of every car and person, and takes away those that are far
 // off and out of sight, done at a dead end, long stood in the player's way, or jammed out of sight.
-class TrafficSpawner : public Component {
+class TrafficSpawner : public AmbientSpawner {
 public:
     static inline Ref<TrafficSpawner> instance;
     Ref<RoadGraph> roadGraph; // the scene's graph when unset
@@ -26,9 +26,8 @@ public:
     float removeDistance = 110.0f;
     float spacing = 14.0f; // metres from any other car a new one keeps
     float playerClearance = 20.0f;
-    float yieldTime = 3.0f;      // seconds a car stands in the player's way before it is taken away
-    float jamTime = 8.0f;        // seconds a car out of sight stands in a jam before it is taken away
-    float checkInterval = 0.25f; // seconds between the spawner's looks
+    float yieldTime = 3.0f; // seconds a car stands in the player's way before it is taken away
+    float jamTime = 8.0f;   // seconds a car out of sight stands in a jam before it is taken away
     float carMaxSpeed = 16.0f;
     std::vector<std::string> bodies{"world/CarCityHatch", "world/CarSportCoupe", "world/CarPoliceCruiser",
                                     "world/CarArmoredVan"};
@@ -37,8 +36,6 @@ public:
                                    {0.95f, 0.55f, 0.1f, 1},  {0.45f, 0.2f, 0.5f, 1}};
     Hook<> onHorn; // any of its cars sounded its horn
 
-    // One look: take away and place cars as the player's place asks. Runs every checkInterval.
-    void Refresh();
     // A car on `lane`, `at` metres along it, if the spot is clear; null otherwise.
     GameObject* Spawn(int lane, float at);
     int CarCount() const;
@@ -48,14 +45,15 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnStart() override;
-    void OnUpdate() override;
+    bool Ready() const override { return Graph() != nullptr; }
+    int TakeAway(const glm::vec3& focus) override;
+    int Wanted() const override { return carsInView; }
+    int Tries() const override;
+    bool TryPlace(const glm::vec3& focus) override;
 
 private:
     RoadGraph* Graph() const;
     bool IsClear(const glm::vec3& at, const glm::vec3& along) const;
-    int made = 0;
-    double nextLook = 0;
 };
 
 } // namespace dp

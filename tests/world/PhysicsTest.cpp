@@ -228,5 +228,51 @@ TEST_F(Physics_, ARayThroughTheScreenCentreHitsTheObjectInFrontOfTheCamera) {
     EXPECT_FALSE(Physics::RaycastFromCamera(*cam, {960, 1079}, hit));
 }
 
+// A query sees what was moved or made since the last step, and passes over the object it is told to ignore
+// (a sweep from inside a car's own body, as traffic looks ahead) but not the rest of the world behind it.
+TEST_F(Physics_, AQueryMeetsWhatMovedThisFrameAndPassesOverWhatItIgnores) {
+    Ground();
+    GameObject* car = Box("Car", {0, 1, 0}, {2, 1, 4}, 1000);
+    GameObject* roof = Box("Roof", {0, 2, 0}, {2, 0.5f, 2});
+    roof->transform.SetParent(&car->transform); // a second collider of the car's body
+    GameObject* wall = Box("Wall", {0, 1, 10}, {6, 2, 1});
+    Frames(2);
+    const glm::vec3 from = car->transform.position() + glm::vec3(0, 0, 1.5f);
+    const glm::vec3 behind = car->transform.position() - glm::vec3(0, 0, 5);
+    RaycastHit hit;
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        const GameObject* ignore;
+        const char* hits;
+        float distance;
+    } cases[] = {
+        {"from inside the car, ignoring it: the wall", from, car, "Wall", 10 - 0.5f - 1.5f - 0.4f},
+        {"from behind, ignoring the car: the wall", behind, car, "Wall", 15 - 0.5f - 0.4f},
+        // Ignoring only the roof leaves the body's other collider in the way.
+        {"from behind, ignoring its roof: the car", behind, roof, "Car", 3 - 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Physics::SphereCast(c.from, 0.4f, {0, 0, 1}, 20, hit, c.ignore));
+        EXPECT_EQ(hit.gameObject()->name, c.hits);
+        EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+    }
+
+    // Moved by hand and asked straight away, before any step: the wall is where it now stands.
+    wall->transform.localPosition.z = 6;
+    ASSERT_TRUE(Physics::SphereCast(from, 0.4f, {0, 0, 1}, 20, hit, car));
+    EXPECT_EQ(hit.gameObject(), wall);
+    EXPECT_NEAR(hit.distance, 6 - 0.5f - 1.5f - 0.4f, 0.05f);
+    // Made this frame, nearer still.
+    Box("Crate", {0, 1, 4}, {1, 1, 1});
+    ASSERT_TRUE(Physics::SphereCast(from, 0.4f, {0, 0, 1}, 20, hit, car));
+    EXPECT_EQ(hit.gameObject()->name, "Crate");
+    // And the wall moved again, now the list of colliders has been made anew: still seen.
+    wall->transform.localPosition.z = 3;
+    ASSERT_TRUE(Physics::SphereCast(from, 0.4f, {0, 0, 1}, 20, hit, car));
+    EXPECT_EQ(hit.gameObject(), wall);
+}
+
 } // namespace
 } // namespace dp::worldtest

@@ -249,17 +249,35 @@ GameObject* Engine::FindPath(const std::string& path) const {
     return kept->Find(path);
 }
 
-void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject*)> walk = [&](GameObject* go) {
-        fn(*go);
-        for (Transform* c : go->transform.children())
-            walk(c->gameObject());
-    };
+namespace {
+void Walk(GameObject& go, const std::function<void(GameObject&)>& fn) {
+    fn(go);
+    for (Transform* c : go.transform.children())
+        Walk(*c->gameObject(), fn);
+}
+bool WalkUntil(GameObject& go, const std::function<bool(GameObject&)>& fn) {
+    if (fn(go)) return true;
+    for (Transform* c : go.transform.children())
+        if (WalkUntil(*c->gameObject(), fn)) return true;
+    return false;
+}
+} // namespace
+
+bool Engine::ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const {
     for (auto& s : scenes)
         for (GameObject* root : s->roots)
-            walk(root);
+            if (WalkUntil(*root, fn)) return true;
     for (GameObject* root : kept->roots)
-        walk(root);
+        if (WalkUntil(*root, fn)) return true;
+    return false;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+    for (auto& s : scenes)
+        for (GameObject* root : s->roots)
+            Walk(*root, fn);
+    for (GameObject* root : kept->roots)
+        Walk(*root, fn);
 }
 
 // ---------------------------------------------------------------- objects

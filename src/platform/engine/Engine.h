@@ -2,6 +2,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -52,20 +55,44 @@ public:
     GameObject* FindPath(const std::string& path) const;
     // Every object in load order, depth first (kept scene last).
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    // The same walk, stopped at the first object `fn` answers true for; whether there was one.
+    bool ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const;
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         ForEachObject([&](GameObject& go) {
             if (!includeInactive && !go.activeInHierarchy()) return;
             for (auto& c : go.Components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (MayBe<T>(*c))
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         });
         return out;
     }
+    // Whether a component of c's own type can be a T, worked out once a type: a cast that fails walks the
+    // type's whole ancestry comparing names, and a search meets thousands of components that are not.
+    template <class T>
+    static bool MayBe(const Component& c) {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return true;
+        } else {
+            thread_local std::unordered_map<const std::type_info*, bool> known;
+            auto [it, fresh] = known.try_emplace(&typeid(c), false);
+            if (fresh) it->second = dynamic_cast<const T*>(&c) != nullptr;
+            return it->second;
+        }
+    }
+    // What FindAll would answer first, its walk stopped there.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        auto all = FindAll<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        ForEachObjectUntil([&](GameObject& go) {
+            if (!includeInactive && !go.activeInHierarchy()) return false;
+            for (auto& c : go.Components())
+                if (MayBe<T>(*c))
+                    if ((found = dynamic_cast<T*>(c.get()))) return true;
+            return false;
+        });
+        return found;
     }
 
     // Objects.

@@ -70,7 +70,9 @@ struct Soup {
         const int base = static_cast<int>(verts.size() / 3);
         for (const glm::vec3& p : mesh.positions) {
             const glm::vec3 w = glm::vec3(toWorld * glm::vec4(p, 1.0f));
-            verts.insert(verts.end(), {w.x, w.y, w.z});
+            verts.push_back(w.x);
+            verts.push_back(w.y);
+            verts.push_back(w.z);
             if (area != RC_NULL_AREA)
                 for (int k = 0; k < 3; ++k) {
                     walkMin[k] = std::min(walkMin[k], w[k]);
@@ -80,7 +82,9 @@ struct Soup {
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
             const int a = base + int(mesh.indices[i]), b = base + int(mesh.indices[i + 1]),
                       c = base + int(mesh.indices[i + 2]);
-            tris.insert(tris.end(), {a, b, c});
+            tris.push_back(a);
+            tris.push_back(b);
+            tris.push_back(c);
             const glm::vec3 va(verts[a * 3], verts[a * 3 + 1], verts[a * 3 + 2]);
             const glm::vec3 vb(verts[b * 3], verts[b * 3 + 1], verts[b * 3 + 2]);
             const glm::vec3 vc(verts[c * 3], verts[c * 3 + 1], verts[c * 3 + 2]);
@@ -91,6 +95,13 @@ struct Soup {
         }
     }
     bool HasGround() const { return walkMin[0] <= walkMax[0]; }
+    void Clear() { // empty, its buffers kept
+        verts.clear();
+        tris.clear();
+        areas.clear();
+        std::fill(std::begin(walkMin), std::end(walkMin), 1e30f);
+        std::fill(std::begin(walkMax), std::end(walkMax), -1e30f);
+    }
 };
 
 // The ground kind of a collider: the nearest mark on its object or above it.
@@ -523,7 +534,12 @@ bool NavMesh::LoadBaked(const std::string& file, std::string* why) {
         return fail(file + " announces " + std::to_string(length) +
                     " bytes of tile, more than any bake holds");
     if (length == 0 || fileSize != kBakeHeader + length) return fail(file + " is cut short or overlong");
-    if (key != GroundKey(GatherNow())) return fail(file + " was baked from other ground than is loaded");
+    // The ground is gathered into the same buffers each load: a city's worth of fresh pages costs more
+    // than the gathering.
+    thread_local Soup ground;
+    ground.Clear();
+    Gather(ground, std::cos(glm::radians(NavMesh::settings.agentMaxSlope)));
+    if (key != GroundKey(ground)) return fail(file + " was baked from other ground than is loaded");
     auto* data = static_cast<unsigned char*>(dtAlloc(length, DT_ALLOC_PERM));
     if (!data) return fail("no memory for " + file);
     std::string err;

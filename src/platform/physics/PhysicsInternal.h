@@ -109,8 +109,21 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderRec>> colliders; // in the order they were enabled
     std::vector<std::unique_ptr<BodyRec>> bodies;
     bool structureDirty = false;
+    // The standalone colliders with the placement last applied, side by side in the colliders' order: the
+    // look for outside moves runs before every query, and so reads a line or two a collider, not five.
+    struct Watch {
+        ColliderRec* rec = nullptr;
+        const Transform* t = nullptr;
+        glm::vec3 localPos{0.0f};
+        glm::quat localRot{1, 0, 0, 0};
+        glm::vec3 localScale{1.0f};
+        const void* parent = nullptr;
+        bool trigger = false;
+    };
+    std::vector<Watch> watches;
     uint32_t nextId = 1;
     uint32_t stamp = 0;
+    uint64_t steps = 0; // the world's steps so far: the broadphase stands still within one
     std::map<uint64_t, PairState> pairs;
 
     btDiscreteDynamicsWorld& World();
@@ -130,6 +143,7 @@ private:
     void BuildBody(BodyRec& b);
     void DropBody(BodyRec& b);
     void SyncBody(BodyRec& b, float dt);
+    void Watched(Watch& watch); // the watch takes its record's last placement
     void WriteBack(float dt);
     void CollectPairs();
 };
@@ -154,6 +168,8 @@ void RemoveAttachment(Rigidbody& rb, Attachment* a);
 
 // Casts the wheel rays of a raycast vehicle against solid geometry only, never the chassis or triggers, and
 // answers a fixed body for static geometry so the vehicle's friction has something to push against.
+// Its four rays a step fall close together while the broadphase stands still, so the leaves round the first
+// are gathered once and each ray tests those as the broadphase's own ray walk would, in the same order.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
     WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis)
@@ -164,6 +180,10 @@ public:
 private:
     btDynamicsWorld& world;
     const btCollisionObject* chassis;
+    uint64_t gatheredAt = ~uint64_t(0); // the step the leaves were gathered in
+    btVector3 gatheredMin{0, 0, 0}, gatheredMax{0, 0, 0};
+    std::vector<const btDbvtNode*> leaves;
+    bool Gathered(const btVector3& from, const btVector3& to);
 };
 
 } // namespace dp::physics

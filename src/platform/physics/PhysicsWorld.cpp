@@ -232,6 +232,7 @@ btDiscreteDynamicsWorld& WorldImpl::World() {
 void WorldImpl::Teardown() {
     if (!colliders.empty() || !bodies.empty()) return;
     pairs.clear();
+    watches.clear();
     world.reset();
     solver.reset();
     broadphase.reset();
@@ -475,6 +476,14 @@ void WorldImpl::Sync(float dt) {
                 BuildStandalone(*rec);
             }
         }
+        watches.clear();
+        for (auto& rec : colliders)
+            if (rec->object) {
+                Watch& watch = watches.emplace_back();
+                watch.rec = rec.get();
+                watch.t = &rec->collider->transform();
+                Watched(watch);
+            }
     }
     for (auto& b : bodies) {
         const Rigidbody& rb = *b->rb;
@@ -484,17 +493,17 @@ void WorldImpl::Sync(float dt) {
         if (b->dirty) BuildBody(*b);
         SyncBody(*b, dt);
     }
-    for (auto& rec : colliders) {
+    for (Watch& watch : watches) {
+        const Transform& t = *watch.t;
+        // Triggers may ride on moving objects: they follow the whole chain below.
+        if (!watch.trigger && t.localPosition == watch.localPos && t.localRotation == watch.localRot &&
+            t.localScale == watch.localScale && t.parent() == watch.parent)
+            continue;
+        ColliderRec* rec = watch.rec;
         if (!rec->object) continue;
-        const Transform& t = rec->collider->transform();
-        bool moved;
-        if (rec->home == Home::Trigger) {
-            // Triggers may ride on moving objects: follow the whole chain.
-            moved = Moved(t.position(), rec->lastWorldPos, t.rotation(), rec->lastWorldRot);
-        } else {
-            moved = t.localPosition != rec->lastLocalPos || t.localRotation != rec->lastLocalRot ||
-                    t.localScale != rec->lastLocalScale || t.parent() != rec->lastParent;
-        }
+        const bool moved = rec->home == Home::Trigger
+                               ? Moved(t.position(), rec->lastWorldPos, t.rotation(), rec->lastWorldRot)
+                               : true;
         if (!moved) continue;
         if (t.localScale != rec->lastLocalScale) {
             // A new scale needs a new shape.
@@ -502,12 +511,22 @@ void WorldImpl::Sync(float dt) {
             Detach(*rec);
             rec->home = home;
             BuildStandalone(*rec);
-            continue;
+        } else {
+            rec->object->setWorldTransform(ColliderFrame(*rec->collider, rec->collider->Shape()));
+            w.updateSingleAabb(rec->object.get());
+            Remember(*rec);
         }
-        rec->object->setWorldTransform(ColliderFrame(*rec->collider, rec->collider->Shape()));
-        w.updateSingleAabb(rec->object.get());
-        Remember(*rec);
+        Watched(watch);
     }
+}
+
+void WorldImpl::Watched(Watch& watch) {
+    const ColliderRec& rec = *watch.rec;
+    watch.localPos = rec.lastLocalPos;
+    watch.localRot = rec.lastLocalRot;
+    watch.localScale = rec.lastLocalScale;
+    watch.parent = rec.lastParent;
+    watch.trigger = rec.home == Home::Trigger;
 }
 
 void WorldImpl::SyncBody(BodyRec& b, float dt) {
@@ -680,6 +699,7 @@ void WorldImpl::Step(float dt) {
         if (b->body)
             for (Attachment* a : Access::Attachments(*b->rb))
                 a->PreStep(dt);
+    ++steps;
     world->stepSimulation(dt, 0);
     WriteBack(dt);
     for (auto& b : bodies)
@@ -742,6 +762,38 @@ btRigidBody& FixedGround() {
 }
 } // namespace
 
+namespace {
+constexpr float kWheelReach = 3.5f; // metres round the first wheel's ray that the others fall within
+} // namespace
+
+// Whether the leaves round a ray from `from` to `to` are at hand, gathering them when this step has none
+// that hold it. False when the world is not the one stepping (the rays then walk the broadphase).
+bool WheelRaycaster::Gathered(const btVector3& from, const btVector3& to) {
+    WorldImpl& impl = PhysicsWorld::Get().Impl();
+    auto* broadphase = impl.world.get() == &world ? impl.broadphase.get() : nullptr;
+    if (!broadphase) return false;
+    const btVector3 lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z())),
+        hi(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z()));
+    if (gatheredAt == impl.steps && lo.x() >= gatheredMin.x() && lo.y() >= gatheredMin.y() &&
+        lo.z() >= gatheredMin.z() && hi.x() <= gatheredMax.x() && hi.y() <= gatheredMax.y() &&
+        hi.z() <= gatheredMax.z())
+        return true;
+    struct Gather : btDbvt::ICollide {
+        std::vector<const btDbvtNode*>& out;
+        explicit Gather(std::vector<const btDbvtNode*>& o) : out(o) {}
+        void Process(const btDbvtNode* leaf) override { out.push_back(leaf); }
+    } gather(leaves);
+    leaves.clear();
+    gatheredAt = impl.steps;
+    gatheredMin = lo - btVector3(kWheelReach, 1, kWheelReach);
+    gatheredMax = hi + btVector3(kWheelReach, 1, kWheelReach);
+    const btDbvtVolume box = btDbvtVolume::FromMM(gatheredMin, gatheredMax);
+    // The moving set first, then the fixed one, each depth first: the order the broadphase's ray walk visits.
+    for (btDbvt& set : broadphase->m_sets)
+        set.collideTV(set.m_root, box, gather);
+    return true;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         const btCollisionObject* self;
@@ -755,7 +807,34 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
         }
     } cb(from, to, chassis);
     ++casts;
-    world.rayTest(from, to, cb);
+    if (!Gathered(from, to)) {
+        world.rayTest(from, to, cb);
+    } else {
+        // The broadphase's ray walk, over the gathered leaves: a leaf whose box the ray crosses is tested.
+        btVector3 dir = to - from;
+        dir.normalize();
+        const btVector3 inverse(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
+                                dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
+                                dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
+        unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+        const btScalar lambdaMax = dir.dot(to - from);
+        btTransform fromFrame, toFrame;
+        fromFrame.setIdentity();
+        fromFrame.setOrigin(from);
+        toFrame.setIdentity();
+        toFrame.setOrigin(to);
+        for (const btDbvtNode* leaf : leaves) {
+            if (cb.m_closestHitFraction == 0) break;
+            const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+            btScalar tmin = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+            auto* object =
+                static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+            if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+            btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb);
+        }
+    }
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();

@@ -16,13 +16,31 @@ namespace {
 // Queries reach no further than this when asked for an unbounded distance.
 constexpr float kFar = 10000.0f;
 
+bool Under(const GameObject* go, const GameObject* ignore) {
+    for (const Transform* t = &go->transform; t; t = t->parent())
+        if (t->gameObject() == ignore) return true;
+    return false;
+}
+
 bool Accepts(const ColliderRec* rec, int layerMask, const GameObject* ignore) {
     if (!rec || rec->home == Home::Trigger) return false;
     const GameObject* go = rec->collider->gameObject();
     if (!((1u << (go->layer & 31)) & static_cast<unsigned>(layerMask))) return false;
-    if (ignore)
-        for (const Transform* t = &go->transform; t; t = t->parent())
-            if (t->gameObject() == ignore) return false;
+    return !ignore || !Under(go, ignore);
+}
+
+// Whether every collider of `object` is under the ignored object: it need not be tested at all (a car's
+// sweep from inside its own body would otherwise work out a penetration only to throw it away).
+bool Ignored(const btCollisionObject* object, const GameObject* ignore) {
+    if (!ignore || !object) return false;
+    if (object->getUserIndex() == kColliderRec)
+        return Under(static_cast<const ColliderRec*>(object->getUserPointer())->collider->gameObject(),
+                     ignore);
+    if (object->getUserIndex() != kBodyRec) return false;
+    const auto* b = static_cast<const BodyRec*>(object->getUserPointer());
+    if (b->members.empty()) return false;
+    for (const ColliderRec* m : b->members)
+        if (!Under(m->collider->gameObject(), ignore)) return false;
     return true;
 }
 
@@ -56,6 +74,10 @@ struct QueryCallback : Closest {
         : Closest(a, b), w(world), layerMask(mask), ignore(ig) {
         this->m_collisionFilterGroup = kDynamicGroup;
         this->m_collisionFilterMask = kSolidGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Closest::needsCollision(proxy) &&
+               !Ignored(static_cast<const btCollisionObject*>(proxy->m_clientObject), ignore);
     }
     btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
         ColliderRec* c = w.Resolve(Touched(r), r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
