@@ -11,6 +11,7 @@
 #include "platform/packages/Cutscene.h"
 #include "platform/packages/Minimap.h"
 #include "platform/packages/OnFootCharacter.h"
+#include "platform/packages/TiltSensor.h"
 #include "platform/packages/VehicleSettings.h"
 #include "platform/packages/VirtualCamera.h"
 #include "platform/physics/Collider.h"
@@ -400,13 +401,16 @@ TEST(PlayerSwitch, GettingInShowsOnlyTheChosenModesCarControlsAtOnce) {
     struct Case {
         Mode mode;
         bool pedals, arrows, wheel, stick;
+        bool tiltSensor = false; // without one, tilt steers by the arrows
     };
     VehicleSettings::Instance().useMobileController = true;
     for (const Case& c :
-         {Case{Mode::TouchScreen, true, true, false, false}, Case{Mode::Gyro, true, false, false, false},
+         {Case{Mode::TouchScreen, true, true, false, false},
+          Case{Mode::Gyro, true, false, false, false, true}, Case{Mode::Gyro, true, true, false, false},
           Case{Mode::SteeringWheel, true, false, true, false},
           Case{Mode::Joystick, false, false, false, true}}) {
         VehicleSettings::Instance().mobileController = c.mode;
+        TiltSensor::present = c.tiltSensor;
         for (const char* group : {"Pedals", "SteerButtons", "WheelGroup", "JoystickGroup"})
             g.At(controls + group)->SetActive(true);
         g.StepUpToTheCar();
@@ -423,6 +427,7 @@ TEST(PlayerSwitch, GettingInShowsOnlyTheChosenModesCarControlsAtOnce) {
         g.h.Do("click ControlsCanvas/CarControls/GetOutCarButton");
         g.h.Do("frames 1");
     }
+    TiltSensor::Reset();
 }
 
 // While a cutscene has the screen the bodies take no input: the car is let go and braked, the hero stands,
