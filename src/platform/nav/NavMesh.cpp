@@ -409,14 +409,12 @@ bool CheckTile(const unsigned char* data, size_t size, std::string& why) {
 }
 
 // What the mesh is cut from, to the millimetre (so the last bit of a float's rounding does not count), with
-// the cutting settings.
+// the cutting settings. A word at a time: it is worked out at every load, over some hundred thousand numbers.
 uint64_t GroundKey(const Soup& soup) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(v >> (i * 8)) & 0xff;
-            h *= 1099511628211ull;
-        }
+        h = (h ^ static_cast<uint64_t>(v)) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
     };
     for (float v : soup.verts)
         mix(std::llround(v * 1000.0));
