@@ -31,6 +31,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/packages/CarController.h"
+#include "platform/render/DrawRecorder.h"
 #include "platform/render/RenderLevers.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/render/Window.h"
@@ -233,13 +234,16 @@ struct Plain {
     long peakKb = 0;
 };
 
-Plain RunPlain(int w, int h, const Drawn& d) {
+// The game's next frames recorded as they reach the GL (four: the minimap is drawn again every fourth), then
+// replayed by the plain program for as many frames as a round has.
+Plain RunPlain(dp::Session& session, Autopilot& pilot, int w, int h) {
     const std::string dir = Scratch("plain-" + std::to_string(w));
-    const ChildRun run =
-        RunChild({DP_BENCH_PLAIN, std::to_string(w), std::to_string(h),
-                  std::to_string(static_cast<int>(d.batches)), std::to_string(static_cast<long>(d.pixels)),
-                  std::to_string(kFrames), std::to_string(static_cast<long>(d.triangles))},
-                 dir);
+    const std::string recording = dir + "/draws.bin";
+    std::string error;
+    if (!dp::DrawRecorder::Start(recording, 4, w, h, error)) Stop(error);
+    Drive(session, pilot, 4);
+    if (!dp::DrawRecorder::Done(error)) Stop("the frames were not recorded: " + error);
+    const ChildRun run = RunChild({DP_BENCH_PLAIN, "--replay", recording, std::to_string(kFrames)}, dir);
     Plain p;
     const size_t at = run.out.find("frames_ms");
     if (run.status != 0 || at == std::string::npos) Stop("the plain GL program failed: " + run.err);
@@ -439,7 +443,7 @@ int main() {
             s.last = MeasureFrames(session, window, pilot);
             s.ms.insert(s.ms.end(), s.last.ms.begin(), s.last.ms.end());
             s.moved += s.last.moved;
-            const Plain plain = RunPlain(s.w, s.h, s.last);
+            const Plain plain = RunPlain(session, pilot, s.w, s.h);
             if (s.w == 1280) plainKb = std::max(plainKb, plain.peakKb);
             s.ratios.push_back(Median(s.last.ms) / Median(plain.ms));
         }

@@ -1,4 +1,5 @@
 #include "platform/render/UiRenderer.h"
+#include "platform/render/DrawRecorder.h"
 #include "platform/render/Shaders.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -119,7 +120,7 @@ void UiRenderer::DrawCorners(const std::array<glm::vec2, 4>& p, GLuint texture, 
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
     glUniform4f(uColor, color.r, color.g, color.b, color.a);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    gl::DrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/render/Window.h"
+#include "platform/render/DrawRecorder.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
@@ -185,7 +186,7 @@ void Window::Render() {
         DrawWorld(*camera);
     } else if (!covered) {
         glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer());
     ui->Draw(width, height, covered);
@@ -193,6 +194,7 @@ void Window::Render() {
     ui->Present(frame.Color(), width, height);
     lastStats = {scene->stats.drawCalls + ui->drawCalls, scene->stats.triangles + ui->drawCalls * 2};
     SDL_GL_SwapWindow(window);
+    DrawRecorder::EndFrame();
     if (!presented) {
         presented = true;
         // For the start-up benchmark: the moment the first frame reached the screen, on the monotonic clock.
@@ -220,7 +222,7 @@ void Window::DrawWorld(const Camera& camera) {
     scene->Draw(camera, {sw, sh}, q);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledWorld.Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.Framebuffer());
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl::Blit(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
 // The map from above changes little from one frame to the next: it is drawn every few frames, at the size it
