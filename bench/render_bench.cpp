@@ -67,12 +67,14 @@ std::string Scratch(const std::string& name) {
     return dir;
 }
 
-// To home, the app-open advertisement over the splash closed as a player would.
+// To home, the app-open advertisement over the splash closed as a player would; HOW TO PLAY taken as seen,
+// or it would stand in front of the first ride.
 const char* kToHome = "run 2.1\n"
                       "click Canvas/PrivacyPanel/Window/AcceptButton\n"
                       "run 2\n"
                       "ads close\n"
-                      "run 9\n";
+                      "run 9\n"
+                      "set GameDataManager GameDataManager gameData.tutorialPassed 1\n";
 // Then the city (the load itself is timed frame by frame), into the car and away. The first fare's bay ahead
 // on the avenue is put away, or the car would stop in it.
 const char* kIntoCar = "activate City/ParkingSpots/SpotMidAvenue false\n"

@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
 #include "platform/engine/AppServices.h"
+#include "platform/engine/Prefs.h"
 #include "platform/ui/EventSystem.h"
 
 namespace dp {
@@ -10,6 +11,15 @@ namespace dp {
 namespace {
 bool IsOption(int32_t v) {
     return v >= 0 && v <= 2;
+}
+
+// Set once the player has picked a quality option. The record keeps only what the player picked or its
+// starting value (the highest level): a lower level in a record from before this key is the player's too.
+constexpr const char* kQualityChosenKey = "renderQualityChosen";
+constexpr int32_t kHighestQuality = 2;
+
+bool QualityChosen(int32_t recorded) {
+    return Prefs::GetInt(kQualityChosenKey, 0) == 1 || (IsOption(recorded) && recorded < kHighestQuality);
 }
 
 std::string SelectedName() {
@@ -21,6 +31,13 @@ std::string SelectedName() {
 void Settings::OnCreate() {
     // The asset is the package's one instance for the game, not an object a scene file could point at.
     if (!rccSettings) rccSettings = &VehicleSettings::Instance();
+    // A quality the player picked holds from the start, before the panel is ever shown.
+    if (!GameDataManager::instance) return;
+    const int32_t recorded = GameDataManager::instance->gameData.renderQualityIndex;
+    if (QualityChosen(recorded)) {
+        AppServices::Get().qualityLevel = recorded;
+        AppServices::Get().qualityChosen = true;
+    }
 }
 
 void Settings::OnEnable() {
@@ -34,7 +51,10 @@ void Settings::SetDefaultSettings() {
     masterSlider->SetValue(audio.masterVolume);
     musicSlider->SetValue(audio.musicVolume);
     sfxSlider->SetValue(audio.sfxVolume);
-    renderQualitySettingsIndex = data.renderQualityIndex;
+    // Until the player picks one, the quality shown is the one the window settled on for this screen.
+    const bool chosen = QualityChosen(data.renderQualityIndex);
+    AppServices::Get().qualityChosen = chosen;
+    renderQualitySettingsIndex = chosen ? data.renderQualityIndex : AppServices::Get().qualityLevel;
     rccControlTypeIndex = data.rccControlIndex;
     rccControlTypeDropdown->SetValueWithoutNotify(rccControlTypeIndex);
     renderQualityTypeDropdown->SetValueWithoutNotify(renderQualitySettingsIndex);
@@ -67,6 +87,8 @@ void Settings::SetQualityType() {
     renderQualitySettingsIndex = renderQualityTypeDropdown->value;
     if (!IsOption(renderQualitySettingsIndex)) return;
     AppServices::Get().qualityLevel = renderQualitySettingsIndex;
+    AppServices::Get().qualityChosen = true;
+    Prefs::SetInt(kQualityChosenKey, 1);
     GameDataManager::instance->gameData.renderQualityIndex = renderQualitySettingsIndex;
 }
 

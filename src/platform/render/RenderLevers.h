@@ -11,6 +11,8 @@ struct RenderLevers {
     bool skipCovered = true; // "cover": nothing under a full-screen opaque advertisement or inspector
     bool minimapWhenChanged =
         true; // "minimap": the map's picture is drawn again only when something in it moved
+    bool autoQuality =
+        true; // "autoquality": the quality lowered while frames run slow, until the player picks
 
     static RenderLevers& Get() {
         static RenderLevers levers = FromEnvironment();
@@ -30,6 +32,7 @@ private:
         };
         l.skipCovered = !has("cover");
         l.minimapWhenChanged = !has("minimap");
+        l.autoQuality = !has("autoquality");
         return l;
     }
 };

@@ -166,6 +166,7 @@ void Window::Apply(const WindowEvent& e) {
 
 void Window::Render() {
     if (!window || minimized) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
     scene->stats = {};
     ui->drawCalls = 0;
     const int width = Width(), height = Height();
@@ -195,6 +196,17 @@ void Window::Render() {
     lastStats = {scene->stats.drawCalls + ui->drawCalls, scene->stats.triangles + ui->drawCalls * 2};
     SDL_GL_SwapWindow(window);
     DrawRecorder::EndFrame();
+    if (camera && camera->isActiveAndEnabled() && RenderLevers::Get().autoQuality) {
+        AppServices& app = AppServices::Get();
+        const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+        const int level = autoQuality.Note(ms, app.qualityLevel, app.qualityChosen);
+        if (level != app.qualityLevel) {
+            Log::Info("Frames run slow at " + std::to_string(width) + "x" + std::to_string(height) +
+                      ": drawn at quality " + std::to_string(level) + " until a quality is picked");
+            app.qualityLevel = level;
+        }
+    }
     if (!presented) {
         presented = true;
         // For the start-up benchmark: the moment the first frame reached the screen, on the monotonic clock.

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/AutoQuality.h"
 #include "platform/render/RenderTarget.h"
 
 struct SDL_Window;
@@ -76,6 +77,7 @@ private:
     bool minimized = false;
     bool presented = false;
     FrameStats lastStats;
+    AutoQuality autoQuality;
 };
 
 } // namespace dp
