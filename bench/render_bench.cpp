@@ -31,6 +31,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/packages/CarController.h"
+#include "platform/engine/AppServices.h"
+#include "platform/render/AutoQuality.h"
 #include "platform/render/DrawRecorder.h"
 #include "platform/render/RenderLevers.h"
 #include "platform/sdk/AdNetwork.h"
@@ -200,7 +202,16 @@ struct Drawn {
 };
 
 Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) {
-    if (std::abs(Car().Speed()) < 2.0f) Stop("the car is not moving");
+    // Traffic ahead may hold the car up a while (at a light, or turning out): driven on until it moves.
+    for (int i = 0; i < 1200 && std::abs(Car().Speed()) < 2.0f; ++i) {
+        pilot.Steer();
+        session.Frame();
+    }
+    if (std::abs(Car().Speed()) < 2.0f) {
+        const glm::vec3 p = Car().transform().position();
+        Stop("the car is not moving, at " + std::to_string(p.x) + ", " + std::to_string(p.z) + " (" +
+             std::to_string(window.Width()) + "x" + std::to_string(window.Height()) + ")");
+    }
     if (dp::sdk::AdNetwork::Get().Showing()) Stop("a full-screen advertisement covers the city");
     GLuint query = 0;
     glGenQueries(1, &query);
@@ -277,6 +288,7 @@ constexpr int kShadowSides[] = {0, 512, 1024, 2048};
 
 struct SizeFigures {
     int w, h;
+    int quality = -1; // the level the game drew at
     std::vector<double> ms, ratios;
     Drawn last;
     float moved = 0;
@@ -434,15 +446,17 @@ int main() {
 
     // The city at each size, game and plain GL in turn in every round.
     std::vector<SizeFigures> sizes = {
-        {1280, 720, {}, {}, {}}, {1920, 1080, {}, {}, {}}, {2340, 1080, {}, {}, {}}};
+        {1280, 720, -1, {}, {}, {}}, {1920, 1080, -1, {}, {}, {}}, {2340, 1080, -1, {}, {}, {}}};
     long plainKb = 0;
     for (int r = 0; r < kRounds; ++r)
         for (SizeFigures& s : sizes) {
             Step(session, "screen " + std::to_string(s.w) + " " + std::to_string(s.h));
-            Drive(session, pilot, 20);
+            // The first time at a size, long enough for the quality to settle for it.
+            Drive(session, pilot, r == 0 ? 3 * dp::AutoQuality::kFrames : 20);
             if (window.Width() != s.w || window.Height() != s.h)
                 Stop("the window did not take " + std::to_string(s.w) + "x" + std::to_string(s.h));
             s.last = MeasureFrames(session, window, pilot);
+            s.quality = dp::AppServices::Get().qualityLevel;
             s.ms.insert(s.ms.end(), s.last.ms.begin(), s.last.ms.end());
             s.moved += s.last.moved;
             const Plain plain = RunPlain(session, pilot, s.w, s.h);
@@ -456,6 +470,9 @@ int main() {
             Stop("the car went only " + std::to_string(s.moved) + " m while measured at " +
                  std::to_string(s.w) + "x" + std::to_string(s.h));
 
+    // From here on at the full quality, as a player who picked it, so the rows compare with each other.
+    dp::AppServices::Get().qualityChosen = true;
+    dp::AppServices::Get().qualityLevel = 2;
     // At 1280x720: the sun's shadows and the savings, each frames with and without in turn.
     Step(session, "screen 1280 720");
     Drive(session, pilot, 20);
@@ -497,6 +514,7 @@ int main() {
                    s.w == 1280   ? 1.1
                    : s.w == 2340 ? 1.2
                                  : 0);
+        Row("  quality level drawn at (2 full scale, 1 three quarters, 0 half)", s.quality, "", 0);
         Row("  batches (draw calls)", s.last.batches, "", 0);
         Row("  triangles", s.last.triangles, "", 0);
         Row("  pixels drawn", s.last.pixels, "", 0);

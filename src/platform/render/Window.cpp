@@ -196,17 +196,7 @@ void Window::Render() {
     lastStats = {scene->stats.drawCalls + ui->drawCalls, scene->stats.triangles + ui->drawCalls * 2};
     SDL_GL_SwapWindow(window);
     DrawRecorder::EndFrame();
-    if (camera && camera->isActiveAndEnabled() && RenderLevers::Get().autoQuality) {
-        AppServices& app = AppServices::Get();
-        const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                          static_cast<double>(SDL_GetPerformanceFrequency());
-        const int level = autoQuality.Note(ms, app.qualityLevel, app.qualityChosen);
-        if (level != app.qualityLevel) {
-            Log::Info("Frames run slow at " + std::to_string(width) + "x" + std::to_string(height) +
-                      ": drawn at quality " + std::to_string(level) + " until a quality is picked");
-            app.qualityLevel = level;
-        }
-    }
+    if (camera && camera->isActiveAndEnabled() && RenderLevers::Get().autoQuality) NoteFrameTime(start);
     if (!presented) {
         presented = true;
         // For the start-up benchmark: the moment the first frame reached the screen, on the monotonic clock.
@@ -217,6 +207,30 @@ void Window::Render() {
                          t.tv_nsec);
         }
     }
+}
+
+// Each screen size keeps the level its frames settled at; a size not seen yet starts from the level the game
+// began with (a window turned or resized is another screen).
+void Window::NoteFrameTime(uint64_t start) {
+    AppServices& app = AppServices::Get();
+    const int width = Width(), height = Height();
+    if (app.qualityChosen) return;
+    if (startLevel < 0) startLevel = app.qualityLevel;
+    const std::pair<int, int> size{width, height};
+    if (size != autoSize) {
+        autoSize = size;
+        autoQuality = AutoQuality();
+        const auto it = settled.find(size);
+        app.qualityLevel = it != settled.end() ? it->second : startLevel;
+    }
+    const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    const int level = autoQuality.Note(ms, app.qualityLevel, false);
+    if (level == app.qualityLevel) return;
+    Log::Info("Frames run slow at " + std::to_string(width) + "x" + std::to_string(height) +
+              ": drawn at quality " + std::to_string(level) + " until a quality is picked");
+    app.qualityLevel = level;
+    settled[size] = level;
 }
 
 // At full scale the world goes straight into the frame; scaled, into its own target stretched onto it.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <glm/glm.hpp>
@@ -77,7 +78,12 @@ private:
     bool minimized = false;
     bool presented = false;
     FrameStats lastStats;
+    // The quality chosen from the frame times until the player picks one (AutoQuality), per screen size.
+    void NoteFrameTime(uint64_t start);
     AutoQuality autoQuality;
+    std::pair<int, int> autoSize{0, 0};
+    std::map<std::pair<int, int>, int> settled;
+    int startLevel = -1;
 };
 
 } // namespace dp
