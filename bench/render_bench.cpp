@@ -487,6 +487,15 @@ int main() {
     for (int r = 0; r < kRounds; ++r)
         MeasureAd(session, &pilot, overGameplay);
 
+    // The loading screen over gameplay (on the way home): its frames with what it covers skipped and drawn,
+    // in turn, while it shows; then home is let finish loading.
+    Step(session, "load home");
+    Step(session, "frames 3");
+    const auto loading =
+        InTurn(session, nullptr, 2, kFrames / 4, [&](int k) { levers.skipUnderPanels = k == 0; });
+    levers.skipUnderPanels = true;
+    Step(session, "run 7");
+
     std::vector<double> scaled[2];
     MeasureScaling(session, window, scaled);
     // Last, paused (the game is not resumed after): nothing in the minimap's picture moves: frames with it
@@ -533,6 +542,9 @@ int main() {
         Row("  the ad's frame with everything drawn beneath", Median(f.uncoveredMs), "ms", 0);
     };
     adRows("gameplay", overGameplay);
+    Row("loading screen over gameplay, its frame", Median(loading[0]), "ms", 0);
+    Row("  / the gameplay frame it covers", Median(loading[0]) / Median(overGameplay.plainMs), "x", 0);
+    Row("  with everything drawn beneath", Median(loading[1]), "ms", 0);
     adRows("home", overHome);
     Row("city frame while driving, 1280x720, 1x city (in turn)", Median(scaled[0]), "ms", 0);
     Row("  8x city", Median(scaled[1]), "ms", 0);

@@ -8,7 +8,8 @@ namespace dp {
 // without it in the same rounds. All are on; DROPPOINT_RENDER_OFF (a comma list of the names below) turns
 // some off from the start.
 struct RenderLevers {
-    bool skipCovered = true; // "cover": nothing under a full-screen opaque advertisement or inspector
+    bool skipCovered = true;     // "cover": nothing under a full-screen opaque advertisement or inspector
+    bool skipUnderPanels = true; // "panel": nothing under a panel whose image covers the screen opaquely
     bool minimapWhenChanged =
         true; // "minimap": the map's picture is drawn again only when something in it moved
     bool autoQuality =
@@ -31,6 +32,7 @@ private:
             return false;
         };
         l.skipCovered = !has("cover");
+        l.skipUnderPanels = !has("panel");
         l.minimapWhenChanged = !has("minimap");
         l.autoQuality = !has("autoquality");
         return l;

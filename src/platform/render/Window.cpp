@@ -174,7 +174,10 @@ void Window::Render() {
     const bool covered =
         RenderLevers::Get().skipCovered &&
         SdkOverlayPainter::CoversScreen({static_cast<float>(width), static_cast<float>(height)});
-    if (!covered) {
+    // Under a panel that covers the whole screen opaquely (the loading screen), the world and the minimap
+    // wait as well, and the canvases are drawn from that panel up.
+    const bool panelCovers = !covered && RenderLevers::Get().skipUnderPanels && ui->FindCover(width, height);
+    if (!covered && !panelCovers) {
         scene->BeginFrame();
         // The minimap's own target first, so the frame's target is bound once and the driver flushes less.
         DrawMinimaps();
@@ -182,10 +185,10 @@ void Window::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer());
     glViewport(0, 0, width, height);
     // The world covers the whole frame (cleared to its camera's colour); without one, the app's navy.
-    const Camera* camera = covered ? nullptr : Camera::main();
+    const Camera* camera = covered || panelCovers ? nullptr : Camera::main();
     if (camera && camera->isActiveAndEnabled()) {
         DrawWorld(*camera);
-    } else if (!covered) {
+    } else if (!covered && !panelCovers) {
         glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
