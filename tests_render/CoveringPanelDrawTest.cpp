@@ -39,12 +39,20 @@ TEST_F(CoveringPanel, NothingBeneathTheLoadingScreenIsDrawnAndItLooksTheSame) {
 TEST_F(CoveringPanel, APanelThatLetsTheGameShowThroughStillHasItDrawn) {
     ASSERT_NO_FATAL_FAILURE(Open(640, 360));
     ToGameplay();
-    h->Do("frames 3");
-    const int running = window.LastFrameStats().batches;
     h->Do("click Canvas/GameplayPanels/GameplayPanel/PauseButton");
     h->Do("run 3");
     ASSERT_EQ(h->Ask("print active Canvas/GameplayPanels/PausePanel"), "true");
-    EXPECT_GT(window.LastFrameStats().batches, running / 2) << "the pause panel's shade is see-through";
+    // Paused, nothing moves: the same frame with the saving on and off.
+    RenderLevers& levers = RenderLevers::Get();
+    int batches[2] = {};
+    for (int skip : {1, 0}) {
+        levers.skipUnderPanels = skip == 1;
+        h->Do("frames 1");
+        batches[skip] = window.LastFrameStats().batches;
+    }
+    levers.skipUnderPanels = true;
+    EXPECT_EQ(batches[1], batches[0]) << "the pause panel's shade is see-through: the game beneath is drawn";
+    EXPECT_GT(batches[1], 100) << "the city beneath";
 }
 
 } // namespace
