@@ -202,9 +202,14 @@ struct Drawn {
 };
 
 Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) {
-    // Traffic ahead may hold the car up a while (at a light, or turning out): driven on until it moves.
+    // Traffic ahead may hold the car up (at a light, or nose to tail): driven on, backing off now and then,
+    // until it moves.
     for (int i = 0; i < 1200 && std::abs(Car().Speed()) < 2.0f; ++i) {
-        pilot.Steer();
+        if (i % 300 < 200) {
+            pilot.Steer();
+        } else {
+            Car().SetExternalInput(-0.6f, 0.5f);
+        }
         session.Frame();
     }
     if (std::abs(Car().Speed()) < 2.0f) {
