@@ -31,13 +31,12 @@ std::string SelectedName() {
 void Settings::OnCreate() {
     // The asset is the package's one instance for the game, not an object a scene file could point at.
     if (!rccSettings) rccSettings = &VehicleSettings::Instance();
-    // A quality the player picked holds from the start, before the panel is ever shown.
-    if (!GameDataManager::instance) return;
-    const int32_t recorded = GameDataManager::instance->gameData.renderQualityIndex;
-    if (QualityChosen(recorded)) {
-        AppServices::Get().qualityLevel = recorded;
-        AppServices::Get().qualityChosen = true;
-    }
+}
+
+void Settings::ApplySavedQuality(const GameData& data) {
+    if (!QualityChosen(data.renderQualityIndex)) return;
+    AppServices::Get().qualityLevel = data.renderQualityIndex;
+    AppServices::Get().qualityChosen = true;
 }
 
 void Settings::OnEnable() {

@@ -149,6 +149,31 @@ TEST(Settings, TheWindowsQualityHoldsUntilThePlayerPicksOneAndThePlayersHoldsAft
     EXPECT_TRUE(AppServices::Get().qualityChosen);
 }
 
+// The player's pick holds from the next start on, before the panel is shown: the window never lowers it.
+TEST(Settings, APickedQualityIsAppliedAsTheRecordLoadsOnTheNextStart) {
+    for (int picked : {0, 2}) {
+        FreshVehicleAsset asset;
+        TempFolder dir;
+        {
+            Harness h(dir.path);
+            ASSERT_TRUE(h.ReachHome());
+            OpenSettings(h);
+            // The highest is what the dropdown shows already: picked away from it and back.
+            if (picked == 2) h.Do("dropdown " + W + "quality 1");
+            h.Do("dropdown " + W + "quality " + std::to_string(picked));
+            h.Do("app quit");
+        }
+        Harness h(dir.path);
+        ASSERT_TRUE(h.ReachHome());
+        EXPECT_EQ(AppServices::Get().qualityLevel, picked);
+        EXPECT_TRUE(AppServices::Get().qualityChosen) << picked;
+    }
+    TempFolder fresh;
+    Harness h(fresh.path);
+    ASSERT_TRUE(h.ReachHome());
+    EXPECT_FALSE(AppServices::Get().qualityChosen) << "a new record's quality is the default";
+}
+
 TEST(Settings, AnOptionBeyondTheThreeOnlyMovesTheIndex) {
     FreshVehicleAsset asset;
     TempFolder dir;
