@@ -125,6 +125,14 @@ void Script(dp::Session& session, const std::string& script) {
         if (!line.empty()) Step(session, line);
 }
 
+// The dispatcher's talk at the first fare holds the car until it is over: skipped, as a player may.
+void IntoCar(dp::Session& session) {
+    const dp::GameObject* skip = dp::Engine::Get().FindPath("Canvas/GameplayPanels/DialoguePanel/SkipButton");
+    if (skip && skip->activeInHierarchy())
+        Step(session, "click Canvas/GameplayPanels/DialoguePanel/SkipButton");
+    Script(session, kIntoCar);
+}
+
 dp::CarController& Car() {
     dp::CarController* car = dp::CarController::Live();
     if (!car) Stop("nobody drives the car");
@@ -378,7 +386,7 @@ void MeasureScaling(dp::Session& session, dp::Window& window, std::vector<double
             dp::Engine::Get().SetContentRoot(copies[k]);
             Step(session, "load gameplay");
             Step(session, "run 7");
-            Script(session, kIntoCar);
+            IntoCar(session);
             Autopilot pilot;
             Drive(session, pilot, 240);
             ms[k].push_back(Median(MeasureFrames(session, window, pilot).ms));
@@ -444,7 +452,7 @@ int main() {
     for (int r = 0; r < kRounds; ++r)
         MeasureAd(session, nullptr, overHome);
     const Arrival arrival = MeasureArrival(session);
-    Script(session, kIntoCar);
+    IntoCar(session);
     dp::RenderLevers& levers = dp::RenderLevers::Get();
     Autopilot pilot;
     Drive(session, pilot, 240); // up to speed
