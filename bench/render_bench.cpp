@@ -126,10 +126,14 @@ void Script(dp::Session& session, const std::string& script) {
 }
 
 // The dispatcher's talk at the first fare holds the car until it is over: skipped, as a player may.
-void IntoCar(dp::Session& session) {
+void SkipTalk(dp::Session& session) {
     const dp::GameObject* skip = dp::Engine::Get().FindPath("Canvas/GameplayPanels/DialoguePanel/SkipButton");
     if (skip && skip->activeInHierarchy())
         Step(session, "click Canvas/GameplayPanels/DialoguePanel/SkipButton");
+}
+
+void IntoCar(dp::Session& session) {
+    SkipTalk(session);
     Script(session, kIntoCar);
 }
 
@@ -213,6 +217,7 @@ Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) 
     // Traffic ahead may hold the car up (at a light, or nose to tail): driven on, backing off now and then,
     // until it moves.
     for (int i = 0; i < 1200 && std::abs(Car().Speed()) < 2.0f; ++i) {
+        if (i % 60 == 0) SkipTalk(session);
         if (i % 300 < 200) {
             pilot.Steer();
         } else {
@@ -475,6 +480,11 @@ int main() {
             const Plain plain = RunPlain(session, pilot, s.w, s.h);
             if (s.w == 1280) plainKb = std::max(plainKb, plain.peakKb);
             s.ratios.push_back(Median(s.last.ms) / Median(plain.ms));
+            std::fprintf(stderr,
+                         "round %d %dx%d: game median %.2f ms, p99 %.2f ms, plain GL median %.2f ms, "
+                         "quality %d, batches %.0f\n",
+                         r + 1, s.w, s.h, Median(s.last.ms), Percentile(s.last.ms, 0.99), Median(plain.ms),
+                         s.quality, s.last.batches);
         }
 
     // Slow round a corner now and then, but on the move: at least 2 m/s over all the frames at each size.
