@@ -31,6 +31,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/packages/CarController.h"
+#include "platform/engine/AppServices.h"
+#include "platform/render/AutoQuality.h"
+#include "platform/render/DrawRecorder.h"
 #include "platform/render/RenderLevers.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/render/Window.h"
@@ -66,12 +69,14 @@ std::string Scratch(const std::string& name) {
     return dir;
 }
 
-// To home, the app-open advertisement over the splash closed as a player would.
+// To home, the app-open advertisement over the splash closed as a player would; HOW TO PLAY taken as seen,
+// or it would stand in front of the first ride.
 const char* kToHome = "run 2.1\n"
                       "click Canvas/PrivacyPanel/Window/AcceptButton\n"
                       "run 2\n"
                       "ads close\n"
-                      "run 9\n";
+                      "run 9\n"
+                      "set GameDataManager GameDataManager gameData.tutorialPassed 1\n";
 // Then the city (the load itself is timed frame by frame), into the car and away. The first fare's bay ahead
 // on the avenue is put away, or the car would stop in it.
 const char* kIntoCar = "activate City/ParkingSpots/SpotMidAvenue false\n"
@@ -118,6 +123,18 @@ void Script(dp::Session& session, const std::string& script) {
     std::istringstream in(script);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) Step(session, line);
+}
+
+// The dispatcher's talk at the first fare holds the car until it is over: skipped, as a player may.
+void SkipTalk(dp::Session& session) {
+    const dp::GameObject* skip = dp::Engine::Get().FindPath("Canvas/GameplayPanels/DialoguePanel/SkipButton");
+    if (skip && skip->activeInHierarchy())
+        Step(session, "click Canvas/GameplayPanels/DialoguePanel/SkipButton");
+}
+
+void IntoCar(dp::Session& session) {
+    SkipTalk(session);
+    Script(session, kIntoCar);
 }
 
 dp::CarController& Car() {
@@ -197,7 +214,22 @@ struct Drawn {
 };
 
 Drawn MeasureFrames(dp::Session& session, dp::Window& window, Autopilot& pilot) {
-    if (std::abs(Car().Speed()) < 2.0f) Stop("the car is not moving");
+    // Traffic ahead may hold the car up (at a light, or nose to tail): driven on, backing off now and then,
+    // until it moves.
+    for (int i = 0; i < 1200 && std::abs(Car().Speed()) < 2.0f; ++i) {
+        if (i % 60 == 0) SkipTalk(session);
+        if (i % 300 < 200) {
+            pilot.Steer();
+        } else {
+            Car().SetExternalInput(-0.6f, 0.5f);
+        }
+        session.Frame();
+    }
+    if (std::abs(Car().Speed()) < 2.0f) {
+        const glm::vec3 p = Car().transform().position();
+        Stop("the car is not moving, at " + std::to_string(p.x) + ", " + std::to_string(p.z) + " (" +
+             std::to_string(window.Width()) + "x" + std::to_string(window.Height()) + ")");
+    }
     if (dp::sdk::AdNetwork::Get().Showing()) Stop("a full-screen advertisement covers the city");
     GLuint query = 0;
     glGenQueries(1, &query);
@@ -233,13 +265,16 @@ struct Plain {
     long peakKb = 0;
 };
 
-Plain RunPlain(int w, int h, const Drawn& d) {
+// The game's next frames recorded as they reach the GL (four: the minimap is drawn again every fourth), then
+// replayed by the plain program for as many frames as a round has.
+Plain RunPlain(dp::Session& session, Autopilot& pilot, int w, int h) {
     const std::string dir = Scratch("plain-" + std::to_string(w));
-    const ChildRun run =
-        RunChild({DP_BENCH_PLAIN, std::to_string(w), std::to_string(h),
-                  std::to_string(static_cast<int>(d.batches)), std::to_string(static_cast<long>(d.pixels)),
-                  std::to_string(kFrames), std::to_string(static_cast<long>(d.triangles))},
-                 dir);
+    const std::string recording = dir + "/draws.bin";
+    std::string error;
+    if (!dp::DrawRecorder::Start(recording, 4, w, h, error)) Stop(error);
+    Drive(session, pilot, 4);
+    if (!dp::DrawRecorder::Done(error)) Stop("the frames were not recorded: " + error);
+    const ChildRun run = RunChild({DP_BENCH_PLAIN, "--replay", recording, std::to_string(kFrames)}, dir);
     Plain p;
     const size_t at = run.out.find("frames_ms");
     if (run.status != 0 || at == std::string::npos) Stop("the plain GL program failed: " + run.err);
@@ -271,6 +306,7 @@ constexpr int kShadowSides[] = {0, 512, 1024, 2048};
 
 struct SizeFigures {
     int w, h;
+    int quality = -1; // the level the game drew at
     std::vector<double> ms, ratios;
     Drawn last;
     float moved = 0;
@@ -355,7 +391,7 @@ void MeasureScaling(dp::Session& session, dp::Window& window, std::vector<double
             dp::Engine::Get().SetContentRoot(copies[k]);
             Step(session, "load gameplay");
             Step(session, "run 7");
-            Script(session, kIntoCar);
+            IntoCar(session);
             Autopilot pilot;
             Drive(session, pilot, 240);
             ms[k].push_back(Median(MeasureFrames(session, window, pilot).ms));
@@ -421,27 +457,34 @@ int main() {
     for (int r = 0; r < kRounds; ++r)
         MeasureAd(session, nullptr, overHome);
     const Arrival arrival = MeasureArrival(session);
-    Script(session, kIntoCar);
+    IntoCar(session);
     dp::RenderLevers& levers = dp::RenderLevers::Get();
     Autopilot pilot;
     Drive(session, pilot, 240); // up to speed
 
     // The city at each size, game and plain GL in turn in every round.
     std::vector<SizeFigures> sizes = {
-        {1280, 720, {}, {}, {}}, {1920, 1080, {}, {}, {}}, {2340, 1080, {}, {}, {}}};
+        {1280, 720, -1, {}, {}, {}}, {1920, 1080, -1, {}, {}, {}}, {2340, 1080, -1, {}, {}, {}}};
     long plainKb = 0;
     for (int r = 0; r < kRounds; ++r)
         for (SizeFigures& s : sizes) {
             Step(session, "screen " + std::to_string(s.w) + " " + std::to_string(s.h));
-            Drive(session, pilot, 20);
+            // The first time at a size, long enough for the quality to settle for it.
+            Drive(session, pilot, r == 0 ? 3 * dp::AutoQuality::kFrames : 20);
             if (window.Width() != s.w || window.Height() != s.h)
                 Stop("the window did not take " + std::to_string(s.w) + "x" + std::to_string(s.h));
             s.last = MeasureFrames(session, window, pilot);
+            s.quality = dp::AppServices::Get().qualityLevel;
             s.ms.insert(s.ms.end(), s.last.ms.begin(), s.last.ms.end());
             s.moved += s.last.moved;
-            const Plain plain = RunPlain(s.w, s.h, s.last);
+            const Plain plain = RunPlain(session, pilot, s.w, s.h);
             if (s.w == 1280) plainKb = std::max(plainKb, plain.peakKb);
             s.ratios.push_back(Median(s.last.ms) / Median(plain.ms));
+            std::fprintf(stderr,
+                         "round %d %dx%d: game median %.2f ms, p99 %.2f ms, plain GL median %.2f ms, "
+                         "quality %d, batches %.0f\n",
+                         r + 1, s.w, s.h, Median(s.last.ms), Percentile(s.last.ms, 0.99), Median(plain.ms),
+                         s.quality, s.last.batches);
         }
 
     // Slow round a corner now and then, but on the move: at least 2 m/s over all the frames at each size.
@@ -450,6 +493,9 @@ int main() {
             Stop("the car went only " + std::to_string(s.moved) + " m while measured at " +
                  std::to_string(s.w) + "x" + std::to_string(s.h));
 
+    // From here on at the full quality, as a player who picked it, so the rows compare with each other.
+    dp::AppServices::Get().qualityChosen = true;
+    dp::AppServices::Get().qualityLevel = 2;
     // At 1280x720: the sun's shadows and the savings, each frames with and without in turn.
     Step(session, "screen 1280 720");
     Drive(session, pilot, 20);
@@ -463,6 +509,15 @@ int main() {
     AdFigures overGameplay;
     for (int r = 0; r < kRounds; ++r)
         MeasureAd(session, &pilot, overGameplay);
+
+    // The loading screen over gameplay (on the way home): its frames with what it covers skipped and drawn,
+    // in turn, while it shows; then home is let finish loading.
+    Step(session, "load home");
+    Step(session, "frames 3");
+    const auto loading =
+        InTurn(session, nullptr, 2, kFrames / 4, [&](int k) { levers.skipUnderPanels = k == 0; });
+    levers.skipUnderPanels = true;
+    Step(session, "run 7");
 
     std::vector<double> scaled[2];
     MeasureScaling(session, window, scaled);
@@ -491,6 +546,7 @@ int main() {
                    s.w == 1280   ? 1.1
                    : s.w == 2340 ? 1.2
                                  : 0);
+        Row("  quality level drawn at (2 full scale, 1 three quarters, 0 half)", s.quality, "", 0);
         Row("  batches (draw calls)", s.last.batches, "", 0);
         Row("  triangles", s.last.triangles, "", 0);
         Row("  pixels drawn", s.last.pixels, "", 0);
@@ -509,6 +565,9 @@ int main() {
         Row("  the ad's frame with everything drawn beneath", Median(f.uncoveredMs), "ms", 0);
     };
     adRows("gameplay", overGameplay);
+    Row("loading screen over gameplay, its frame", Median(loading[0]), "ms", 0);
+    Row("  / the gameplay frame it covers", Median(loading[0]) / Median(overGameplay.plainMs), "x", 0);
+    Row("  with everything drawn beneath", Median(loading[1]), "ms", 0);
     adRows("home", overHome);
     Row("city frame while driving, 1280x720, 1x city (in turn)", Median(scaled[0]), "ms", 0);
     Row("  8x city", Median(scaled[1]), "ms", 0);

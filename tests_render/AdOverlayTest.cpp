@@ -1,6 +1,8 @@
 // What the simulated SDKs draw over the game, in a real window: a full-screen test advertisement closed by a
 // mouse click on its button, the consent dialog answered the same way, and a banner at the top right.
 #include <SDL.h>
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include "DrawnFixture.h"
 #include "platform/engine/Engine.h"
@@ -82,8 +84,17 @@ TEST_F(AdOverlay, NothingBeneathAFullScreenAdvertisementIsDrawnUntilItCloses) {
     h->Do("run 7");
     h->Do("load gameplay");
     h->Do("run 7");
-    const int game = window->LastFrameStats().batches;
-    ASSERT_GT(game, 100) << "the city, its minimap and its canvases";
+    // The fewest of a few frames: the minimap's picture is drawn again only every few frames.
+    auto fewest = [&] {
+        int least = INT32_MAX;
+        for (int i = 0; i < 4; ++i) {
+            h->Do("frames 1");
+            least = std::min(least, window->LastFrameStats().batches);
+        }
+        return least;
+    };
+    const int game = fewest();
+    ASSERT_GT(game, 100) << "the city and its canvases";
     h->Do("call Ads InterstitialAdController LoadAd");
     h->Do("run 2");
     h->Do("call Ads InterstitialAdController ShowAd");
@@ -94,7 +105,7 @@ TEST_F(AdOverlay, NothingBeneathAFullScreenAdvertisementIsDrawnUntilItCloses) {
     Shot("ad_over_gameplay");
     h->Do("ads close");
     h->Do("frames 2");
-    EXPECT_GT(window->LastFrameStats().batches, game / 2) << "the game is drawn again";
+    EXPECT_GT(fewest(), game / 2) << "the game is drawn again";
 }
 
 TEST_F(AdOverlay, TheBannerIsDrawnTopRight) {

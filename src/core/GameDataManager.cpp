@@ -1,4 +1,5 @@
 #include "core/GameDataManager.h"
+#include "core/Settings.h"
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -21,6 +22,7 @@ void GameDataManager::OnCreate() {
     KeepAcrossScenes(gameObject());
     filePath = JoinPath(AppServices::Get().PersistentDataPath(), "gamedata.json");
     LoadGameData();
+    Settings::ApplySavedQuality(gameData);
 }
 
 namespace {

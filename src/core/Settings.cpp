@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/GameDataManager.h"
 #include "platform/engine/AppServices.h"
+#include "platform/engine/Prefs.h"
 #include "platform/ui/EventSystem.h"
 
 namespace dp {
@@ -10,6 +11,15 @@ namespace dp {
 namespace {
 bool IsOption(int32_t v) {
     return v >= 0 && v <= 2;
+}
+
+// Set once the player has picked a quality option. The record keeps only what the player picked or its
+// starting value (the highest level): a lower level in a record from before this key is the player's too.
+constexpr const char* kQualityChosenKey = "renderQualityChosen";
+constexpr int32_t kHighestQuality = 2;
+
+bool QualityChosen(int32_t recorded) {
+    return Prefs::GetInt(kQualityChosenKey, 0) == 1 || (IsOption(recorded) && recorded < kHighestQuality);
 }
 
 std::string SelectedName() {
@@ -23,6 +33,12 @@ void Settings::OnCreate() {
     if (!rccSettings) rccSettings = &VehicleSettings::Instance();
 }
 
+void Settings::ApplySavedQuality(const GameData& data) {
+    if (!QualityChosen(data.renderQualityIndex)) return;
+    AppServices::Get().qualityLevel = data.renderQualityIndex;
+    AppServices::Get().qualityChosen = true;
+}
+
 void Settings::OnEnable() {
     SetDefaultSettings();
 }
@@ -34,7 +50,10 @@ void Settings::SetDefaultSettings() {
     masterSlider->SetValue(audio.masterVolume);
     musicSlider->SetValue(audio.musicVolume);
     sfxSlider->SetValue(audio.sfxVolume);
-    renderQualitySettingsIndex = data.renderQualityIndex;
+    // Until the player picks one, the quality shown is the one the window settled on for this screen.
+    const bool chosen = QualityChosen(data.renderQualityIndex);
+    AppServices::Get().qualityChosen = chosen;
+    renderQualitySettingsIndex = chosen ? data.renderQualityIndex : AppServices::Get().qualityLevel;
     rccControlTypeIndex = data.rccControlIndex;
     rccControlTypeDropdown->SetValueWithoutNotify(rccControlTypeIndex);
     renderQualityTypeDropdown->SetValueWithoutNotify(renderQualitySettingsIndex);
@@ -67,6 +86,8 @@ void Settings::SetQualityType() {
     renderQualitySettingsIndex = renderQualityTypeDropdown->value;
     if (!IsOption(renderQualitySettingsIndex)) return;
     AppServices::Get().qualityLevel = renderQualitySettingsIndex;
+    AppServices::Get().qualityChosen = true;
+    Prefs::SetInt(kQualityChosenKey, 1);
     GameDataManager::instance->gameData.renderQualityIndex = renderQualitySettingsIndex;
 }
 

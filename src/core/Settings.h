@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 
 namespace dp {
+struct GameData;
 
 // The settings panel: volumes, the car's control method, render quality and vibration, and the advertising
 // privacy options where consent applies. Every change takes effect at once and goes into the game record;
@@ -30,6 +31,9 @@ public:
     void SetOnOff();
     void OpenPrivacyOptions();
     static void Describe(TypeInfo<Settings>& t);
+    // The quality the player picked, applied as the record is loaded, before the panel is ever shown; until
+    // they pick one, the window may lower the level while frames run slow.
+    static void ApplySavedQuality(const GameData& data);
 
     // Control dropdown option to the vehicle package's mobile control mode: buttons, steering wheel, tilt.
     static constexpr VehicleSettings::MobileController controlModes[3] = {

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/Serialize.h"
 #include "platform/sdk/ConsentService.h"
 #include "platform/packages/VehicleSettings.h"
@@ -112,6 +113,65 @@ TEST(Settings, ControlAndQualityOptionsApplyAndAreReappliedOnReopening) {
     EXPECT_EQ(h.Ask("print field " + W + "controlType Dropdown value"), "2");
     EXPECT_EQ(ControlMode(), Mode::Gyro) << "reopening re-applies tilt steering";
     EXPECT_EQ(AppServices::Get().qualityLevel, 2);
+}
+
+// Until the player picks a quality, the panel shows the level the window settled on and keeps it; once
+// picked, or found lowered in a record from before, the player's level is applied and never lowered again.
+TEST(Settings, TheWindowsQualityHoldsUntilThePlayerPicksOneAndThePlayersHoldsAfter) {
+    FreshVehicleAsset asset;
+    TempFolder dir;
+    Harness h(dir.path);
+    ASSERT_TRUE(h.ReachHome());
+    EXPECT_FALSE(AppServices::Get().qualityChosen);
+    AppServices::Get().qualityLevel = 1; // as the window lowers it on slow frames
+    OpenSettings(h);
+    EXPECT_EQ(h.Ask("print text " + W + "quality/Label"), "Medium");
+    EXPECT_EQ(AppServices::Get().qualityLevel, 1);
+    EXPECT_EQ(Record().renderQualityIndex, 2) << "the window's level is not the player's";
+    EXPECT_FALSE(AppServices::Get().qualityChosen);
+    h.Do("dropdown " + W + "quality 2");
+    EXPECT_TRUE(AppServices::Get().qualityChosen);
+    EXPECT_EQ(Prefs::GetInt("renderQualityChosen"), 1);
+    CloseSettings(h);
+    AppServices::Get().qualityLevel = 1;
+    AppServices::Get().qualityChosen = false;
+    OpenSettings(h);
+    EXPECT_EQ(AppServices::Get().qualityLevel, 2) << "the player's pick comes back";
+    EXPECT_TRUE(AppServices::Get().qualityChosen);
+
+    // A record from before the key, lowered by its player.
+    Prefs::DeleteKey("renderQualityChosen");
+    Record().renderQualityIndex = 0;
+    CloseSettings(h);
+    AppServices::Get().qualityChosen = false;
+    OpenSettings(h);
+    EXPECT_EQ(AppServices::Get().qualityLevel, 0);
+    EXPECT_TRUE(AppServices::Get().qualityChosen);
+}
+
+// The player's pick holds from the next start on, before the panel is shown: the window never lowers it.
+TEST(Settings, APickedQualityIsAppliedAsTheRecordLoadsOnTheNextStart) {
+    for (int picked : {0, 2}) {
+        FreshVehicleAsset asset;
+        TempFolder dir;
+        {
+            Harness h(dir.path);
+            ASSERT_TRUE(h.ReachHome());
+            OpenSettings(h);
+            // The highest is what the dropdown shows already: picked away from it and back.
+            if (picked == 2) h.Do("dropdown " + W + "quality 1");
+            h.Do("dropdown " + W + "quality " + std::to_string(picked));
+            h.Do("app quit");
+        }
+        Harness h(dir.path);
+        ASSERT_TRUE(h.ReachHome());
+        EXPECT_EQ(AppServices::Get().qualityLevel, picked);
+        EXPECT_TRUE(AppServices::Get().qualityChosen) << picked;
+    }
+    TempFolder fresh;
+    Harness h(fresh.path);
+    ASSERT_TRUE(h.ReachHome());
+    EXPECT_FALSE(AppServices::Get().qualityChosen) << "a new record's quality is the default";
 }
 
 TEST(Settings, AnOptionBeyondTheThreeOnlyMovesTheIndex) {

@@ -46,6 +46,8 @@ public:
 
     int targetFrameRate = -1;
     int qualityLevel = 2;
+    // Whether the player picked qualityLevel. Until they do, the window may lower it while frames run slow.
+    bool qualityChosen = false;
     bool quitRequested = false;
     bool touchScreen = false;
 

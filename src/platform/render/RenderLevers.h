@@ -8,9 +8,12 @@ namespace dp {
 // without it in the same rounds. All are on; DROPPOINT_RENDER_OFF (a comma list of the names below) turns
 // some off from the start.
 struct RenderLevers {
-    bool skipCovered = true; // "cover": nothing under a full-screen opaque advertisement or inspector
+    bool skipCovered = true;     // "cover": nothing under a full-screen opaque advertisement or inspector
+    bool skipUnderPanels = true; // "panel": nothing under a panel whose image covers the screen opaquely
     bool minimapWhenChanged =
         true; // "minimap": the map's picture is drawn again only when something in it moved
+    bool autoQuality =
+        true; // "autoquality": the quality lowered while frames run slow, until the player picks
 
     static RenderLevers& Get() {
         static RenderLevers levers = FromEnvironment();
@@ -29,7 +32,9 @@ private:
             return false;
         };
         l.skipCovered = !has("cover");
+        l.skipUnderPanels = !has("panel");
         l.minimapWhenChanged = !has("minimap");
+        l.autoQuality = !has("autoquality");
         return l;
     }
 };

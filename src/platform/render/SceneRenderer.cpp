@@ -1,4 +1,5 @@
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/DrawRecorder.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Shaders.h"
 #include <algorithm>
@@ -361,7 +362,7 @@ void SceneRenderer::DrawView(const View& v, glm::ivec2 size) {
     const bool shadowed = v.shadowMap > 0 && DrawShadowMap(v, v.shadowMap, toMap);
     glViewport(0, 0, size.x, size.y);
     glClearColor(v.clear.r, v.clear.g, v.clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     if (v.sky) DrawSky(v);
@@ -403,7 +404,7 @@ void SceneRenderer::DrawSky(const View& v) {
     glUniform3fv(uSky.sunColor, 1, glm::value_ptr(frame.sunColor));
     glUniform1f(uSky.sunGlow, std::max(env.sunGlow, 0.0f));
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     ++stats.triangles;
     glDepthMask(GL_TRUE);
@@ -453,7 +454,7 @@ bool SceneRenderer::DrawShadowMap(const View& v, int side, glm::mat4& toMap) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
     // Pushed away from the sun a little, so a lit face does not shade itself.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -464,7 +465,7 @@ bool SceneRenderer::DrawShadowMap(const View& v, int side, glm::mat4& toMap) {
     for (const StaticBatches::Batch& b : batches.Batches()) {
         if (!b.casts || !sunView.MayShow(b.lo, b.hi)) continue;
         glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+        gl::DrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         stats.triangles += b.count / 3;
     }
@@ -478,7 +479,7 @@ bool SceneRenderer::DrawShadowMap(const View& v, int side, glm::mat4& toMap) {
         const GpuMesh& m = Mesh(static_cast<int>(r->Mesh()));
         glUniformMatrix4fv(uDepth.model, 1, GL_FALSE, glm::value_ptr(toWorld));
         glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         stats.triangles += m.count / 3;
     }
@@ -537,7 +538,7 @@ void SceneRenderer::DrawOpaque(const Frustum& frustum, glm::vec3 eye, float far,
         Receive(b.receives);
         glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
         glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+        gl::DrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         stats.triangles += b.count / 3;
     }
@@ -567,7 +568,7 @@ void SceneRenderer::DrawRenderer(const MeshRenderer& r) {
                 r.material.mainTextureOffset.x, r.material.mainTextureOffset.y);
     glBindTexture(GL_TEXTURE_2D, Texture(r.material.mainTexture));
     glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += m.count / 3;
 }
@@ -598,7 +599,7 @@ void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri.size() * sizeof(float)), tri.data(),
                      GL_STREAM_DRAW);
         glUniform4fv(uLineColor, 1, glm::value_ptr(line->color));
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tri.size() / 3));
+        gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tri.size() / 3));
         ++stats.drawCalls;
         stats.triangles += static_cast<int64_t>(tri.size() / 9);
     }

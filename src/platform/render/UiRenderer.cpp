@@ -1,4 +1,5 @@
 #include "platform/render/UiRenderer.h"
+#include "platform/render/DrawRecorder.h"
 #include "platform/render/Shaders.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -119,7 +120,7 @@ void UiRenderer::DrawCorners(const std::array<glm::vec2, 4>& p, GLuint texture, 
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white);
     glUniform4f(uColor, color.r, color.g, color.b, color.a);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    gl::DrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls;
 }
 
@@ -137,13 +138,7 @@ void UiRenderer::Draw(int width, int height, bool covered) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
 
-    // Canvases in scene order, then by sorting order; each drawn depth first so later siblings cover earlier
-    // ones.
-    struct Root {
-        GameObject* go;
-        Canvas* canvas;
-    };
-    std::vector<Root> roots;
+    // Each canvas drawn depth first so later siblings cover earlier ones.
     if (covered) {
         sdkOverlay->Draw(true);
         // What lies beneath keeps its text pictures for when the overlay goes, unless they are over budget.
@@ -151,19 +146,11 @@ void UiRenderer::Draw(int width, int height, bool covered) {
         glBindVertexArray(0);
         return;
     }
-    auto collect = [&](Scene* s) {
-        for (GameObject* go : s->Roots())
-            if (go->activeInHierarchy())
-                if (auto* c = go->GetComponentInChildren<Canvas>()) roots.push_back({c->gameObject(), c});
-    };
-    for (Scene* s : Engine::Get().LoadedScenes())
-        collect(s);
-    collect(Engine::Get().KeptScene());
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-        return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    });
+    const std::vector<Root> roots = Roots();
+    visited = 0;
     for (auto& r : roots)
         DrawObject(*r.go, r.canvas->ScaleFactor(), 0);
+    coverAt = -1;
     DrawOpenDropdowns(roots.empty() ? 1.0f : roots.front().canvas->ScaleFactor());
     // What the advertising and consent SDKs show lies over the whole game.
     sdkOverlay->Draw();
@@ -210,9 +197,53 @@ glm::vec4 UiRenderer::Tint(const Graphic& g) const {
     return c;
 }
 
+std::vector<UiRenderer::Root> UiRenderer::Roots() const {
+    std::vector<Root> roots;
+    auto collect = [&](Scene* s) {
+        for (GameObject* go : s->Roots())
+            if (go->activeInHierarchy())
+                if (auto* c = go->GetComponentInChildren<Canvas>()) roots.push_back({c->gameObject(), c});
+    };
+    for (Scene* s : Engine::Get().LoadedScenes())
+        collect(s);
+    collect(Engine::Get().KeptScene());
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    });
+    return roots;
+}
+
+bool UiRenderer::FindCover(int width, int height) {
+    visited = 0;
+    coverAt = -1;
+    const Rect screen{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
+    for (const Root& r : Roots())
+        FindCoverIn(*r.go, 0, false, screen);
+    return coverAt >= 0;
+}
+
+// Walks as DrawObject draws: a plain opaque image, whole and unclipped, over every pixel of the screen.
+void UiRenderer::FindCoverIn(GameObject& go, int depth, bool clipped, const Rect& screen) {
+    if (!go.activeInHierarchy() || depth > 64) return;
+    const int order = visited++;
+    if (auto* image = go.GetComponent<Image>(); image && image->isActiveAndEnabled() && !clipped &&
+                                                image->sprite.empty() && go.GetComponent<RectLayout>()) {
+        const Rect a = image->ScreenArea();
+        const bool whole = image->fillMethod == Image::FillMethod::None || image->fillAmount >= 1.0f;
+        if (whole && Tint(*image).a >= 1.0f && a.min.x <= screen.min.x && a.min.y <= screen.min.y &&
+            a.min.x + a.size.x >= screen.size.x && a.min.y + a.size.y >= screen.size.y)
+            coverAt = order;
+    }
+    clipped = clipped || go.GetComponent<ScrollList>();
+    for (Transform* child : go.transform.children())
+        FindCoverIn(*child->gameObject(), depth + 1, clipped, screen);
+}
+
 void UiRenderer::DrawObject(GameObject& go, float scale, int depth) {
     if (!go.activeInHierarchy() || depth > 64) return;
     auto* layout = go.GetComponent<RectLayout>();
+    // Hidden under the covering image, but what lies over it may be among its children.
+    if (visited++ < coverAt) layout = nullptr;
     if (layout) {
         const Rect r = layout->ScreenRect();
         const auto* outline = go.GetComponent<Outline>();

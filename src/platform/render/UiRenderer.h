@@ -20,6 +20,7 @@ struct Rect;
 // Draws every canvas of the loaded scenes in hierarchy order: images, labels, control looks, outlines and
 // open option lists, on top of the 3D view.
 class SdkOverlayPainter;
+class Canvas;
 
 class UiRenderer {
 public:
@@ -27,6 +28,9 @@ public:
     void Shutdown();
     // covered: a full-screen opaque overlay hides everything else, so only that overlay is drawn.
     void Draw(int width, int height, bool covered = false);
+    // Finds the last image drawn this frame that covers the whole screen opaquely (a loading screen, say):
+    // what would be drawn before it, the world included, is hidden. Call before Draw; Draw then starts there.
+    bool FindCover(int width, int height);
     // Shows a finished frame's picture on the framebuffer bound now, pixel for pixel.
     void Present(GLuint texture, int width, int height);
     // Draws a textured quad in screen pixels (origin bottom left).
@@ -52,6 +56,15 @@ private:
     };
 
     void DrawObject(GameObject& go, float scale, int depth);
+    struct Root {
+        GameObject* go;
+        Canvas* canvas;
+    };
+    // The canvases in drawing order: scene order, then by sorting order.
+    std::vector<Root> Roots() const;
+    void FindCoverIn(GameObject& go, int depth, bool clipped, const Rect& screen);
+    // Objects in drawing order this frame, and the one whose image covers the screen (-1 for none).
+    int visited = 0, coverAt = -1;
     void DrawImage(const Image& image, const Rect& r, glm::vec4 color, float scale);
     void DrawLabel(const Label& label, const Rect& r, glm::vec4 color, float scale,
                    glm::vec2 offset = {0, 0});

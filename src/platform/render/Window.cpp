@@ -1,4 +1,5 @@
 #include "platform/render/Window.h"
+#include "platform/render/DrawRecorder.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
@@ -166,6 +167,7 @@ void Window::Apply(const WindowEvent& e) {
 
 void Window::Render() {
     if (!window || minimized) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
     scene->stats = {};
     ui->drawCalls = 0;
     const int width = Width(), height = Height();
@@ -173,7 +175,10 @@ void Window::Render() {
     const bool covered =
         RenderLevers::Get().skipCovered &&
         SdkOverlayPainter::CoversScreen({static_cast<float>(width), static_cast<float>(height)});
-    if (!covered) {
+    // Under a panel that covers the whole screen opaquely (the loading screen), the world and the minimap
+    // wait as well, and the canvases are drawn from that panel up.
+    const bool panelCovers = !covered && RenderLevers::Get().skipUnderPanels && ui->FindCover(width, height);
+    if (!covered && !panelCovers) {
         scene->BeginFrame();
         // The minimap's own target first, so the frame's target is bound once and the driver flushes less.
         DrawMinimaps();
@@ -181,12 +186,12 @@ void Window::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer());
     glViewport(0, 0, width, height);
     // The world covers the whole frame (cleared to its camera's colour); without one, the app's navy.
-    const Camera* camera = covered ? nullptr : Camera::main();
+    const Camera* camera = covered || panelCovers ? nullptr : Camera::main();
     if (camera && camera->isActiveAndEnabled()) {
         DrawWorld(*camera);
-    } else if (!covered) {
+    } else if (!covered && !panelCovers) {
         glClearColor(0.07f, 0.09f, 0.16f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer());
     ui->Draw(width, height, covered);
@@ -194,6 +199,8 @@ void Window::Render() {
     ui->Present(frame.Color(), width, height);
     lastStats = {scene->stats.drawCalls + ui->drawCalls, scene->stats.triangles + ui->drawCalls * 2};
     SDL_GL_SwapWindow(window);
+    DrawRecorder::EndFrame();
+    if (camera && camera->isActiveAndEnabled() && RenderLevers::Get().autoQuality) NoteFrameTime(start);
     if (!presented) {
         presented = true;
         // For the start-up benchmark: the moment the first frame reached the screen, on the monotonic clock.
@@ -204,6 +211,30 @@ void Window::Render() {
                          t.tv_nsec);
         }
     }
+}
+
+// Each screen size keeps the level its frames settled at; a size not seen yet starts from the level the game
+// began with (a window turned or resized is another screen).
+void Window::NoteFrameTime(uint64_t start) {
+    AppServices& app = AppServices::Get();
+    const int width = Width(), height = Height();
+    if (app.qualityChosen) return;
+    if (startLevel < 0) startLevel = app.qualityLevel;
+    const std::pair<int, int> size{width, height};
+    if (size != autoSize) {
+        autoSize = size;
+        autoQuality = AutoQuality();
+        const auto it = settled.find(size);
+        app.qualityLevel = it != settled.end() ? it->second : startLevel;
+    }
+    const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    const int level = autoQuality.Note(ms, app.qualityLevel, false);
+    if (level == app.qualityLevel) return;
+    Log::Info("Frames run slow at " + std::to_string(width) + "x" + std::to_string(height) +
+              ": drawn at quality " + std::to_string(level) + " until a quality is picked");
+    app.qualityLevel = level;
+    settled[size] = level;
 }
 
 // At full scale the world goes straight into the frame; scaled, into its own target stretched onto it.
@@ -221,7 +252,7 @@ void Window::DrawWorld(const Camera& camera) {
     scene->Draw(camera, {sw, sh}, q);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledWorld.Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.Framebuffer());
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl::Blit(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
 // The map from above changes little from one frame to the next: it is drawn every few frames, at the size it

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <glm/glm.hpp>
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/AutoQuality.h"
 #include "platform/render/MotionSensor.h"
 #include "platform/render/RenderTarget.h"
 
@@ -77,6 +79,12 @@ private:
     bool minimized = false;
     bool presented = false;
     FrameStats lastStats;
+    // The quality chosen from the frame times until the player picks one (AutoQuality), per screen size.
+    void NoteFrameTime(uint64_t start);
+    AutoQuality autoQuality;
+    std::pair<int, int> autoSize{0, 0};
+    std::map<std::pair<int, int>, int> settled;
+    int startLevel = -1;
     MotionSensor motion; // the tilt steering reads
 };
 
