@@ -5,6 +5,7 @@
 #include <memory>
 #include <glm/gtc/constants.hpp>
 #include "app/Bot.h"
+#include "app/BotFind.h"
 #include "app/BotMoves.h"
 #include "app/BotPaths.h"
 #include "app/BotPlan.h"
@@ -46,7 +47,7 @@ bool Within(const GameObject* go, const GameObject* root) {
 
 template <class T>
 T* Shown() {
-    T* found = Engine::Get().FindFirst<T>();
+    T* found = BotFind<T>::First();
     return found && found->isActiveAndEnabled() ? found : nullptr;
 }
 
