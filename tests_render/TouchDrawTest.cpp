@@ -91,7 +91,27 @@ TEST_F(DrawnTouch, TheBotsFingersLandOnTheControlsAsTheyAreDrawn) {
         << "the wheel is turned to the left";
     SaveShot(window, "touch_wheel");
     ExpectEachFingerOnADrawnControl(*h, window, wheel, "ControlsCanvas/CarControls", "the wheel");
+    // The wheel is drawn turned as far as it steers: let go, it turns back and its picture with it.
+    const Rect hub = car->steeringWheel->ScreenRect();
+    const auto wheelPixels = [&] {
+        std::vector<glm::u8vec4> px;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                px.push_back(window.ReadPixel(int(hub.min.x + hub.size.x * (x + 0.5f) / 24),
+                                              int(hub.min.y + hub.size.y * (y + 0.5f) / 24)));
+        return px;
+    };
+    h->Do("frames 1");
+    const auto turned = wheelPixels();
     ASSERT_TRUE(wheel.LiftAll(error)) << error;
+    h->Do("run 1");
+    EXPECT_EQ(car->WheelAngle(), 0.0f);
+    const auto straight = wheelPixels();
+    int differ = 0;
+    for (size_t i = 0; i < turned.size(); ++i)
+        differ += Distance(turned[i], straight[i]) > 40;
+    EXPECT_GT(differ, int(turned.size()) / 10) << "the wheel's picture turns with it";
+    SaveShot(window, "touch_wheel_straight");
     VehicleSettings::Instance().Reload();
 }
 

@@ -332,6 +332,17 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, glm::vec4 color
         break;
     }
     const SpriteTex& s = image.sprite.empty() ? SpriteTex{} : Sprite(image.sprite);
+    // A picture turned in the screen's plane (the on-screen steering wheel) turns round its middle.
+    const glm::quat turn = image.transform().localRotation;
+    const float degrees = glm::degrees(2.0f * std::atan2(turn.z, turn.w));
+    if (std::abs(degrees) > 0.01f && s.border <= 0 && image.fillMethod == Image::FillMethod::None &&
+        r.size.x > 0 && r.size.y > 0 && color.a > 0) {
+        const float a = glm::radians(degrees);
+        const glm::vec2 c = r.center(), h = r.size * 0.5f;
+        const glm::vec2 ax = glm::vec2(std::cos(a), std::sin(a)) * h.x,
+                        ay = glm::vec2(-std::sin(a), std::cos(a)) * h.y;
+        return DrawCorners({c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay}, s.texture, color, uv);
+    }
     if (s.border <= 0 || !s.texture) return Quad(r, s.texture, color, uv);
     // Nine slices: the corners keep their size, the edges and the middle stretch.
     const float b = std::min({s.border * scale, r.size.x / 2, r.size.y / 2});
