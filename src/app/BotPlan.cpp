@@ -134,6 +134,13 @@ std::vector<BotStep> BotPlan::FirstStart() {
     };
 }
 
+namespace {
+BotStep WhenHowToPlayShows(BotStep step) {
+    step.when = [](Bot& bot) { return bot.screen.Shown(BotPaths::kHowToPlay); };
+    return step;
+}
+} // namespace
+
 std::vector<BotStep> BotPlan::StoryLevel() {
     std::vector<BotStep> steps = {
         M::Tap("tap Play", P::kPlay),
@@ -141,14 +148,15 @@ std::vector<BotStep> BotPlan::StoryLevel() {
         M::Tap("choose the free ride challenge", P::kFreeRide),
         M::Tap("choose level 0", P::kFirstLevel),
         M::Wait("wait for the level", "the gameplay scene's panel", InScene("gameplay", P::kGameplay)),
-        // A fresh record's first level opens under HOW TO PLAY.
-        M::Wait("read how to play", "how to play",
+        // A fresh record's first level opens under HOW TO PLAY (the dispatcher's panel waits beneath it);
+        // once it has been read, the dispatcher speaks at once.
+        M::Wait("read how to play", "how to play or the dispatcher",
                 [](Bot& bot) {
-                    if (!bot.screen.Shown(P::kHowToPlay)) return false;
+                    if (!bot.screen.Shown(P::kHowToPlay)) return bot.screen.Shown(P::kDialogue);
                     bot.Note("how to play: " + FirstLine(bot.screen.Text(P::kHowToPlayControls)));
                     return true;
                 }),
-        M::Tap("tap LET'S DRIVE", P::kHowToPlayDrive, 1.0),
+        WhenHowToPlayShows(M::Tap("tap LET'S DRIVE", P::kHowToPlayDrive, 1.0)),
         M::Talk("listen to the dispatcher"),
     };
     Append(steps, Ride("drive to the parking spot", "drive to the finish"));
