@@ -396,7 +396,10 @@ void MeasureScaling(dp::Session& session, dp::Window& window, std::vector<double
             Drive(session, pilot, 240);
             ms[k].push_back(Median(MeasureFrames(session, window, pilot).ms));
         }
+    // Back to the one city: what is measured after this is measured there.
     dp::Engine::Get().SetContentRoot(DP_CONTENT_DIR);
+    Step(session, "load gameplay");
+    Step(session, "run 7");
 }
 
 // ---------------------------------------------------------------- start-up

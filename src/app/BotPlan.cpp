@@ -283,7 +283,10 @@ std::vector<BotStep> BotPlan::Rounds(double seconds, int most) {
         };
         steps.push_back(std::move(begin));
         for (BotStep& step : Round()) {
-            step.when = [played](Bot&) { return *played; };
+            // A step of the round that is taken only now and then (HOW TO PLAY's button) keeps its own say.
+            step.when = [played, own = std::move(step.when)](Bot& bot) {
+                return *played && (!own || own(bot));
+            };
             steps.push_back(std::move(step));
         }
     }
