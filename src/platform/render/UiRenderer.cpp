@@ -333,7 +333,8 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, glm::vec4 color
     }
     const SpriteTex& s = image.sprite.empty() ? SpriteTex{} : Sprite(image.sprite);
     // A picture turned in the screen's plane (the on-screen steering wheel) turns round its middle.
-    const glm::quat turn = image.transform().localRotation;
+    // (The painters' own boxes belong to no object.)
+    const glm::quat turn = image.gameObject() ? image.transform().localRotation : glm::quat(1, 0, 0, 0);
     const float degrees = glm::degrees(2.0f * std::atan2(turn.z, turn.w));
     if (std::abs(degrees) > 0.01f && s.border <= 0 && image.fillMethod == Image::FillMethod::None &&
         r.size.x > 0 && r.size.y > 0 && color.a > 0) {
