@@ -464,6 +464,42 @@ size_t ReplayFrame(Recorded& r, size_t at) {
     return 0;
 }
 
+// A window with a GL 3.3 core context set up as the game's: the window's buffer only shows the finished
+// frame, and nothing waits for the display.
+struct GlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    bool Open(int w, int h) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            return std::fprintf(stderr, "plain_gl: %s\n", SDL_GetError()), false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        window = SDL_CreateWindow("plain", 0, 0, w, h, SDL_WINDOW_OPENGL);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context) return std::fprintf(stderr, "plain_gl: %s\n", SDL_GetError()), false;
+        SDL_GL_SetSwapInterval(0);
+        return true;
+    }
+    // Prints the frames' times (their median first) and closes the window; the program's exit status.
+    int Finish(const std::vector<double>& times) {
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("median_ms %.4f\nframes_ms", sorted[sorted.size() / 2]);
+        for (double t : times)
+            std::printf(" %.4f", t);
+        std::printf("\n");
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
+};
+
 int Replay(const char* path, int frames, const char* picture);
 
 int main(int argc, char** argv) {
@@ -477,18 +513,8 @@ int main(int argc, char** argv) {
     const double pixels = std::atof(argv[4]);
     const int frames = std::max(1, std::atoi(argv[5]));
     const double triangles = argc == 7 ? std::atof(argv[6]) : 2.0 * batches;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::fprintf(stderr, "plain_gl: %s\n", SDL_GetError()), 1;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // As the game's: the window's buffer only shows the finished frame.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_Window* window = SDL_CreateWindow("plain", 0, 0, w, h, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) return std::fprintf(stderr, "plain_gl: %s\n", SDL_GetError()), 1;
-    SDL_GL_SetSwapInterval(0);
+    GlWindow gl;
+    if (!gl.Open(w, h)) return 1;
     const GLuint program = Program(), present = UiProgram();
     // Each batch as many triangles as the game's batches have on average.
     const int cells = std::max(1, static_cast<int>(std::lround(std::sqrt(triangles / batches / 2.0))));
@@ -566,22 +592,13 @@ int main(int argc, char** argv) {
         glBindTexture(GL_TEXTURE_2D, frame.color);
         glBindVertexArray(quad);
         glDrawArrays(GL_TRIANGLES, 0, 6);
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(gl.window);
         if (f == 0) ReportFirstFrame();
         glFinish();
         const auto t1 = std::chrono::steady_clock::now();
         if (f >= 20) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("median_ms %.4f\nframes_ms", sorted[sorted.size() / 2]);
-    for (double t : times)
-        std::printf(" %.4f", t);
-    std::printf("\n");
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    return gl.Finish(times);
 }
 
 // The game's recorded frames replayed in turn, FRAMES of them after 20 to warm up, each timed with glFinish;
@@ -589,17 +606,8 @@ int main(int argc, char** argv) {
 int Replay(const char* path, int frames, const char* picture) {
     Recorded r;
     Load(path, r, true);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::fprintf(stderr, "plain_gl: %s\n", SDL_GetError()), 1;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_Window* window = SDL_CreateWindow("plain", 0, 0, r.w, r.h, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) return std::fprintf(stderr, "plain_gl: %s\n", SDL_GetError()), 1;
-    SDL_GL_SetSwapInterval(0);
+    GlWindow gl;
+    if (!gl.Open(r.w, r.h)) return 1;
     Load(path, r, false);
     if (r.commands.empty()) Reader::Fail("the recording holds no frame");
     std::vector<double> times;
@@ -608,7 +616,7 @@ int Replay(const char* path, int frames, const char* picture) {
         const auto t0 = std::chrono::steady_clock::now();
         at = ReplayFrame(r, at);
         if (at >= r.commands.size()) at = 0;
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(gl.window);
         glFinish();
         const auto t1 = std::chrono::steady_clock::now();
         if (f >= 20) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -627,14 +635,5 @@ int Replay(const char* path, int frames, const char* picture) {
         if (!out || std::fwrite(px.data(), 1, px.size(), out) != px.size() || std::fclose(out) != 0)
             Reader::Fail("cannot write the picture");
     }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("median_ms %.4f\nframes_ms", sorted[sorted.size() / 2]);
-    for (double t : times)
-        std::printf(" %.4f", t);
-    std::printf("\n");
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    return gl.Finish(times);
 }

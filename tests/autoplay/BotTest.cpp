@@ -126,6 +126,13 @@ TEST(Bot, ItsLaunchOptionNamesAConditionAndGoesWithTheBot) {
         {{"--headless", "--condition", "no-fill"}, "--condition is what the bot plays under: add --autoplay"},
         {{"--autoplay", "--headless", "--campaign"}, ""},
         {{"--campaign"}, "--campaign is what the bot plays: add --autoplay"},
+        // By touch: a steering a finger can give, and only with the bot.
+        {{"--autoplay", "--headless", "--touch", "arrows"}, ""},
+        {{"--autoplay", "--campaign", "--touch", "wheel"}, ""},
+        {{"--autoplay", "--touch", "tilt"}, ""},
+        {{"--autoplay", "--touch", "joystick"}, "--touch needs arrows, wheel or tilt"},
+        {{"--autoplay", "--touch"}, "--touch needs arrows, wheel or tilt"},
+        {{"--headless", "--touch", "wheel"}, "--touch is how the bot plays: add --autoplay"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"droppoint"};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include "app/BotTouch.h"
-#include "app/LaunchOptions.h"
 #include "core/Harness.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/CarController.h"
@@ -63,28 +62,6 @@ TEST(BotTouch, TheCarsControlsComeOutNearWhatTheFingersWereAskedFor) {
             << BotTouch::Name(steering);
     }
     VehicleSettings::Instance().Reload();
-}
-
-TEST(BotTouch, ItsLaunchOptionNamesASteeringAFingerCanGiveAndGoesWithTheBot) {
-    struct Case {
-        std::vector<const char*> args;
-        const char* why; // empty when the options are taken
-    } cases[] = {
-        {{"--autoplay", "--headless", "--touch", "arrows"}, ""},
-        {{"--autoplay", "--campaign", "--touch", "wheel"}, ""},
-        {{"--autoplay", "--touch", "tilt"}, ""},
-        {{"--autoplay", "--touch", "joystick"}, "--touch needs arrows, wheel or tilt"},
-        {{"--autoplay", "--touch"}, "--touch needs arrows, wheel or tilt"},
-        {{"--headless", "--touch", "wheel"}, "--touch is how the bot plays: add --autoplay"},
-    };
-    for (const Case& c : cases) {
-        std::vector<const char*> argv = {"droppoint"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        LaunchOptions options;
-        std::string why;
-        EXPECT_EQ(options.Read(static_cast<int>(argv.size()), argv.data(), why), !*c.why) << c.args.back();
-        EXPECT_TRUE(why.starts_with(c.why)) << why;
-    }
 }
 
 } // namespace
